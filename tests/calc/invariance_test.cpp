@@ -1,0 +1,78 @@
+#include "invariance.h"
+#include "numbers.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct InvarianceCase {
+    const char* name;
+    int reliability;
+    int sampleSize;
+    double z;
+    const char* left;
+    const char* right;
+    const char* width;
+    const char* verdict;
+};
+
+const InvarianceCase kCases[] = {
+    {"R=90 N=100 at 5%", 90, 100, 1.96, "0.85", "0.93", "0.08", "Praktisch invariant"},
+    {"R=80 N=50 at 5%", 80, 50, 1.96, "0.67", "0.88", "0.21", "Nicht praktisch invariant"},
+    {"R=85 N=109 width exactly 0.10", 85, 109, 1.96, "0.79", "0.89", "0.10",
+     "Nicht praktisch invariant"},
+    {"R=85 N=399 still computed", 85, 399, 1.96, "0.82", "0.88", "0.06", "Praktisch invariant"},
+    {"R=99 N=10 right bound 1.00", 99, 10, 1.96, "0.96", "1.00", "0.04", "Praktisch invariant"},
+    {"R=10 N=4 smallest sample", 10, 4, 1.96, "-0.95", "0.97", "1.92", "Nicht praktisch invariant"},
+    {"R=95 N=200 at 1%", 95, 200, 2.58, "0.93", "0.97", "0.04", "Praktisch invariant"},
+    {"N=400 without calculation", 90, 400, 1.96, "", "", "", "Essentiell Invariant"},
+    {"largest sample", 1, 9999999, 2.58, "", "", "", "Essentiell Invariant"},
+};
+
+TEST(CheckInvariance, CaseTable)
+{
+    for (const InvarianceCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const mirelo::InvarianceResult r =
+            mirelo::CheckInvariance(c.reliability, c.sampleSize, c.z);
+        EXPECT_EQ(r.left, c.left);
+        EXPECT_EQ(r.right, c.right);
+        EXPECT_EQ(r.width, c.width);
+        EXPECT_EQ(r.verdict, c.verdict);
+        EXPECT_EQ(r.fisherZ.has_value(), c.sampleSize < 400);
+    }
+}
+
+TEST(CalcFisherZ, ThreeDecimals)
+{
+    EXPECT_EQ(mirelo::CalcFisherZ(90), 1.472);
+    // 2647 times the double nearest 0.001, one unit above the double nearest 2.647
+    EXPECT_EQ(mirelo::CalcFisherZ(99), 0x1.52d0e56041894p+1);
+    EXPECT_EQ(mirelo::FormatFixed(mirelo::CalcFisherZ(99), 9, 3), "2.647");
+    EXPECT_EQ(mirelo::CheckInvariance(90, 100, 1.96).fisherZ, 1.472);
+}
+
+TEST(CheckInvariance, InputsOutsideTheFieldRangesRaise)
+{
+    const struct {
+        int reliability;
+        int sampleSize;
+        mirelo::CalcError::Kind kind;
+    } cases[] = {
+        {100, 50, mirelo::CalcError::Kind::DivisionByZero},   // 1 - x == 0
+        {150, 50, mirelo::CalcError::Kind::InvalidOperation}, // logarithm of a negative number
+        {90, 3, mirelo::CalcError::Kind::DivisionByZero},     // ln(0)
+        {90, 2, mirelo::CalcError::Kind::InvalidOperation},   // ln(-1)
+    };
+    for (const auto& c : cases) {
+        try {
+            mirelo::CheckInvariance(c.reliability, c.sampleSize, 1.96);
+            ADD_FAILURE() << c.reliability << ' ' << c.sampleSize;
+        } catch (const mirelo::CalcError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.reliability << ' ' << c.sampleSize;
+        }
+    }
+}
+
+} // namespace
