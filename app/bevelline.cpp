@@ -1,0 +1,15 @@
+#include "bevelline.h"
+
+BevelLine::BevelLine(QWidget* parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::HLine);
+    setFrameShadow(QFrame::Sunken);
+}
+
+void BevelLine::resizeEvent(QResizeEvent* event)
+{
+    // A line frame is drawn through the middle of its contents rectangle: keep that rectangle
+    // two pixels high at the bottom.
+    setContentsMargins(0, std::max(0, height() - 2), 0, 0);
+    QFrame::resizeEvent(event);
+}

@@ -1,0 +1,15 @@
+// A sunken horizontal line drawn along the bottom edge of its rectangle.
+#pragma once
+
+#include <QFrame>
+
+class BevelLine : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit BevelLine(QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+};

@@ -1,0 +1,17 @@
+#include "mireloapplication.h"
+
+#include "errorreport.h"
+
+MireloApplication::MireloApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool MireloApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        mirelo::ReportUncaught(error);
+    } catch (...) {
+        mirelo::ReportUncaught();
+    }
+    return false;
+}

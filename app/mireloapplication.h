@@ -1,0 +1,14 @@
+// The application object: every exception that escapes an event handler reaches the default
+// error report, and the program goes on.
+#pragma once
+
+#include <QApplication>
+
+class MireloApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    MireloApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,29 @@
+// Small layers over what the desktop offers: the warning beep, the NumLock state and the
+// program's fonts.
+#pragma once
+
+class QApplication;
+
+namespace mirelo
+{
+
+// A short warning beep through the window system.
+void Beep();
+// How many warning beeps the program has given so far.
+int BeepCount();
+
+enum class NumLockState { SwitchedOn, AlreadyOn, NotAvailable };
+
+// Switches NumLock on so that the numeric keypad types digits. Reads the keyboard state first
+// and changes it only when NumLock is off. Works on X11 (through XKB); elsewhere it does
+// nothing and answers NotAvailable.
+NumLockState EnsureNumLockOn();
+
+// The program's look: the Fusion style and a sans font shipped by Debian (Liberation Sans)
+// at 11 pixels as the default; the main window's group boxes use kGroupFontPixels.
+void ApplyAppLook(QApplication& app);
+inline constexpr int kDefaultFontPixels = 11;
+inline constexpr int kGroupFontPixels = 13;
+inline constexpr const char* kFontFamily = "Liberation Sans";
+
+} // namespace mirelo

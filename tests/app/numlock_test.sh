@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The program switches NumLock on when it starts with NumLock off, and leaves it on when it
+# is on already. Runs inside tests/with-xvfb. Usage: numlock_test.sh PATH_TO_MIRELO
+set -euo pipefail
+mirelo=$1
+
+numlock() { xset q | sed -n 's/.*Num Lock: *\([a-z]*\).*/\1/p'; }
+
+start_and_wait() {
+    "$mirelo" >/dev/null 2>&1 &
+    pid=$!
+    if ! timeout 20 xdotool search --sync --onlyvisible --name "^Mirelo V0.96" >/dev/null; then
+        echo "FAIL: the main window did not appear"
+        exit 1
+    fi
+}
+
+stop() {
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+passed=0
+failed=0
+check() {
+    if [ "$2" = "$3" ]; then
+        passed=$((passed + 1))
+        echo "PASS: $1"
+    else
+        failed=$((failed + 1))
+        echo "FAIL: $1: NumLock is '$2', expected '$3'"
+    fi
+}
+
+check "a new X server starts with NumLock off" "$(numlock)" off
+start_and_wait
+check "starting with NumLock off turns it on" "$(numlock)" on
+stop
+start_and_wait
+check "starting with NumLock on leaves it on" "$(numlock)" on
+stop
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
