@@ -1,15 +1,20 @@
 #include "mainprog.h"
 
 #include "errorreport.h"
+#include "fieldrules.h"
+#include "infowindow.h"
 #include "invariance.h"
 #include "platform.h"
 #include "ui_mainprog.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
+
+#include <algorithm>
 
 namespace
 {
@@ -67,9 +72,34 @@ TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
     setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
     move(229, 189);
 
+    // The whole focus order of the window; the controls that are no tab stops have their place
+    // in it too, which decides where Enter in them moves the focus.
+    focusOrder = {ui->EInputName,  ui->reledit,  ui->Spnedit, ui->BCalc,   ui->aselect,
+                  ui->BAddToTable, ui->BTabelle, ui->TWedit,  ui->Medit,   ui->SDedit,
+                  ui->Klcalc,      ui->skala,    ui->klasel,  ui->nksauto, ui->nkset,
+                  ui->kladd,       ui->kltable};
+    fieldRules = new FieldRules([this](QWidget* control) { FocusNext(control); }, this);
+    using Rule = FieldRules::Rule;
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{ui->EInputName, ui->aselect, ui->skala, ui->klasel}) {
+        fieldRules->apply(field, Rule::EnterMovesOn);
+    }
+    for (IntSpinField* field : {ui->reledit, ui->Spnedit, ui->nkset}) {
+        fieldRules->apply(field, {Rule::EnterMovesOn, Rule::DigitsOnly});
+    }
+    for (QLineEdit* field : {ui->TWedit, ui->Medit, ui->SDedit}) {
+        fieldRules->apply(field, {Rule::EnterMovesOn, Rule::CommaToPoint});
+    }
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        fieldRules->apply(button, Rule::EnterPresses);
+    }
+    ui->reledit->setExitRule([this] { releditExit(); });
+    ui->nkset->setExitRule([this] { nksetExit(); });
+
     connect(ui->BCalc, &QPushButton::clicked, this, guarded(&TMainProg::BCalcClick));
     connect(ui->aselect, &QComboBox::currentIndexChanged, this, guarded(&TMainProg::aselectChange));
     connect(ui->Quit, &QAction::triggered, this, guarded(&TMainProg::QuitClick));
+    connect(ui->Information2, &QAction::triggered, this, guarded(&TMainProg::Information2Click));
 
     FormCreate();
     ui->EInputName->setFocus();
@@ -123,4 +153,60 @@ void TMainProg::QuitClick()
 {
     QApplication::closeAllWindows();
     QApplication::quit();
+}
+
+void TMainProg::Information2Click()
+{
+    if (FInfo != nullptr) {
+        FInfo->show();
+        FInfo->raise();
+        FInfo->activateWindow();
+    }
+}
+
+void TMainProg::closeEvent(QCloseEvent* event)
+{
+    // Closing the main window ends the program, whatever other windows are open.
+    event->accept();
+    QApplication::quit();
+}
+
+void TMainProg::FocusNext(QWidget* control)
+{
+    const qsizetype start = focusOrder.indexOf(control);
+    if (start < 0) {
+        return;
+    }
+    for (qsizetype step = 1; step <= focusOrder.size(); ++step) {
+        QWidget* candidate = focusOrder[(start + step) % focusOrder.size()];
+        if ((candidate->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && candidate->isEnabled() &&
+            candidate->isVisible()) {
+            candidate->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void TMainProg::releditExit()
+{
+    // The field holds hundredths: a single typed digit means tenths ("5" is 0.50).
+    IntSpinField* field = ui->reledit;
+    if (field->text().isEmpty()) {
+        field->setValue(field->minimum());
+    }
+    const int value = field->value();
+    if (value < 10) {
+        const long long tenfold = 10LL * value;
+        field->setValue(
+            static_cast<int>(std::clamp<long long>(tenfold, field->minimum(), field->maximum())));
+    }
+}
+
+void TMainProg::nksetExit()
+{
+    // Only a single digit is a number of decimals; "05" and "12" both mean none.
+    IntSpinField* field = ui->nkset;
+    if (field->text().isEmpty() || field->text().size() > 1) {
+        field->setValue(field->minimum());
+    }
 }

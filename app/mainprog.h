@@ -7,7 +7,9 @@
 
 #include <memory>
 
+class FieldRules;
 class QLabel;
+class TFInfo;
 
 namespace Ui
 {
@@ -22,6 +24,9 @@ public:
     explicit TMainProg(QWidget* parent = nullptr);
     ~TMainProg() override;
 
+    // The secondary windows, created after the main window.
+    void setInfoWindow(TFInfo* info) { FInfo = info; }
+
     // Calculation state.
     double zInv() const { return zInv_; }
     const QString& invSuffix() const { return invSuffix_; }
@@ -30,14 +35,27 @@ public:
     void aselectChange();
     void BCalcClick();
     void QuitClick();
+    void Information2Click();
+
+    // Moves the focus to the next control of the window's focus cycle after `control` that is
+    // a tab stop, enabled and visible, wrapping around.
+    void FocusNext(QWidget* control);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();
+    void releditExit();
+    void nksetExit();
     template <class Method> auto guarded(Method method);
 
     std::unique_ptr<Ui::TMainProg> ui;
     QLabel* statusPanel0 = nullptr; // record count of the invariance table
     QLabel* statusPanel1 = nullptr; // record count of the classification table
+    FieldRules* fieldRules = nullptr;
+    QList<QWidget*> focusOrder; // every control in focus order, tab stops or not
+    TFInfo* FInfo = nullptr;
 
     double zInv_ = 1.96;
     QString invSuffix_;

@@ -4,6 +4,7 @@
 #include "mainprog.h"
 #include "mireloapplication.h"
 #include "platform.h"
+#include "testsupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,30 +22,6 @@
 
 namespace
 {
-
-// Closes the next modal box as soon as it shows and remembers its text.
-class ModalCloser : public QObject
-{
-public:
-    explicit ModalCloser(QObject* parent = nullptr) : QObject(parent)
-    {
-        timer.setInterval(10);
-        connect(&timer, &QTimer::timeout, this, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                text = box->text();
-                icon = box->icon();
-                buttons = box->buttons().size();
-                box->accept();
-                timer.stop();
-            }
-        });
-        timer.start();
-    }
-    QTimer timer;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    qsizetype buttons = 0;
-};
 
 // A widget whose key handler fails like a handler with a bug.
 class ThrowingWidget : public QWidget
@@ -84,14 +61,7 @@ private slots:
     void uncaughtExceptionIsReportedAndProgramGoesOn();
 
 private:
-    template <class T> T* child(const char* name)
-    {
-        T* w = window->findChild<T*>(QLatin1String(name));
-        if (!w) {
-            qFatal("no control %s", name);
-        }
-        return w;
-    }
+    template <class T> T* child(const char* name) { return Control<T>(window, name); }
     TMainProg* window = nullptr;
 };
 
@@ -207,13 +177,7 @@ void MainProgTest::tabCycle()
     child<QLineEdit>("EInputName")->setFocus();
     for (qsizetype i = 1; i < cycle.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget* focus = QApplication::focusWidget();
-        // A spin field's text line holds the focus on its behalf.
-        while (focus && focus->objectName().isEmpty()) {
-            focus = focus->parentWidget();
-        }
-        QVERIFY(focus);
-        QCOMPARE(focus->objectName(), cycle[i]);
+        QCOMPARE(FocusedControl(), cycle[i]);
     }
 }
 
@@ -403,8 +367,8 @@ void MainProgTest::spinKeyFilter_data()
                                                      << "12" << 2;
     QTest::newRow("space is dropped with a beep") << "1 "
                                                   << "1" << 1;
-    QTest::newRow("sign and point pass the filter") << "-"
-                                                    << "-" << 0;
+    QTest::newRow("signs and separators are swallowed silently") << "1-+.,2"
+                                                                 << "12" << 0;
 }
 
 void MainProgTest::spinKeyFilter()

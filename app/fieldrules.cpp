@@ -1,0 +1,58 @@
+#include "fieldrules.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWidget>
+
+FieldRules::FieldRules(std::function<void(QWidget*)> focusNext, QObject* parent)
+    : QObject(parent), focusNext_(std::move(focusNext))
+{
+}
+
+void FieldRules::apply(QWidget* control, Rules rules)
+{
+    rules_.insert(control, rules);
+    control->installEventFilter(this);
+}
+
+bool FieldRules::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const Rules rules = rules_.value(watched);
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* control = static_cast<QWidget*>(watched);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+
+    if (enter && rules.testFlag(EnterMovesOn)) {
+        // Swallowing the key press means the field never sees an Enter character and gives
+        // no warning beep.
+        focusNext_(control);
+        return true;
+    }
+    // The keypad's Enter carries the keypad flag; it is not a modifier key the user holds.
+    const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+    if (enter && rules.testFlag(EnterPresses) && held == Qt::NoModifier) {
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            button->click();
+        }
+        return true;
+    }
+    const QString text = key->text();
+    if (text.size() != 1) {
+        return false;
+    }
+    const QChar c = text.front();
+    if (rules.testFlag(DigitsOnly) && (c == u'-' || c == u'+' || c == u'.' || c == u',')) {
+        return true;
+    }
+    if (rules.testFlag(CommaToPoint) && c == u',') {
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            edit->insert(QStringLiteral("."));
+        }
+        return true;
+    }
+    return false;
+}

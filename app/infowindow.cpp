@@ -1,0 +1,30 @@
+#include "infowindow.h"
+
+#include "ui_infowindow.h"
+
+namespace
+{
+const QColor kDesktopColour(0x3A, 0x6E, 0xA5);
+} // namespace
+
+TFInfo::TFInfo(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFInfo>())
+{
+    ui->setupUi(this);
+    // A small tool window with only a close button, kept above the other windows.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setFixedSize(size());
+    QPalette background = palette();
+    background.setColor(QPalette::Window, kDesktopColour);
+    setPalette(background);
+    setAutoFillBackground(true);
+    move(100, 300);
+    connect(ui->okbut, &QPushButton::clicked, this, &TFInfo::okbutClick);
+}
+
+TFInfo::~TFInfo() = default;
+
+void TFInfo::okbutClick()
+{
+    hide();
+}
