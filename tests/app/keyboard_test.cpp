@@ -262,7 +262,7 @@ void KeyboardTest::wholeInvarianceByKeyboard()
     };
     QTest::keyClick(name, Qt::Key_Return);
     typeIntoFocus(QStringLiteral("9"));
-    child<IntSpinField>("Spnedit")->setText(QString());
+    // Entering a field by Enter selects its text, so typing replaces the start value "4".
     typeIntoFocus(QStringLiteral("100"));
     QCOMPARE(FocusedControl(), QStringLiteral("BCalc"));
     typeIntoFocus(QString());
