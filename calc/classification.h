@@ -1,0 +1,129 @@
+// Classification of a test score after Westhoff and Kluck: the confidence interval of the true
+// score, score -/+ z * SD * sqrt(1 - r), placed against the average band [M - SD, M + SD]. The
+// interval's decimals follow the decimals of the mean's text, or a number the user chooses.
+#pragma once
+
+#include "numbers.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mirelo
+{
+
+// Normal quantiles of the interval, selected by the error probability ("10%" is the default).
+// The 10 % quantile is 1.644810267 as the program has always used it, not 1.6448536.
+inline constexpr double kZKl10Percent = 1.644810267;
+inline constexpr double kZKl5Percent = 1.96;
+
+struct ErrorProbability {
+    const char* text; // the entry of the selection list
+    double z;
+};
+
+inline constexpr ErrorProbability kErrorProbabilities[] = {
+    {"10%", kZKl10Percent},
+    {"5%", kZKl5Percent},
+};
+
+// The scales offered for the mean and standard deviation fields. Entry 0 leaves both fields
+// open for typing (and resets them to "0"); the others fill them in and lock them.
+struct ScalePreset {
+    const char* name;
+    const char* mean;
+    const char* sd;
+    bool userDefined;
+};
+
+// clang-format off
+inline constexpr ScalePreset kScalePresets[] = {
+    {"benutzerdefiniert", "0", "0", true},
+    {"T-Skala", "50", "10", false},
+    {"IQ-Skala", "100", "15", false},
+    {"Z-Skala", "100", "10", false},
+    {"Stanine", "5", "2", false},
+};
+// clang-format on
+
+// The six verdicts, in the order in which their rules are tested.
+inline constexpr const char* kVerdictBelowAverage = "unterdurchschnittlich";
+inline constexpr const char* kVerdictBelowToAboveAverage =
+    "unterdurchschnittlich - überdurchschnittlich";
+inline constexpr const char* kVerdictBelowToAverage = "unterdurchschnittlich - durchschnittlich";
+inline constexpr const char* kVerdictAverage = "durchschnittlich";
+inline constexpr const char* kVerdictAverageToAboveAverage =
+    "durchschnittlich - überdurchschnittlich";
+inline constexpr const char* kVerdictAboveAverage = "überdurchschnittlich";
+
+// The rounding digit for the interval bounds, taken from the text of the mean field: minus the
+// number of characters after the first "." (characters as the user sees them; the text is
+// UTF-8, so code points are counted, not bytes). No "." or a "." as the last character gives 0.
+//   DecimalsDigitFromMeanText("100.25")    == -2
+//   DecimalsDigitFromMeanText("3.")        == 0
+//   DecimalsDigitFromMeanText("1.2.3")     == -3   (everything after the first point counts)
+//   DecimalsDigitFromMeanText("0")         == 0
+//   DecimalsDigitFromMeanText("1.1234567") == -7   (not limited to the decimals field's 0..5)
+//   DecimalsDigitFromMeanText("1.ä")       == -1   (one character, two bytes)
+// The text is not checked to be a number; that is left to ParseDecimal when calculating.
+int DecimalsDigitFromMeanText(std::string_view text);
+
+// What a classification leaves behind. The steps run in this order and each fills its part:
+//   1. left  (and lower): the left bound, rounded and as text
+//   2. right (and upper): the right bound, rounded and as text
+//   3. verdict
+// A CalcError in a step is stored in `error` and ends the calculation: the parts of earlier
+// steps stay set, the failing step and all later ones stay empty. So a window writes whatever
+// is set and then reports the error, and an error never leaves a stale text from the failing
+// step behind.
+//   Classify(65, 50, 10, 90, kZKl10Percent, 0)
+//       == {left "60", right "70", verdict "durchschnittlich - überdurchschnittlich"}
+//   Classify(9.2e11, 0, 1e10, 75, kZKl5Percent, -7)
+//       == {left "9.102E+11", no right, no verdict, error InvalidOperation}
+//          (the left bound fits, but 9.298e11 / 1e-7 exceeds a 64-bit integer when rounding
+//          the right bound; twelve integer digits exceed the precision of 9, hence the
+//          exponent notation)
+//   Classify(1e12, 0, 1, 90, kZKl10Percent, -7)
+//       == {nothing set, error InvalidOperation}   (already the left bound cannot be rounded)
+//   Classify(50, 50, -10, 90, kZKl10Percent, 0)
+//       == {nothing set, error MalformedText}      (a negative standard deviation)
+struct ClassificationResult {
+    std::optional<double> lower; // the bounds as rounded doubles
+    std::optional<double> upper;
+    std::optional<std::string> left; // the bounds as shown: precision 9, -nksDigit decimals
+    std::optional<std::string> right;
+    std::optional<std::string> verdict; // one of the six kVerdict texts
+    std::optional<CalcError> error;
+
+    bool ok() const noexcept { return !error.has_value(); }
+};
+
+// Classifies the test score `score` on a scale with `mean` and standard deviation `sd`, for a
+// test with the reliability `reliabilityHundredths` / 100 and the normal quantile `z`; the
+// bounds are rounded to a multiple of 10^nksDigit (-2: hundredths) and shown with -nksDigit
+// decimals. Steps, all intermediate values in extended precision:
+//   s     = sqrt(1 - R / 100), a true square root, not stored
+//   lower = TW - s * (z * SD), the product z * SD formed first; stored as a double, then
+//           RoundToDigit(lower, nksDigit) and FormatFixed(lower, 9, -nksDigit)
+//   upper = s * (z * SD) + TW, stored as a double, then rounded and written likewise
+//   a = M - SD, b = M + SD (not stored); the rules below are tested in this order and each
+//   one that holds replaces the verdict of an earlier one. The average band is closed: a
+//   bound equal to M - SD or M + SD counts as inside it.
+//     a > upper                                "unterdurchschnittlich"
+//     a > lower and b < upper                  "unterdurchschnittlich - überdurchschnittlich"
+//     a > lower and a <= upper and b >= upper  "unterdurchschnittlich - durchschnittlich"
+//     a <= lower and b >= upper                "durchschnittlich"
+//     a <= lower and b >= lower and b < upper  "durchschnittlich - überdurchschnittlich"
+//     b < lower                                "überdurchschnittlich"
+// Since lower <= upper and, for SD >= 0, a <= b, exactly one rule holds: every successful
+// classification has a verdict.
+// A negative standard deviation is malformed input: it is rejected before anything is
+// computed, with an error of kind MalformedText and no texts. SD = 0 (also -0) is valid:
+//   Classify(0, 0, 0, 10, kZKl10Percent, 0) == {"0", "0", "durchschnittlich"}
+// Floating-point faults (R > 100, bounds beyond the double range, a rounded quotient beyond a
+// 64-bit integer, NaN inputs) end up in `error`; Classify does not throw CalcError. Whatever
+// the error's kind, the window reports it as "Fehlerhafte Eingabe".
+ClassificationResult Classify(double score, double mean, double sd, int reliabilityHundredths,
+                              double z, int nksDigit);
+
+} // namespace mirelo
