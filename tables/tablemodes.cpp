@@ -1,0 +1,28 @@
+#include "tablemodes.h"
+
+namespace mirelo
+{
+
+std::optional<TableMode> TableModeFor(int mode)
+{
+    switch (mode) {
+    case kInvarianceMode:
+        return TableMode{QStringLiteral("Invarianzberechnung nach Huber"),
+                         {QStringLiteral("Nr."), QStringLiteral("Bezeichnung"),
+                          QStringLiteral("Rel.-koeff."), QStringLiteral("Sp N"),
+                          QStringLiteral("Linke Grenze"), QStringLiteral("Rechte Grenze"),
+                          QStringLiteral("Intervall"), QStringLiteral("Invarianz")},
+                         {30, 195, 60, 40, 75, 80, 45, 175}};
+    case kClassificationMode:
+        return TableMode{QStringLiteral("Klassifikation der Testwerte nach Westhoff und Kluck"),
+                         {QStringLiteral("Bezeichnung"), QStringLiteral("Testwert"),
+                          QStringLiteral("SP-M"), QStringLiteral("SP-SD"),
+                          QStringLiteral("L-Grenze"), QStringLiteral("R-Grenze"),
+                          QStringLiteral("Methode"), QStringLiteral("Klassifikation")},
+                         {205, 50, 40, 40, 50, 50, 50, 215}};
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace mirelo

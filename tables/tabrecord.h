@@ -1,0 +1,49 @@
+// The records of a result table and the store that holds them while the program runs.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <vector>
+
+namespace mirelo
+{
+
+inline constexpr int kTabColumns = 8;
+inline constexpr int kMaxTabCellLength = 45; // characters (Unicode code points)
+inline constexpr int kMaxRecords = 100;
+
+// One row of a result table: eight cells in column order.
+using TTabRecord = std::array<QString, kTabColumns>;
+
+// A table cell as it is stored: the first 45 characters of `text`. Characters are code points,
+// so a character outside the Basic Multilingual Plane (a surrogate pair) counts once and is
+// never split; a lone surrogate counts as one character.
+//   TabCell(QString(60, 'x')).size() == 45
+//   TabCell(44 x "a" + "😀" + "b") keeps the emoji whole: 44 + 2 UTF-16 units
+QString TabCell(QStringView text);
+
+// At most 100 records in the order they were added. Record numbers are 1-based, as the rows of
+// the table window count them below its header row.
+class TRecordStore
+{
+public:
+    // Appends `record` with each cell cut by TabCell. A full store (100 records) refuses the
+    // record and stays unchanged; the answer tells whether the record was accepted.
+    [[nodiscard]] bool AddRecord(const TTabRecord& record);
+
+    // Removes record k (1..RecordCount()); the records after it move up by one. A number outside
+    // that range changes nothing.
+    void RemoveRecord(int k);
+
+    int RecordCount() const { return static_cast<int>(records_.size()); }
+
+    // Record k, 1..RecordCount().
+    const TTabRecord& Record(int k) const;
+
+private:
+    std::vector<TTabRecord> records_;
+};
+
+} // namespace mirelo

@@ -1,0 +1,254 @@
+// The exported page, byte for byte: Windows-1252 text, CR LF line ends, escaped markup.
+#include "htmltext.h"
+#include "htmlwriter.h"
+#include "tablemodes.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QStringDecoder>
+#include <QTest>
+
+using namespace mirelo;
+
+namespace
+{
+
+const ExportStamp kStamp{QStringLiteral("16.12.2024"), QStringLiteral("14:05:09")};
+
+QByteArray Golden(const QString& name)
+{
+    QFile file(QStringLiteral(TABLES_GOLDEN_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("golden file %s missing", qPrintable(name));
+    return file.readAll();
+}
+
+HtmlPage PageFor(int mode, const QString& fileName)
+{
+    const TableMode table = *TableModeFor(mode);
+    return {fileName, table.title, table.headers, kStamp};
+}
+
+// Accepts `capacity` bytes, taking at most `chunk` bytes per call, then refuses every write.
+class LimitedDevice : public QIODevice
+{
+public:
+    LimitedDevice(qint64 capacity, qint64 chunk) : capacity_(capacity), chunk_(chunk)
+    {
+        open(QIODevice::WriteOnly);
+    }
+    QByteArray written;
+    int callsAfterRefusal = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        if (refused_) {
+            ++callsAfterRefusal;
+            return -1;
+        }
+        const qint64 n = std::min({len, chunk_, capacity_ - written.size()});
+        if (n <= 0) {
+            refused_ = true;
+            return -1;
+        }
+        written.append(data, n);
+        return n;
+    }
+
+private:
+    qint64 capacity_;
+    qint64 chunk_;
+    bool refused_ = false;
+};
+
+} // namespace
+
+class HtmlWriterTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void goldenPages_data();
+    void goldenPages();
+    void htmlText_data();
+    void htmlText();
+    void windows1252MatchesSystemCodec();
+    void shortWritesAreContinued();
+    void stopsAtRefusedWrite_data();
+    void stopsAtRefusedWrite();
+    void stampFormats_data();
+    void stampFormats();
+};
+
+void HtmlWriterTest::goldenPages_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QStringList>("record");
+    QTest::addColumn<QString>("golden");
+    QTest::addColumn<int>("lines");
+
+    QTest::newRow("empty invariance table: 16 lines")
+        << kInvarianceMode << "/daten/leer.htm" << QStringList{} << "invariance_empty.htm" << 16;
+    QTest::newRow("one invariance record: 26 lines, umlauts, escaped name")
+        << kInvarianceMode << "/daten/Prüfung & Test.htm"
+        << QStringList{"1",    "Gedächtnis", "0.90", "100",
+                       "0.85", "0.93",       "0.08", "Praktisch invariant (p<.05)"}
+        << "invariance_one.htm" << 26;
+    QTest::newRow("one classification record")
+        << kClassificationMode << "/daten/klass.htm"
+        << QStringList{"Rechnen & Logik",
+                       "65",
+                       "50",
+                       "10",
+                       "60",
+                       "70",
+                       "P-M-K",
+                       "durchschnittlich - überdurchschnittlich"}
+        << "classification_one.htm" << 26;
+}
+
+void HtmlWriterTest::goldenPages()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, record);
+    QFETCH(QString, golden);
+    QFETCH(int, lines);
+
+    TRecordStore store;
+    if (!record.isEmpty()) {
+        TTabRecord cells;
+        std::copy(record.cbegin(), record.cend(), cells.begin());
+        QVERIFY(store.AddRecord(cells));
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(WriteHtmlTable(buffer, PageFor(mode, fileName), store));
+
+    const QByteArray page = buffer.data();
+    QCOMPARE(page, Golden(golden));
+    // Every line, the last one included, ends in CR LF; no bare LF.
+    QCOMPARE(page.count("\r\n"), lines);
+    QCOMPARE(page.count('\n'), lines);
+    QVERIFY(page.endsWith("</HTML>\r\n"));
+}
+
+void HtmlWriterTest::htmlText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("plain ASCII") << "Sp N 0.85" << QByteArray("Sp N 0.85");
+    QTest::newRow("a-umlaut is one byte 0xE4") << "ä" << QByteArray("\xE4");
+    QTest::newRow("German letters") << "ÄÖÜßöü" << QByteArray("\xC4\xD6\xDC\xDF\xF6\xFC");
+    QTest::newRow("Latin-1 ends at y-diaeresis") << "\u00A0\u00FF" << QByteArray("\xA0\xFF");
+    QTest::newRow("euro sign 0x80") << "5 €" << QByteArray("5 \x80");
+    QTest::newRow("German quotes 0x84 0x93") << "„Test“" << QByteArray("\x84Test\x93");
+    QTest::newRow("dashes and ellipsis") << "–—…" << QByteArray("\x96\x97\x85");
+    QTest::newRow("Latin Extended in 0x80-0x9F")
+        << "ŠšŽžŒœŸƒ" << QByteArray("\x8A\x9A\x8E\x9E\x8C\x9C\x9F\x83");
+    QTest::newRow("markup escaped") << "A<B & C>D" << QByteArray("A&lt;B &amp; C&gt;D");
+    QTest::newRow("typed entity is shown, not interpreted") << "&amp;" << QByteArray("&amp;amp;");
+    QTest::newRow("quotes stay") << "\"x\" 'y'" << QByteArray("\"x\" 'y'");
+    QTest::newRow("Greek as reference") << "Ω" << QByteArray("&#937;");
+    QTest::newRow("Latin Extended-A beyond the table") << "Āā" << QByteArray("&#256;&#257;");
+    QTest::newRow("pair as one reference") << "a\U0001F600b" << QByteArray("a&#128512;b");
+    QTest::newRow("C1 control has no byte") << "\u0081" << QByteArray("&#129;");
+    QTest::newRow("lone surrogate as replacement")
+        << QString(QChar(0xDC00)) + "x" << QByteArray("&#65533;x");
+}
+
+void HtmlWriterTest::htmlText()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(HtmlText(text), bytes);
+}
+
+// Every byte of Windows-1252 against the system's converter, where it has one: decoding the
+// byte and encoding the character again must give the byte back.
+void HtmlWriterTest::windows1252MatchesSystemCodec()
+{
+    QStringDecoder decoder("windows-1252");
+    if (!decoder.isValid())
+        QSKIP("this Qt has no Windows-1252 converter to compare with");
+    const QList<int> unused{0x81, 0x8D, 0x8F, 0x90, 0x9D};
+    for (int byte = 0; byte < 256; ++byte) {
+        const QString decoded = decoder.decode(QByteArray(1, static_cast<char>(byte)));
+        QCOMPARE(decoded.size(), 1);
+        const std::optional<char> encoded = ToWindows1252(decoded[0].unicode());
+        if (unused.contains(byte)) {
+            QVERIFY2(!encoded, qPrintable(QString::number(byte, 16)));
+            continue;
+        }
+        QVERIFY2(encoded, qPrintable(QString::number(byte, 16)));
+        QCOMPARE(static_cast<unsigned char>(*encoded), byte);
+    }
+}
+
+void HtmlWriterTest::shortWritesAreContinued()
+{
+    TRecordStore store;
+    QVERIFY(store.AddRecord(
+        {"1", "Gedächtnis", "0.90", "100", "0.85", "0.93", "0.08", "Praktisch invariant (p<.05)"}));
+    LimitedDevice device(1 << 20, 7);
+    QVERIFY(WriteHtmlTable(device, PageFor(kInvarianceMode, "/daten/Prüfung & Test.htm"), store));
+    QCOMPARE(device.written, Golden("invariance_one.htm"));
+}
+
+void HtmlWriterTest::stopsAtRefusedWrite_data()
+{
+    QTest::addColumn<int>("capacity");
+
+    const int size = static_cast<int>(Golden("invariance_one.htm").size());
+    QTest::newRow("nothing can be written") << 0;
+    QTest::newRow("in the first line") << 10;
+    QTest::newRow("in the header row") << 400;
+    QTest::newRow("in the record row") << 1500;
+    QTest::newRow("in the last line") << size - 5;
+    QTest::newRow("only the final LF missing") << size - 1;
+}
+
+void HtmlWriterTest::stopsAtRefusedWrite()
+{
+    QFETCH(int, capacity);
+
+    TRecordStore store;
+    QVERIFY(store.AddRecord(
+        {"1", "Gedächtnis", "0.90", "100", "0.85", "0.93", "0.08", "Praktisch invariant (p<.05)"}));
+    LimitedDevice device(capacity, 1 << 20);
+    QVERIFY(!WriteHtmlTable(device, PageFor(kInvarianceMode, "/daten/Prüfung & Test.htm"), store));
+    QCOMPARE(device.written, Golden("invariance_one.htm").left(capacity));
+    QCOMPARE(device.callsAfterRefusal, 0);
+}
+
+void HtmlWriterTest::stampFormats_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("timeStart");
+
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "16.12.24"
+                           << "23:59:59";
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "12/16/24"
+                           << "11:59:59 PM";
+}
+
+void HtmlWriterTest::stampFormats()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, date);
+    QFETCH(QString, timeStart);
+
+    const ExportStamp stamp =
+        ExportStampAt(QDateTime(QDate(2024, 12, 16), QTime(23, 59, 59, 999)), locale);
+    QCOMPARE(stamp.date, date);
+    // The long format has the seconds; what follows them (a time zone) depends on the system.
+    QVERIFY2(stamp.time.startsWith(timeStart), qPrintable(stamp.time));
+}
+
+QTEST_APPLESS_MAIN(HtmlWriterTest)
+#include "htmlwriter_test.moc"

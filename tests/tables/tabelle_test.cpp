@@ -1,0 +1,724 @@
+// The table window driven through its controls: layout, grid, deleting rows and the export.
+#include "tabelle.h"
+#include "tablemodes.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+
+using namespace mirelo;
+
+namespace
+{
+
+const ExportStamp kStamp{QStringLiteral("16.12.2024"), QStringLiteral("14:05:09")};
+
+const TTabRecord kInvarianceRecord{"1",    "Gedächtnis", "0.90", "100",
+                                   "0.85", "0.93",       "0.08", "Praktisch invariant (p<.05)"};
+
+QByteArray Golden(const QString& name)
+{
+    QFile file(QStringLiteral(TABLES_GOLDEN_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("golden file %s missing", qPrintable(name));
+    return file.readAll();
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot prepare %s", qPrintable(path));
+}
+
+// Every entry below `dir` with the bytes of the files: what a failed export must leave alone.
+QMap<QString, QByteArray> Snapshot(const QString& dir)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        entries.insert(path, it.fileInfo().isDir() ? QByteArray("<dir>") : ReadAll(path));
+    }
+    return entries;
+}
+
+TTabRecord Tagged(const QString& tag)
+{
+    TTabRecord record;
+    for (int c = 0; c < kTabColumns; ++c)
+        record[c] = tag + QStringLiteral(" c") + QString::number(c);
+    return record;
+}
+
+QStringList GridColumn0(QTableWidget* grid)
+{
+    QStringList texts;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        texts << (grid->item(row, 0) ? grid->item(row, 0)->text() : QStringLiteral("<none>"));
+    return texts;
+}
+
+QStringList StoreColumn0(const TFTabelle& window)
+{
+    QStringList texts;
+    for (int k = 1; k <= window.RecordCount(); ++k)
+        texts << window.Records().Record(k)[0];
+    return texts;
+}
+
+// Answers the save dialog's question without a dialog.
+class FakeFileNames : public FileNameProvider
+{
+public:
+    explicit FakeFileNames(std::optional<QString> answer, int* asked)
+        : answer_(std::move(answer)), asked_(asked)
+    {
+    }
+    std::optional<QString> askSaveFileName(QWidget*) override
+    {
+        ++*asked_;
+        return answer_;
+    }
+
+private:
+    std::optional<QString> answer_;
+    int* asked_;
+};
+
+// Watches for a modal message box while `action` runs, notes what it shows and closes it.
+struct SeenBox {
+    bool shown = false;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+SeenBox RunClosingBox(const std::function<void()>& action)
+{
+    SeenBox seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen.shown = true;
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = box->standardButtons();
+        box->done(QMessageBox::Ok);
+    });
+    poll.start();
+    action();
+    poll.stop();
+    return seen;
+}
+
+// Lowers the process's file size limit for its lifetime: writes beyond `bytes` fail with EFBIG
+// for every user, root included.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+class TabelleTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void windowFrame();
+    void controls_data();
+    void controls();
+    void gridSettings();
+    void modes_data();
+    void modes();
+    void unknownModeChangesNothing();
+
+    void startsWithOneEmptyRow();
+    void fillGridShowsTheStore();
+    void showRefillsTheGrid();
+    void longNameShownCut();
+    void cellsNotEditable();
+    void closeHidesAndKeepsRecords();
+
+    void deleteSelection_data();
+    void deleteSelection();
+    void deleteOnEmptyTableDoesNothing();
+    void deleteWithoutSelectionDoesNothing();
+    void deleteGridRowKeepsCurrentRow();
+
+    void exportWritesPageAndHides();
+    void exportAfterDeletingMiddleRow();
+    void cancelledDialogWritesNothing();
+    void failedExportLeavesEverything_data();
+    void failedExportLeavesEverything();
+
+    void saveDialogAppendsSuffix();
+    void saveDialogCancel();
+
+private:
+    QTableWidget* grid() const { return window->findChild<QTableWidget*>("STabelle"); }
+    QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(name); }
+    void addTagged(int n);
+    void clickRow(int gridRow, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    std::unique_ptr<TFTabelle> window;
+    std::unique_ptr<QTemporaryDir> dir;
+    int asked = 0;
+};
+
+void TabelleTest::init()
+{
+    window = std::make_unique<TFTabelle>();
+    window->SetMode(kInvarianceMode);
+    window->SetStampSource([] { return kStamp; });
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    asked = 0;
+}
+
+void TabelleTest::cleanup()
+{
+    window.reset();
+    dir.reset();
+}
+
+void TabelleTest::addTagged(int n)
+{
+    for (int i = 1; i <= n; ++i)
+        QVERIFY(window->AddRecord(Tagged(QStringLiteral("R%1").arg(i))));
+}
+
+// Clicks grid row `gridRow` (1 is the first row below the header).
+void TabelleTest::clickRow(int gridRow, Qt::KeyboardModifiers modifiers)
+{
+    QTableWidget* g = grid();
+    const QRect cell = g->visualRect(g->model()->index(gridRow - 1, 1));
+    QVERIFY(cell.isValid());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, modifiers, cell.center());
+}
+
+void TabelleTest::windowFrame()
+{
+    QCOMPARE(window->metaObject()->className(), "mirelo::TFTabelle");
+    QCOMPARE(window->windowTitle(), QStringLiteral("Tabelle - Ansicht errechneter Werte"));
+    QVERIFY(window->isWindow());
+    QVERIFY(!window->isVisible()); // created hidden
+    QCOMPARE(window->pos(), QPoint(23, 147));
+    QCOMPARE(window->size(), QSize(725, 262));
+    QCOMPARE(window->minimumSize(), QSize(725, 262));
+    QCOMPARE(window->maximumSize(), QSize(725, 262));
+
+    const Qt::WindowFlags flags = window->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!window->testAttribute(Qt::WA_QuitOnClose));
+
+    QCOMPARE(window->font().family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(window->font().pixelSize(), 11);
+    const QFont heading = window->findChild<QLabel*>("LTabInfo")->font();
+    QCOMPARE(heading.pixelSize(), 13);
+    QVERIFY(heading.bold());
+
+    // Focus order: the grid first, then "Schließen", "Speichern unter" and the delete button.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QCOMPARE(QApplication::focusWidget(), grid());
+    const QList<QWidget*> order{button("BClose"), button("BSave"), button("delbut"), grid()};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+}
+
+void TabelleTest::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("LTabInfo") << "LTabInfo" << QRect(0, 0, 207, 16)
+                              << "Bisher berechnete Parameter:";
+    QTest::newRow("STabelle") << "STabelle" << QRect(5, 32, 713, 185) << "";
+    QTest::newRow("BClose") << "BClose" << QRect(640, 224, 73, 25) << "Schließen";
+    QTest::newRow("BSave") << "BSave" << QRect(504, 224, 115, 25) << "Speichern unter";
+    QTest::newRow("delbut") << "delbut" << QRect(8, 224, 145, 25) << "ausgewählte Zeile(n) löschen";
+}
+
+void TabelleTest::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+
+    auto* widget = window->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        QCOMPARE(label->text(), text);
+    if (auto* push = qobject_cast<QPushButton*>(widget))
+        QCOMPARE(push->text(), text);
+}
+
+void TabelleTest::gridSettings()
+{
+    QTableWidget* g = grid();
+    QCOMPARE(g->columnCount(), 8);
+    QCOMPARE(g->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(g->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(g->selectionMode(), QAbstractItemView::ContiguousSelection);
+    QVERIFY(g->showGrid());
+    QVERIFY(g->horizontalHeader()->isVisibleTo(window.get()));
+    QVERIFY(!g->verticalHeader()->isVisibleTo(window.get()));
+    QCOMPARE(g->horizontalHeader()->height(), 15);
+    QCOMPARE(g->font().pixelSize(), 11);
+
+    addTagged(3);
+    window->FillGrid();
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(g->rowHeight(row), 15);
+}
+
+void TabelleTest::modes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<QList<int>>("widths");
+
+    QTest::newRow("0: invariance")
+        << 0 << "Invarianzberechnung nach Huber"
+        << QStringList{"Nr.",          "Bezeichnung",   "Rel.-koeff.", "Sp N",
+                       "Linke Grenze", "Rechte Grenze", "Intervall",   "Invarianz"}
+        << QList<int>{30, 195, 60, 40, 75, 80, 45, 175};
+    QTest::newRow("1: classification")
+        << 1 << "Klassifikation der Testwerte nach Westhoff und Kluck"
+        << QStringList{"Bezeichnung", "Testwert", "SP-M",    "SP-SD",
+                       "L-Grenze",    "R-Grenze", "Methode", "Klassifikation"}
+        << QList<int>{205, 50, 40, 40, 50, 50, 50, 215};
+}
+
+void TabelleTest::modes()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, title);
+    QFETCH(QStringList, headers);
+    QFETCH(QList<int>, widths);
+
+    TFTabelle table;
+    table.SetMode(mode);
+    QCOMPARE(table.Title(), title);
+    auto* g = table.findChild<QTableWidget*>("STabelle");
+    for (int c = 0; c < 8; ++c) {
+        QCOMPARE(g->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
+        QCOMPARE(g->columnWidth(c), widths[c]);
+    }
+}
+
+void TabelleTest::unknownModeChangesNothing()
+{
+    window->SetMode(2);
+    window->SetMode(-1);
+    QCOMPARE(window->Title(), QStringLiteral("Invarianzberechnung nach Huber"));
+    QCOMPARE(grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nr."));
+    QCOMPARE(grid()->columnWidth(1), 195);
+}
+
+void TabelleTest::startsWithOneEmptyRow()
+{
+    TFTabelle fresh;
+    QCOMPARE(fresh.RecordCount(), 0);
+    auto* g = fresh.findChild<QTableWidget*>("STabelle");
+    QCOMPARE(g->rowCount(), 1);
+    for (int c = 0; c < 8; ++c)
+        QVERIFY(!g->item(0, c) || g->item(0, c)->text().isEmpty());
+}
+
+void TabelleTest::fillGridShowsTheStore()
+{
+    addTagged(3);
+    QCOMPARE(grid()->rowCount(), 1); // adding alone leaves the grid alone
+    window->FillGrid();
+    QCOMPARE(grid()->rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        for (int c = 0; c < 8; ++c)
+            QCOMPARE(grid()->item(row, c)->text(), window->Records().Record(row + 1)[c]);
+    }
+
+    window->RemoveRecord(1);
+    window->RemoveRecord(1);
+    window->FillGrid();
+    QCOMPARE(GridColumn0(grid()), QStringList{"R3 c0"});
+
+    window->RemoveRecord(1);
+    window->FillGrid();
+    QCOMPARE(GridColumn0(grid()), QStringList{""});
+}
+
+void TabelleTest::showRefillsTheGrid()
+{
+    addTagged(2);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(GridColumn0(grid()), (QStringList{"R1 c0", "R2 c0"}));
+
+    window->hide();
+    QVERIFY(window->AddRecord(Tagged("R3")));
+    window->show();
+    QCOMPARE(GridColumn0(grid()), (QStringList{"R1 c0", "R2 c0", "R3 c0"}));
+}
+
+void TabelleTest::longNameShownCut()
+{
+    TTabRecord record = kInvarianceRecord;
+    record[1] = QStringLiteral("Konzentrationsleistung unter Zeitdruck, Form B, Parallelversuch");
+    QCOMPARE(record[1].size(), 63);
+    QVERIFY(window->AddRecord(record));
+    window->FillGrid();
+    QCOMPARE(grid()->item(0, 1)->text(),
+             QStringLiteral("Konzentrationsleistung unter Zeitdruck, Form "));
+}
+
+void TabelleTest::cellsNotEditable()
+{
+    addTagged(1);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTableWidget* g = grid();
+    const QPoint centre = g->visualRect(g->model()->index(0, 1)).center();
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::keyClicks(g, "xyz");
+    QTest::keyClick(g, Qt::Key_F2);
+    QTest::keyClick(g, Qt::Key_Return);
+    QVERIFY(!g->findChild<QLineEdit*>());
+    QCOMPARE(g->item(0, 1)->text(), QStringLiteral("R1 c1"));
+}
+
+void TabelleTest::closeHidesAndKeepsRecords()
+{
+    addTagged(2);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(button("BClose"), Qt::LeftButton);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(StoreColumn0(*window), (QStringList{"R1 c0", "R2 c0"}));
+}
+
+void TabelleTest::deleteSelection_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<QStringList>("remaining");
+
+    QTest::newRow("middle row of three") << 3 << 2 << 2 << QStringList{"R1 c0", "R3 c0"};
+    QTest::newRow("first row") << 3 << 1 << 1 << QStringList{"R2 c0", "R3 c0"};
+    QTest::newRow("last row") << 3 << 3 << 3 << QStringList{"R1 c0", "R2 c0"};
+    QTest::newRow("range of three in five") << 5 << 2 << 4 << QStringList{"R1 c0", "R5 c0"};
+    QTest::newRow("range selected upwards") << 5 << 4 << 2 << QStringList{"R1 c0", "R5 c0"};
+    QTest::newRow("the only record") << 1 << 1 << 1 << QStringList{};
+    QTest::newRow("all three") << 3 << 1 << 3 << QStringList{};
+}
+
+void TabelleTest::deleteSelection()
+{
+    QFETCH(int, count);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    QFETCH(QStringList, remaining);
+
+    addTagged(count);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    clickRow(top);
+    if (bottom != top)
+        clickRow(bottom, Qt::ShiftModifier);
+    QCOMPARE(grid()->selectionModel()->selectedRows().size(), std::abs(bottom - top) + 1);
+
+    QTest::mouseClick(button("delbut"), Qt::LeftButton);
+
+    QCOMPARE(window->RecordCount(), count - (std::abs(bottom - top) + 1));
+    QCOMPARE(StoreColumn0(*window), remaining);
+    // The grid shows the same without a refill, and keeps one empty row when nothing is left.
+    const QStringList shown = remaining.isEmpty() ? QStringList{""} : remaining;
+    QCOMPARE(GridColumn0(grid()), shown);
+    if (remaining.isEmpty()) {
+        for (int c = 0; c < 8; ++c)
+            QCOMPARE(grid()->item(0, c)->text(), QString());
+    }
+    window->FillGrid();
+    QCOMPARE(GridColumn0(grid()), shown);
+}
+
+void TabelleTest::deleteOnEmptyTableDoesNothing()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    clickRow(1);
+    QTest::mouseClick(button("delbut"), Qt::LeftButton);
+    QCOMPARE(window->RecordCount(), 0);
+    QCOMPARE(grid()->rowCount(), 1);
+}
+
+void TabelleTest::deleteWithoutSelectionDoesNothing()
+{
+    addTagged(3);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    grid()->clearSelection();
+    QTest::mouseClick(button("delbut"), Qt::LeftButton);
+    QCOMPARE(window->RecordCount(), 3);
+    QCOMPARE(grid()->rowCount(), 3);
+}
+
+void TabelleTest::deleteGridRowKeepsCurrentRow()
+{
+    addTagged(5);
+    window->FillGrid();
+    QTableWidget* g = grid();
+
+    g->setCurrentCell(3, 2); // grid row 4
+    TFTabelle::DeleteGridRow(g, 2);
+    QCOMPARE(g->rowCount(), 4);
+    QCOMPARE(g->currentRow(), 3); // same row number, now showing R5
+    QCOMPARE(g->currentColumn(), 2);
+    QCOMPARE(g->item(3, 0)->text(), QStringLiteral("R5 c0"));
+
+    // The current row was the last one and is gone: no current row is forced.
+    TFTabelle::DeleteGridRow(g, 4);
+    QCOMPARE(GridColumn0(g), (QStringList{"R1 c0", "R3 c0", "R4 c0"}));
+
+    // The last data row is cleared, not removed.
+    TFTabelle::DeleteGridRow(g, 3);
+    TFTabelle::DeleteGridRow(g, 2);
+    TFTabelle::DeleteGridRow(g, 1);
+    QCOMPARE(GridColumn0(g), QStringList{""});
+}
+
+void TabelleTest::exportWritesPageAndHides()
+{
+    // A name with an umlaut and "&": the file system gets UTF-8, the page Windows-1252.
+    const QString path = dir->filePath(QStringLiteral("Prüfung & Test.htm"));
+    WriteFile(path, "an older export that is replaced\r\n");
+    window->SetFileNameProvider(std::make_unique<FakeFileNames>(path, &asked));
+    int stamps = 0;
+    window->SetStampSource([&stamps] {
+        ++stamps;
+        return kStamp;
+    });
+    QVERIFY(window->AddRecord(kInvarianceRecord));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    const SeenBox box = RunClosingBox([&] { QTest::mouseClick(button("BSave"), Qt::LeftButton); });
+
+    QVERIFY(!box.shown);
+    QCOMPARE(asked, 1);
+    QCOMPARE(stamps, 1); // date and time come from one moment
+    QVERIFY(!window->isVisible());
+    QCOMPARE(window->RecordCount(), 1);
+
+    // The golden page was written for "/daten/Prüfung & Test.htm"; only the title line differs.
+    QByteArray expected = Golden(QStringLiteral("invariance_one.htm"));
+    const QByteArray goldenTitle = "<HTML><HEAD><TITLE>/daten/Pr\xFC"
+                                   "fung &amp; Test.htm";
+    QVERIFY(expected.startsWith(goldenTitle));
+    expected.replace(0, goldenTitle.size(),
+                     "<HTML><HEAD><TITLE>" + dir->path().toLatin1() +
+                         "/Pr\xFC"
+                         "fung &amp; Test.htm");
+    QCOMPARE(ReadAll(path), expected);
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"Prüfung & Test.htm"});
+}
+
+void TabelleTest::exportAfterDeletingMiddleRow()
+{
+    const QString path = dir->filePath(QStringLiteral("rest.htm"));
+    addTagged(3);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    clickRow(2);
+    QTest::mouseClick(button("delbut"), Qt::LeftButton);
+    QVERIFY(window->ExportHtml(path));
+
+    const QList<QByteArray> lines = ReadAll(path).split('\n');
+    QCOMPARE(lines.size(), 36 + 1); // 14 + 2 x 10 + 2 lines, then nothing after the last LF
+    QCOMPARE(lines[15], QByteArray("<TD BGCOLOR=#FFFFFF HEIGHT=17><font size =2><center>&nbsp;"
+                                   "R1 c0&nbsp;</center></TD></font>\r"));
+    QCOMPARE(lines[25], QByteArray("<TD BGCOLOR=#FFFFFF HEIGHT=17><font size =2><center>&nbsp;"
+                                   "R3 c0&nbsp;</center></TD></font>\r"));
+    // The header cells are what the grid shows.
+    QCOMPARE(lines[5], QByteArray("<TD BGCOLOR=#FFFFFF HEIGHT=17><font size =2><b>&nbsp;"
+                                  "Nr.&nbsp;</b></TD></font>\r"));
+}
+
+void TabelleTest::cancelledDialogWritesNothing()
+{
+    window->SetFileNameProvider(std::make_unique<FakeFileNames>(std::nullopt, &asked));
+    addTagged(1);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    const SeenBox box = RunClosingBox([&] { QTest::mouseClick(button("BSave"), Qt::LeftButton); });
+
+    QCOMPARE(asked, 1);
+    QVERIFY(!box.shown);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->RecordCount(), 1);
+    QVERIFY(QDir(dir->path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+enum class Failure { TargetIsDirectory, ParentIsFile, WriteFails };
+
+void TabelleTest::failedExportLeavesEverything_data()
+{
+    QTest::addColumn<Failure>("failure");
+    QTest::addColumn<QString>("systemText");
+
+    QTest::newRow("target is a directory") << Failure::TargetIsDirectory << QString();
+    QTest::newRow("parent is a regular file")
+        << Failure::ParentIsFile << QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    // A file size limit makes the kernel refuse the write part-way through the page, for root
+    // as for anyone; the old file of the same name must survive it.
+    QTest::newRow("write fails part-way")
+        << Failure::WriteFails << QString::fromLocal8Bit(std::strerror(EFBIG));
+}
+
+void TabelleTest::failedExportLeavesEverything()
+{
+    QFETCH(Failure, failure);
+    QFETCH(QString, systemText);
+
+    QString target;
+    switch (failure) {
+    case Failure::TargetIsDirectory:
+        target = dir->filePath(QStringLiteral("ziel.htm"));
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("ziel.htm")));
+        WriteFile(target + QStringLiteral("/inside.txt"), "keep me");
+        break;
+    case Failure::ParentIsFile:
+        WriteFile(dir->filePath(QStringLiteral("daten")), "a file, not a folder");
+        target = dir->filePath(QStringLiteral("daten/ziel.htm"));
+        break;
+    case Failure::WriteFails:
+        target = dir->filePath(QStringLiteral("ziel.htm"));
+        WriteFile(target, QByteArray("the previous export, which must stay as it is\r\n"));
+        break;
+    }
+    const QMap<QString, QByteArray> before = Snapshot(dir->path());
+
+    window->SetFileNameProvider(std::make_unique<FakeFileNames>(target, &asked));
+    QVERIFY(window->AddRecord(kInvarianceRecord));
+    QVERIFY(window->AddRecord(Tagged("R2")));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    const SeenBox box = RunClosingBox([&] {
+        std::optional<FileSizeLimit> limit;
+        if (failure == Failure::WriteFails)
+            limit.emplace(200); // the page has more than 2000 bytes
+        QTest::mouseClick(button("BSave"), Qt::LeftButton);
+    });
+
+    QVERIFY(box.shown);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY2(box.text.contains(QDir::toNativeSeparators(target)), qPrintable(box.text));
+    if (!systemText.isEmpty())
+        QVERIFY2(box.text.contains(systemText), qPrintable(box.text));
+
+    QCOMPARE(Snapshot(dir->path()), before); // no partial or temporary file, old file intact
+    QVERIFY(window->isVisible());
+    QCOMPARE(StoreColumn0(*window), (QStringList{"1", "R2 c0"}));
+}
+
+void TabelleTest::saveDialogAppendsSuffix()
+{
+    DialogFileNameProvider provider;
+    std::optional<QString> answer;
+    QString filter;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        filter = dialog->selectedNameFilter();
+        QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        QVERIFY(!dialog->testOption(QFileDialog::ReadOnly));
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(dir->filePath("bericht"));
+        for (QAbstractButton* b : dialog->findChild<QDialogButtonBox*>()->buttons()) {
+            if (dialog->findChild<QDialogButtonBox*>()->buttonRole(b) ==
+                QDialogButtonBox::AcceptRole)
+                b->click();
+        }
+    });
+    answer = provider.askSaveFileName(window.get());
+    QCOMPARE(filter, QStringLiteral("html (*.htm)")); // the dialog drops the leading blank
+    QCOMPARE(answer, std::optional<QString>(dir->filePath("bericht.htm")));
+}
+
+void TabelleTest::saveDialogCancel()
+{
+    DialogFileNameProvider provider;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            seen = true;
+            dialog->reject();
+        }
+    });
+    QCOMPARE(provider.askSaveFileName(window.get()), std::nullopt);
+    QVERIFY(seen);
+}
+
+QTEST_MAIN(TabelleTest)
+#include "tabelle_test.moc"
