@@ -1,10 +1,13 @@
 #include "mainprog.h"
 
+#include "classification.h"
 #include "errorreport.h"
 #include "fieldrules.h"
 #include "infowindow.h"
 #include "invariance.h"
 #include "platform.h"
+#include "recordcompose.h"
+#include "tabelle.h"
 #include "ui_mainprog.h"
 
 #include <QApplication>
@@ -15,10 +18,13 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
 
+const QString kMalformedInput = QStringLiteral("Fehlerhafte Eingabe");
+const QString kTableFull = QStringLiteral("Tabelle hat nur maximal 100 Zeilen!");
 const QString kRecordCountText = QStringLiteral("Anzahl der Datensätze in Tabelle: ");
 
 constexpr int kClientWidth = 765;
@@ -98,6 +104,15 @@ TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
 
     connect(ui->BCalc, &QPushButton::clicked, this, guarded(&TMainProg::BCalcClick));
     connect(ui->aselect, &QComboBox::currentIndexChanged, this, guarded(&TMainProg::aselectChange));
+    connect(ui->skala, &QComboBox::currentIndexChanged, this, guarded(&TMainProg::skalaChange));
+    connect(ui->klasel, &QComboBox::currentIndexChanged, this, guarded(&TMainProg::klaselChange));
+    connect(ui->Medit, &QLineEdit::textChanged, this, guarded(&TMainProg::MeditChange));
+    connect(ui->nksauto, &QCheckBox::toggled, this, guarded(&TMainProg::NksautoClick));
+    connect(ui->Klcalc, &QPushButton::clicked, this, guarded(&TMainProg::KlcalcClick));
+    connect(ui->BAddToTable, &QPushButton::clicked, this, guarded(&TMainProg::BAddToTableClick));
+    connect(ui->kladd, &QPushButton::clicked, this, guarded(&TMainProg::kladdClick));
+    connect(ui->BTabelle, &QPushButton::clicked, this, guarded(&TMainProg::BTabelleClick));
+    connect(ui->kltable, &QPushButton::clicked, this, guarded(&TMainProg::kltableClick));
     connect(ui->Quit, &QAction::triggered, this, guarded(&TMainProg::QuitClick));
     connect(ui->Information2, &QAction::triggered, this, guarded(&TMainProg::Information2Click));
 
@@ -110,6 +125,8 @@ TMainProg::~TMainProg() = default;
 void TMainProg::FormCreate()
 {
     mirelo::EnsureNumLockOn();
+    Updatenks();
+    zKl_ = mirelo::kZKl10Percent;
     // Number text is read and written by the locale-free functions of the number core only,
     // so "." is the decimal separator whatever the regional settings say.
     zInv_ = 1.96;
@@ -147,6 +164,177 @@ void TMainProg::BCalcClick()
     if (!ui->EOutputInv->text().isEmpty()) {
         ui->BAddToTable->setEnabled(true);
     }
+}
+
+void TMainProg::skalaChange()
+{
+    const int index = ui->skala->currentIndex();
+    if (index < 0 || index >= static_cast<int>(std::size(mirelo::kScalePresets))) {
+        return;
+    }
+    const mirelo::ScalePreset& preset = mirelo::kScalePresets[index];
+    ui->Medit->setEnabled(preset.userDefined);
+    ui->SDedit->setEnabled(preset.userDefined);
+    ui->Medit->setText(QString::fromUtf8(preset.mean));
+    ui->SDedit->setText(QString::fromUtf8(preset.sd));
+    Updatenks();
+}
+
+void TMainProg::klaselChange()
+{
+    const int index = ui->klasel->currentIndex();
+    if (index >= 0 && index < static_cast<int>(std::size(mirelo::kErrorProbabilities))) {
+        zKl_ = mirelo::kErrorProbabilities[index].z;
+    }
+}
+
+void TMainProg::Updatenks()
+{
+    nksDigit_ = mirelo::DecimalsDigitFromMeanText(ui->Medit->text().toStdString());
+    // The field shows at most 5; the rounding keeps the full number of decimals.
+    ui->nkset->setValue(-nksDigit_);
+}
+
+void TMainProg::MeditChange()
+{
+    if (ui->nksauto->isChecked()) {
+        Updatenks();
+    }
+}
+
+void TMainProg::NksautoClick()
+{
+    if (ui->nksauto->isChecked()) {
+        ui->nkset->setEnabled(false);
+        Updatenks();
+    } else {
+        ui->nkset->setEnabled(true);
+    }
+}
+
+void TMainProg::KlcalcClick()
+{
+    if (!ui->nksauto->isChecked()) {
+        nksDigit_ = -ui->nkset->value();
+    }
+    double mean = 0.0;
+    double sd = 0.0;
+    double score = 0.0;
+    try {
+        mean = mirelo::ParseDecimal(ui->Medit->text().toStdString());
+        sd = mirelo::ParseDecimal(ui->SDedit->text().toStdString());
+        score = mirelo::ParseDecimal(ui->TWedit->text().toStdString());
+    } catch (const mirelo::CalcError&) {
+        mirelo::ShowErrorBox(this, kMalformedInput);
+        return;
+    }
+    const int reliability = ui->reledit->value();
+
+    const mirelo::ClassificationResult result =
+        mirelo::Classify(score, mean, sd, reliability, zKl_, nksDigit_);
+    // What the calculation wrote before a failure stays written.
+    if (result.left) {
+        ui->klb->setText(QString::fromStdString(*result.left));
+    }
+    if (result.right) {
+        ui->krb->setText(QString::fromStdString(*result.right));
+    }
+    if (!result.ok() || !result.verdict) {
+        mirelo::ShowErrorBox(this, kMalformedInput);
+        return;
+    }
+    klVerdict_ = QString::fromStdString(*result.verdict);
+    ui->klf->setText(klVerdict_);
+    ui->kladd->setEnabled(true);
+}
+
+void TMainProg::setTableWindows(mirelo::TFTabelle* invariance, mirelo::TFTabelle* classification)
+{
+    FTabelle = invariance;
+    FTabelle2 = classification;
+}
+
+void TMainProg::addPendingRecord(mirelo::TFTabelle* table)
+{
+    const bool accepted = table->AddRecord(pendingRecord);
+    table->FillGrid();
+    if (!accepted) {
+        mirelo::ShowErrorBox(this, kTableFull);
+    }
+}
+
+void TMainProg::BAddToTableClick()
+{
+    ui->BTabelle->setEnabled(true);
+    pendingRecord = mirelo::MakeInvarianceRecord(
+        FTabelle->RecordCount() + 1, ui->EInputName->text(), ui->reledit->value(),
+        ui->Spnedit->value(), ui->EOutputLG->text(), ui->EOutputRG->text(), ui->EOutputKint->text(),
+        ui->EOutputInv->text(), invSuffix_);
+    addPendingRecord(FTabelle);
+    for (QLineEdit* output : {ui->EOutputLG, ui->EOutputRG, ui->EOutputKint, ui->EOutputInv}) {
+        output->clear();
+    }
+    ui->BAddToTable->setEnabled(false);
+    showRecordCounts();
+    FocusNext(ui->BAddToTable);
+}
+
+void TMainProg::kladdClick()
+{
+    ui->kltable->setEnabled(true);
+    pendingRecord = mirelo::MakeClassificationRecord(ui->EInputName->text(), ui->TWedit->text(),
+                                                     ui->Medit->text(), ui->SDedit->text(),
+                                                     ui->klb->text(), ui->krb->text(), klVerdict_);
+    addPendingRecord(FTabelle2);
+    for (QLineEdit* output : {ui->klb, ui->krb, ui->klf}) {
+        output->clear();
+    }
+    ui->kladd->setEnabled(false);
+    showRecordCounts();
+    FocusNext(ui->kladd);
+}
+
+void TMainProg::BTabelleClick()
+{
+    FTabelle->show();
+    FTabelle->raise();
+    FTabelle->activateWindow();
+}
+
+void TMainProg::kltableClick()
+{
+    FTabelle2->show();
+    FTabelle2->raise();
+    FTabelle2->activateWindow();
+}
+
+void TMainProg::showRecordCounts()
+{
+    statusPanel0->setText(kRecordCountText + QString::number(FTabelle->RecordCount()));
+    statusPanel1->setText(kRecordCountText + QString::number(FTabelle2->RecordCount()));
+}
+
+void TMainProg::FormActivate()
+{
+    if (FTabelle == nullptr || FTabelle2 == nullptr) {
+        return;
+    }
+    showRecordCounts();
+    // Only the add actions enable the table buttons.
+    if (FTabelle2->RecordCount() == 0) {
+        ui->kltable->setEnabled(false);
+    }
+    if (FTabelle->RecordCount() == 0) {
+        ui->BTabelle->setEnabled(false);
+    }
+}
+
+bool TMainProg::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        mirelo::Guarded([this] { FormActivate(); });
+    }
+    return QMainWindow::event(event);
 }
 
 void TMainProg::QuitClick()

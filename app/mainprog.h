@@ -7,9 +7,16 @@
 
 #include <memory>
 
+#include "tabrecord.h"
+
 class FieldRules;
 class QLabel;
 class TFInfo;
+
+namespace mirelo
+{
+class TFTabelle;
+}
 
 namespace Ui
 {
@@ -26,14 +33,30 @@ public:
 
     // The secondary windows, created after the main window.
     void setInfoWindow(TFInfo* info) { FInfo = info; }
+    // The invariance table and the classification table.
+    void setTableWindows(mirelo::TFTabelle* invariance, mirelo::TFTabelle* classification);
 
     // Calculation state.
     double zInv() const { return zInv_; }
     const QString& invSuffix() const { return invSuffix_; }
+    double zKl() const { return zKl_; }
+    int nksDigit() const { return nksDigit_; }
+    const QString& klVerdict() const { return klVerdict_; }
 
     // Handlers.
     void aselectChange();
     void BCalcClick();
+    void skalaChange();
+    void klaselChange();
+    void Updatenks();
+    void MeditChange();
+    void NksautoClick();
+    void KlcalcClick();
+    void BAddToTableClick();
+    void kladdClick();
+    void BTabelleClick();
+    void kltableClick();
+    void FormActivate();
     void QuitClick();
     void Information2Click();
 
@@ -43,12 +66,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void FormCreate();
     void releditExit();
     void nksetExit();
     template <class Method> auto guarded(Method method);
+    void addPendingRecord(mirelo::TFTabelle* table);
+    void showRecordCounts();
 
     std::unique_ptr<Ui::TMainProg> ui;
     QLabel* statusPanel0 = nullptr; // record count of the invariance table
@@ -56,7 +82,13 @@ private:
     FieldRules* fieldRules = nullptr;
     QList<QWidget*> focusOrder; // every control in focus order, tab stops or not
     TFInfo* FInfo = nullptr;
+    mirelo::TFTabelle* FTabelle = nullptr;  // invariance table
+    mirelo::TFTabelle* FTabelle2 = nullptr; // classification table
+    mirelo::TTabRecord pendingRecord;       // the record being put together by an add
 
     double zInv_ = 1.96;
     QString invSuffix_;
+    double zKl_ = 0.0;
+    int nksDigit_ = 0;  // minus the number of decimals of the classification bounds
+    QString klVerdict_; // the verdict of the last classification, kept between calculations
 };

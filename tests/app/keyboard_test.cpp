@@ -4,6 +4,7 @@
 #include "mainprog.h"
 #include "mireloapplication.h"
 #include "platform.h"
+#include "programwindows.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
@@ -37,23 +38,23 @@ private slots:
 
 private:
     template <class T> T* child(const char* name) { return Control<T>(window, name); }
+    ProgramWindows* windows = nullptr;
     TMainProg* window = nullptr;
     TFInfo* info = nullptr;
 };
 
 void KeyboardTest::init()
 {
-    window = new TMainProg;
-    info = new TFInfo;
-    window->setInfoWindow(info);
+    windows = new ProgramWindows;
+    window = &windows->MainProg;
+    info = &windows->FInfo;
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
 void KeyboardTest::cleanup()
 {
-    delete info;
-    delete window;
+    delete windows;
 }
 
 // Keys typed into one field, then Enter or Tab: what the field shows, where the focus goes and

@@ -4,6 +4,7 @@
 #include "mainprog.h"
 #include "mireloapplication.h"
 #include "platform.h"
+#include "programwindows.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
@@ -62,19 +63,21 @@ private slots:
 
 private:
     template <class T> T* child(const char* name) { return Control<T>(window, name); }
+    ProgramWindows* windows = nullptr;
     TMainProg* window = nullptr;
 };
 
 void MainProgTest::init()
 {
-    window = new TMainProg;
+    windows = new ProgramWindows;
+    window = &windows->MainProg;
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
 void MainProgTest::cleanup()
 {
-    delete window;
+    delete windows;
     window = nullptr;
 }
 

@@ -1,0 +1,16 @@
+// The program's four windows, created once in the order the program needs them and living
+// until it ends; the secondary windows are only shown and hidden.
+#pragma once
+
+#include "infowindow.h"
+#include "mainprog.h"
+#include "tabelle.h"
+
+struct ProgramWindows {
+    ProgramWindows();
+
+    TMainProg MainProg;          // created first: its creation sets up the calculation state
+    TFInfo FInfo;                // information window, hidden
+    mirelo::TFTabelle FTabelle;  // invariance table (mode 0), hidden
+    mirelo::TFTabelle FTabelle2; // classification table (mode 1), hidden
+};

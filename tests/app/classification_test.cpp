@@ -1,0 +1,343 @@
+// The classification of a test score, driven through the main window.
+#include "intspinfield.h"
+#include "mainprog.h"
+#include "mireloapplication.h"
+#include "platform.h"
+#include "programwindows.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+class ClassificationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void classify_data();
+    void classify();
+    void startUpPress();
+    void autoDecimalsFollowTheMean_data();
+    void autoDecimalsFollowTheMean();
+    void presets_data();
+    void presets();
+    void presetWithAutoOffResetsDecimals();
+    void alphaSwitchKeepsShownResults();
+    void malformedInput_data();
+    void malformedInput();
+    void faultAfterTheLeftBoundKeepsIt();
+
+private:
+    template <class T> T* child(const char* name) { return Control<T>(window, name); }
+    void fill(const QString& score, const QString& mean, const QString& sd, int reliability,
+              int alphaIndex, int decimals);
+    void calculate() { QTest::mouseClick(child<QPushButton>("Klcalc"), Qt::LeftButton); }
+    QString shown(const char* name) { return child<QLineEdit>(name)->text(); }
+
+    ProgramWindows* windows = nullptr;
+    TMainProg* window = nullptr;
+};
+
+void ClassificationTest::init()
+{
+    windows = new ProgramWindows;
+    window = &windows->MainProg;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+void ClassificationTest::cleanup()
+{
+    delete windows;
+}
+
+// decimals < 0: "auto" stays on; otherwise "auto" is switched off and the field set.
+void ClassificationTest::fill(const QString& score, const QString& mean, const QString& sd,
+                              int reliability, int alphaIndex, int decimals)
+{
+    child<QLineEdit>("TWedit")->setText(score);
+    child<QLineEdit>("Medit")->setText(mean);
+    child<QLineEdit>("SDedit")->setText(sd);
+    child<IntSpinField>("reledit")->setValue(reliability);
+    child<QComboBox>("klasel")->setCurrentIndex(alphaIndex);
+    if (decimals >= 0) {
+        child<QCheckBox>("nksauto")->setChecked(false);
+        child<IntSpinField>("nkset")->setValue(decimals);
+    }
+}
+
+void ClassificationTest::classify_data()
+{
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("mean");
+    QTest::addColumn<QString>("sd");
+    QTest::addColumn<int>("reliability");
+    QTest::addColumn<int>("alphaIndex"); // 0: 10 %, 1: 5 %
+    QTest::addColumn<int>("decimals");   // -1: auto
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("verdict");
+
+    QTest::newRow("bound 60 equals M+SD and counts as inside")
+        << "65"
+        << "50"
+        << "10" << 90 << 0 << -1 << "60"
+        << "70"
+        << "durchschnittlich - überdurchschnittlich";
+    QTest::newRow("above") << "75"
+                           << "50"
+                           << "10" << 90 << 0 << -1 << "70"
+                           << "80"
+                           << "überdurchschnittlich";
+    QTest::newRow("below at 5%") << "30"
+                                 << "50"
+                                 << "10" << 90 << 1 << -1 << "24"
+                                 << "36"
+                                 << "unterdurchschnittlich";
+    QTest::newRow("average IQ") << "100"
+                                << "100"
+                                << "15" << 90 << 1 << -1 << "91"
+                                << "109"
+                                << "durchschnittlich";
+    QTest::newRow("wide interval spans the band") << "100"
+                                                  << "100"
+                                                  << "15" << 50 << 1 << -1 << "79"
+                                                  << "121"
+                                                  << "unterdurchschnittlich - überdurchschnittlich";
+    QTest::newRow("one decimal, below to average") << "45.5"
+                                                   << "50"
+                                                   << "10" << 85 << 0 << 1 << "39.1"
+                                                   << "51.9"
+                                                   << "unterdurchschnittlich - durchschnittlich";
+    QTest::newRow("stanine one decimal") << "5"
+                                         << "5"
+                                         << "2" << 80 << 0 << 1 << "3.5"
+                                         << "6.5"
+                                         << "durchschnittlich";
+    QTest::newRow("two decimals") << "68.5"
+                                  << "100"
+                                  << "15" << 95 << 0 << 2 << "62.98"
+                                  << "74.02"
+                                  << "unterdurchschnittlich";
+    QTest::newRow("auto decimals from the mean") << "100.5"
+                                                 << "100.25"
+                                                 << "15" << 90 << 0 << -1 << "92.70"
+                                                 << "108.30"
+                                                 << "durchschnittlich";
+    QTest::newRow("seven decimals from the mean, field shows 5")
+        << "50"
+        << "50.0000001"
+        << "10" << 90 << 0 << -1 << "44.7986532"
+        << "55.2013468"
+        << "durchschnittlich";
+    QTest::newRow("lower bound exactly M-SD is inside") << "45"
+                                                        << "50"
+                                                        << "10" << 90 << 0 << -1 << "40"
+                                                        << "50"
+                                                        << "durchschnittlich";
+    QTest::newRow("upper bound exactly M-SD is inside")
+        << "35"
+        << "50"
+        << "10" << 90 << 0 << -1 << "30"
+        << "40"
+        << "unterdurchschnittlich - durchschnittlich";
+    QTest::newRow("no spread below the band") << "45"
+                                              << "50"
+                                              << "0" << 90 << 0 << -1 << "45"
+                                              << "45"
+                                              << "unterdurchschnittlich";
+    QTest::newRow("a billion needs exponent notation") << "1234567890"
+                                                       << "0"
+                                                       << "1" << 90 << 0 << -1 << "1.23456789E+9"
+                                                       << "1.23456789E+9"
+                                                       << "überdurchschnittlich";
+}
+
+void ClassificationTest::classify()
+{
+    QFETCH(QString, score);
+    QFETCH(QString, mean);
+    QFETCH(QString, sd);
+    QFETCH(int, reliability);
+    QFETCH(int, alphaIndex);
+    QFETCH(int, decimals);
+    fill(score, mean, sd, reliability, alphaIndex, decimals);
+    QVERIFY(!child<QPushButton>("kladd")->isEnabled());
+    calculate();
+    QTEST(shown("klb"), "left");
+    QTEST(shown("krb"), "right");
+    QTEST(shown("klf"), "verdict");
+    QTEST(window->klVerdict(), "verdict");
+    QVERIFY(child<QPushButton>("kladd")->isEnabled());
+}
+
+void ClassificationTest::startUpPress()
+{
+    calculate();
+    QCOMPARE(shown("klb"), QStringLiteral("0"));
+    QCOMPARE(shown("krb"), QStringLiteral("0"));
+    QCOMPARE(shown("klf"), QStringLiteral("durchschnittlich"));
+    QVERIFY(child<QPushButton>("kladd")->isEnabled());
+}
+
+void ClassificationTest::autoDecimalsFollowTheMean_data()
+{
+    QTest::addColumn<QString>("mean");
+    QTest::addColumn<int>("digit");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("100.25") << "100.25" << -2 << "2";
+    QTest::newRow("3 followed by a point") << "3." << 0 << "0";
+    QTest::newRow("1.2.3") << "1.2.3" << -3 << "3";
+    QTest::newRow("seven decimals") << "1.1234567" << -7 << "5";
+    QTest::newRow("no point") << "100" << 0 << "0";
+}
+
+void ClassificationTest::autoDecimalsFollowTheMean()
+{
+    QFETCH(QString, mean);
+    auto* meanField = child<QLineEdit>("Medit");
+    meanField->setFocus();
+    meanField->clear();
+    QTest::keyClicks(meanField, mean);
+    QTEST(window->nksDigit(), "digit");
+    QTEST(child<IntSpinField>("nkset")->text(), "field");
+}
+
+void ClassificationTest::presets_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("mean");
+    QTest::addColumn<QString>("sd");
+    QTest::addColumn<bool>("editable");
+    QTest::newRow("T-Skala") << 1 << "50"
+                             << "10" << false;
+    QTest::newRow("IQ-Skala") << 2 << "100"
+                              << "15" << false;
+    QTest::newRow("Z-Skala") << 3 << "100"
+                             << "10" << false;
+    QTest::newRow("Stanine") << 4 << "5"
+                             << "2" << false;
+    QTest::newRow("back to benutzerdefiniert") << 0 << "0"
+                                               << "0" << true;
+}
+
+void ClassificationTest::presets()
+{
+    QFETCH(int, index);
+    QFETCH(bool, editable);
+    child<QLineEdit>("Medit")->setText(QStringLiteral("12.345"));
+    child<QLineEdit>("SDedit")->setText(QStringLiteral("3"));
+    child<QComboBox>("skala")->setCurrentIndex(index == 0 ? 2 : 0);
+    child<QComboBox>("skala")->setCurrentIndex(index);
+    QTEST(shown("Medit"), "mean");
+    QTEST(shown("SDedit"), "sd");
+    QCOMPARE(child<QLineEdit>("Medit")->isEnabled(), editable);
+    QCOMPARE(child<QLineEdit>("SDedit")->isEnabled(), editable);
+    QCOMPARE(window->nksDigit(), 0);
+}
+
+void ClassificationTest::presetWithAutoOffResetsDecimals()
+{
+    child<QCheckBox>("nksauto")->setChecked(false);
+    QVERIFY(child<IntSpinField>("nkset")->isEnabled());
+    child<IntSpinField>("nkset")->setValue(3);
+    child<QLineEdit>("Medit")->setText(QStringLiteral("1.25")); // auto off: no effect
+    QCOMPARE(child<IntSpinField>("nkset")->text(), QStringLiteral("3"));
+    child<QComboBox>("skala")->setCurrentIndex(1);
+    QCOMPARE(child<IntSpinField>("nkset")->text(), QStringLiteral("0"));
+    QVERIFY(child<IntSpinField>("nkset")->isEnabled());
+    child<QCheckBox>("nksauto")->setChecked(true);
+    QVERIFY(!child<IntSpinField>("nkset")->isEnabled());
+}
+
+void ClassificationTest::alphaSwitchKeepsShownResults()
+{
+    fill(QStringLiteral("65"), QStringLiteral("50"), QStringLiteral("10"), 90, 0, -1);
+    calculate();
+    child<QComboBox>("klasel")->setCurrentIndex(1);
+    QCOMPARE(window->zKl(), 1.96);
+    QCOMPARE(shown("klb"), QStringLiteral("60"));
+    child<QComboBox>("klasel")->setCurrentIndex(0);
+    QCOMPARE(window->zKl(), 1.644810267);
+}
+
+void ClassificationTest::malformedInput_data()
+{
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("mean");
+    QTest::addColumn<QString>("sd");
+    QTest::newRow("empty score") << ""
+                                 << "50"
+                                 << "10";
+    QTest::newRow("pasted comma") << "12,5"
+                                  << "50"
+                                  << "10";
+    QTest::newRow("letters in the mean") << "50"
+                                         << "abc"
+                                         << "10";
+    QTest::newRow("mean 1.2.3") << "50"
+                                << "1.2.3"
+                                << "10";
+    QTest::newRow("negative standard deviation") << "50"
+                                                 << "50"
+                                                 << "-10";
+    QTest::newRow("beyond the double range") << "1e400"
+                                             << "50"
+                                             << "10";
+}
+
+// A failure shows "Fehlerhafte Eingabe" and writes nothing: the outputs of the previous
+// calculation, the verdict kept for the table and the add button stay as they were.
+void ClassificationTest::malformedInput()
+{
+    QFETCH(QString, score);
+    QFETCH(QString, mean);
+    QFETCH(QString, sd);
+    fill(QStringLiteral("75"), QStringLiteral("50"), QStringLiteral("10"), 90, 0, -1);
+    calculate();
+    QCOMPARE(shown("klf"), QStringLiteral("überdurchschnittlich"));
+
+    fill(score, mean, sd, 90, 0, -1);
+    ModalCloser closer;
+    calculate();
+    QCOMPARE(closer.count, 1);
+    QCOMPARE(closer.text, QStringLiteral("Fehlerhafte Eingabe"));
+    QCOMPARE(closer.icon, QMessageBox::Critical);
+    QCOMPARE(closer.buttons, 1);
+    QCOMPARE(shown("klb"), QStringLiteral("70"));
+    QCOMPARE(shown("krb"), QStringLiteral("80"));
+    QCOMPARE(shown("klf"), QStringLiteral("überdurchschnittlich"));
+    QCOMPARE(window->klVerdict(), QStringLiteral("überdurchschnittlich"));
+    QVERIFY(child<QPushButton>("kladd")->isEnabled());
+}
+
+void ClassificationTest::faultAfterTheLeftBoundKeepsIt()
+{
+    // Seven decimals from the mean: the left bound fits a 64-bit integer of ten-millionths,
+    // the right bound does not.
+    fill(QStringLiteral("920000000000"), QStringLiteral("0.0000000"), QStringLiteral("10000000000"),
+         75, 1, -1);
+    ModalCloser closer;
+    calculate();
+    QCOMPARE(closer.text, QStringLiteral("Fehlerhafte Eingabe"));
+    QCOMPARE(shown("klb"), QStringLiteral("9.102E+11"));
+    QCOMPARE(shown("krb"), QString());
+    QCOMPARE(shown("klf"), QString());
+    QVERIFY(!child<QPushButton>("kladd")->isEnabled());
+}
+
+int main(int argc, char** argv)
+{
+    MireloApplication app(argc, argv);
+    mirelo::ApplyAppLook(app);
+    ClassificationTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "classification_test.moc"
