@@ -22,6 +22,8 @@ constexpr QPoint kWindowPosition(23, 147);
 constexpr int kRowHeight = 15;
 constexpr int kFontPixels = 11;
 constexpr int kHeadingFontPixels = 13;
+// The grid is set a little smaller, so that every header text fits its column.
+constexpr int kGridFontPixels = 10;
 const char* const kFontFamily = "Liberation Sans";
 
 // Sets the text of a grid cell, creating a read-only item where the cell has none yet.
@@ -63,6 +65,9 @@ TFTabelle::TFTabelle(QWidget* parent)
     heading.setPixelSize(kHeadingFontPixels);
     heading.setBold(true);
     ui->LTabInfo->setFont(heading);
+    QFont gridFont = font;
+    gridFont.setPixelSize(kGridFontPixels);
+    ui->STabelle->setFont(gridFont);
 
     QHeaderView* header = ui->STabelle->horizontalHeader();
     header->setFixedHeight(kRowHeight);

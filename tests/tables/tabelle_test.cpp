@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -320,7 +321,7 @@ void TabelleTest::gridSettings()
     QVERIFY(g->horizontalHeader()->isVisibleTo(window.get()));
     QVERIFY(!g->verticalHeader()->isVisibleTo(window.get()));
     QCOMPARE(g->horizontalHeader()->height(), 15);
-    QCOMPARE(g->font().pixelSize(), 11);
+    QCOMPARE(g->font().pixelSize(), 10);
 
     addTagged(3);
     window->FillGrid();
@@ -358,9 +359,14 @@ void TabelleTest::modes()
     table.SetMode(mode);
     QCOMPARE(table.Title(), title);
     auto* g = table.findChild<QTableWidget*>("STabelle");
+    // Every header text is drawn whole inside its column, margins included.
+    const int margins = 2 * g->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, g);
     for (int c = 0; c < 8; ++c) {
         QCOMPARE(g->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
         QCOMPARE(g->columnWidth(c), widths[c]);
+        QVERIFY2(g->horizontalHeader()->fontMetrics().horizontalAdvance(headers[c]) + margins <=
+                     widths[c],
+                 qPrintable(headers[c]));
     }
 }
 
