@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -63,7 +66,14 @@ void ApplyAppLook(QApplication& app)
     QFont font(QString::fromLatin1(kFontFamily));
     font.setPixelSize(kDefaultFontPixels);
     QApplication::setFont(font);
-    Q_UNUSED(app);
+
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(translator);
+    } else {
+        delete translator;
+    }
 }
 
 } // namespace mirelo

@@ -19,8 +19,10 @@ enum class NumLockState { SwitchedOn, AlreadyOn, NotAvailable };
 // nothing and answers NotAvailable.
 NumLockState EnsureNumLockOn();
 
-// The program's look: the Fusion style and a sans font shipped by Debian (Liberation Sans)
-// at 11 pixels as the default; the main window's group boxes use kGroupFontPixels.
+// The program's look and language: the Fusion style, a sans font shipped by Debian (Liberation
+// Sans) at 11 pixels as the default (the main window's group boxes use kGroupFontPixels), and
+// the toolkit's own German texts for its dialogs (file dialog, message box buttons), whatever
+// language the desktop is set to.
 void ApplyAppLook(QApplication& app);
 inline constexpr int kDefaultFontPixels = 11;
 inline constexpr int kGroupFontPixels = 13;
