@@ -6,6 +6,8 @@ int main(int argc, char* argv[])
 {
     MireloApplication app(argc, argv);
     mirelo::ApplyAppLook(app);
+    // Lets the desktop match the windows to the installed menu entry (and its icon).
+    MireloApplication::setDesktopFileName(QStringLiteral("org.mirelo.Mirelo"));
 
     ProgramWindows windows;
     windows.MainProg.show();

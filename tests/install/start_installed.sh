@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Starts an installed program in the X server of tests/with-xvfb, waits for its main window,
+# checks that the window belongs to the menu entry, and ends the program through "Datei" >
+# "Beenden". Usage: start_installed.sh PATH_TO_MIRELO PATH_TO_DESKTOP_FILE
+set -euo pipefail
+mirelo=$1
+desktop=$2
+
+passed=0
+failed=0
+check() {
+    if [ "$2" = "$3" ]; then
+        passed=$((passed + 1))
+        echo "PASS: $1"
+    else
+        failed=$((failed + 1))
+        echo "FAIL: $1: got '$2', expected '$3'"
+    fi
+}
+
+log=$(mktemp)
+"$mirelo" >"$log" 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true; rm -f "$log"' EXIT
+
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^Mirelo V0.96" | head -n1 || true)
+if [ -z "$wid" ]; then
+    cat "$log"
+    check "the main window appears" no yes
+    exit 1
+fi
+check "the main window appears" yes yes
+
+# The desktop groups the window under the menu entry by its window class.
+wmclass=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+check "the window class is the menu entry's" \
+    "$(xprop -id "$wid" WM_CLASS | grep -c "\"$wmclass\"" || true)" 1
+
+# "Datei" is the first entry of the menu bar above the 524 pixels of the client area; its menu
+# opens as a window of its own with "Beenden" first.
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+menu_height=$((HEIGHT - 524))
+xdotool mousemove --sync $((X + 12)) $((Y + menu_height / 2)) click 1
+opened=no
+for _ in $(seq 100); do
+    if [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -ge 2 ]; then
+        opened=yes
+        break
+    fi
+    sleep 0.1
+done
+check "the menu \"Datei\" opens" "$opened" yes
+xdotool key Down Return
+
+ended=no
+for _ in $(seq 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+        ended=yes
+        break
+    fi
+    sleep 0.1
+done
+check "\"Beenden\" ends the program" "$ended" yes
+if [ "$ended" = yes ]; then
+    status=0
+    wait "$pid" || status=$?
+    check "the program ends without error" "$status" 0
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
