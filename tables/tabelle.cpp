@@ -20,10 +20,10 @@ namespace
 
 constexpr QPoint kWindowPosition(23, 147);
 constexpr int kRowHeight = 15;
-constexpr int kFontPixels = 11;
+// The window is set a little smaller than the main window, so that every header text fits
+// its column and every caption its button.
+constexpr int kFontPixels = 10;
 constexpr int kHeadingFontPixels = 13;
-// The grid is set a little smaller, so that every header text fits its column.
-constexpr int kGridFontPixels = 10;
 const char* const kFontFamily = "Liberation Sans";
 
 // Sets the text of a grid cell, creating a read-only item where the cell has none yet.
@@ -65,15 +65,15 @@ TFTabelle::TFTabelle(QWidget* parent)
     heading.setPixelSize(kHeadingFontPixels);
     heading.setBold(true);
     ui->LTabInfo->setFont(heading);
-    QFont gridFont = font;
-    gridFont.setPixelSize(kGridFontPixels);
-    ui->STabelle->setFont(gridFont);
 
     QHeaderView* header = ui->STabelle->horizontalHeader();
+    // The desktop may give header views a font of their own; the header row is part of the grid.
+    header->setFont(font);
     header->setFixedHeight(kRowHeight);
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setSectionsClickable(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Top-aligned, the descenders of the header texts stay clear of the header's bottom line.
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
     FillGrid();
 
     connect(ui->BClose, &QPushButton::clicked, this, &TFTabelle::BCloseClick);

@@ -265,7 +265,7 @@ void TabelleTest::windowFrame()
     QVERIFY(!window->testAttribute(Qt::WA_QuitOnClose));
 
     QCOMPARE(window->font().family(), QStringLiteral("Liberation Sans"));
-    QCOMPARE(window->font().pixelSize(), 11);
+    QCOMPARE(window->font().pixelSize(), 10);
     const QFont heading = window->findChild<QLabel*>("LTabInfo")->font();
     QCOMPARE(heading.pixelSize(), 13);
     QVERIFY(heading.bold());
@@ -304,10 +304,19 @@ void TabelleTest::controls()
     auto* widget = window->findChild<QWidget*>(name);
     QVERIFY(widget);
     QCOMPARE(widget->geometry(), geometry);
-    if (auto* label = qobject_cast<QLabel*>(widget))
+    // The caption is drawn whole: inside the label, or inside the button's frame and margins.
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
         QCOMPARE(label->text(), text);
-    if (auto* push = qobject_cast<QPushButton*>(widget))
+        QVERIFY(label->fontMetrics().horizontalAdvance(text) <= label->width());
+    }
+    if (auto* push = qobject_cast<QPushButton*>(widget)) {
         QCOMPARE(push->text(), text);
+        const QStyle* style = push->style();
+        const int margins = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push) +
+                                 style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, push));
+        QVERIFY2(push->fontMetrics().horizontalAdvance(text) + margins <= push->width(),
+                 qPrintable(text));
+    }
 }
 
 void TabelleTest::gridSettings()
