@@ -1,0 +1,165 @@
+// Classify on arbitrary scores, means, standard deviations, reliabilities, quantiles and
+// rounding digits.
+//
+// Input (bytes past the end read as zero):
+//   u8  mode    bit 0 set: score, mean and SD are doubles as they stand (any bit pattern);
+//               clear: each is a signed 32-bit integer divided by 10^(its scale % 8), the SD
+//               without its sign
+//               bit 1 set: R as it stands; clear: R in 0..100
+//               bit 2 set: z as it stands; clear: the quantile of "10%" or, with bit 5, "5%"
+//               bit 3 set: the digit as it stands; clear: 0..-7, or with bit 4 -400..0, where
+//               the rounding factor becomes subnormal and then zero
+//   then three times (score, mean, SD): u64 bits, u8 scale
+//   i32 R       reliability in hundredths
+//   u64 z       bits of the quantile
+//   i32 digit   the rounding digit (nksDigit)
+//
+// Properties:
+// - Classify never throws; a fault is a CalcError in the result.
+// - The parts are filled in order: a right bound only after a left one, a verdict only after
+//   both, and a verdict exactly when there is no error. Each bound comes with its text.
+// - A negative SD is malformed input and leaves everything else empty; any other error is of
+//   a fault kind.
+// - Without an error (so SD >= 0) there is a verdict and the texts carry no "nan" or "inf".
+//   With a quantile z >= 0 also lower <= upper, the texts read back in the same order, and the
+//   verdict says where the interval lies against the band [M - SD, M + SD].
+#include "classification.h"
+#include "fuzzsupport.h"
+#include "numbers.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+using mirelo::CalcError;
+using mirelo::ClassificationResult;
+using mirelo::fuzz::Expect;
+
+namespace
+{
+
+struct Input {
+    double score;
+    double mean;
+    double sd;
+    int reliability;
+    double z;
+    int digit;
+};
+
+double ReadValue(mirelo::fuzz::ByteReader& in, bool raw)
+{
+    const auto bits = in.Take<std::uint64_t>();
+    const auto scale = in.Take<std::uint8_t>();
+    if (raw) {
+        return mirelo::fuzz::DoubleFromBits(bits);
+    }
+    return mirelo::fuzz::DecimalValue(static_cast<std::int32_t>(bits & 0xffffffffU), scale % 8U);
+}
+
+Input ReadInput(const std::uint8_t* data, std::size_t size)
+{
+    mirelo::fuzz::ByteReader in(data, size);
+    const auto mode = in.Take<std::uint8_t>();
+    Input input{};
+    const bool rawValues = (mode & 1U) != 0;
+    input.score = ReadValue(in, rawValues);
+    input.mean = ReadValue(in, rawValues);
+    input.sd = ReadValue(in, rawValues);
+    if (!rawValues) {
+        input.sd = std::fabs(input.sd);
+    }
+    input.reliability = in.Take<std::int32_t>();
+    if ((mode & 2U) == 0) {
+        input.reliability = static_cast<int>(static_cast<std::uint32_t>(input.reliability) % 101U);
+    }
+    input.z = mirelo::fuzz::DoubleFromBits(in.Take<std::uint64_t>());
+    if ((mode & 4U) == 0) {
+        input.z = mirelo::kErrorProbabilities[(mode >> 5U) & 1U].z;
+    }
+    input.digit = in.Take<std::int32_t>();
+    if ((mode & 8U) == 0) {
+        const std::uint32_t digits = (mode & 0x10U) != 0 ? 401U : 8U;
+        input.digit = -static_cast<int>(static_cast<std::uint32_t>(input.digit) % digits);
+    }
+    return input;
+}
+
+// Where the interval lies against the band [a, b], in words of the verdicts.
+const char* Placement(long double a, long double b, double lower, double upper)
+{
+    if (upper < a) {
+        return mirelo::kVerdictBelowAverage;
+    }
+    if (lower > b) {
+        return mirelo::kVerdictAboveAverage;
+    }
+    if (lower < a) {
+        return upper > b ? mirelo::kVerdictBelowToAboveAverage : mirelo::kVerdictBelowToAverage;
+    }
+    return upper > b ? mirelo::kVerdictAverageToAboveAverage : mirelo::kVerdictAverage;
+}
+
+void Check(const Input& in, const ClassificationResult& r)
+{
+    const auto describe = [&] {
+        return "TW=" + std::to_string(in.score) + " M=" + std::to_string(in.mean) +
+               " SD=" + std::to_string(in.sd) + " R=" + std::to_string(in.reliability) +
+               " z=" + std::to_string(in.z) + " digit=" + std::to_string(in.digit);
+    };
+    Expect(r.lower.has_value() == r.left.has_value() && r.upper.has_value() == r.right.has_value(),
+           "%s: a bound without its text", describe().c_str());
+    Expect((!r.right || r.left) && (!r.verdict || r.right), "%s: parts out of order",
+           describe().c_str());
+    Expect(r.ok() == !r.error.has_value() && r.verdict.has_value() != r.error.has_value(),
+           "%s: verdict and error do not exclude each other", describe().c_str());
+    for (const auto& text : {r.left, r.right}) {
+        Expect(!text || mirelo::fuzz::HasOnlyNumberCharacters(*text), "%s: text \"%s\"",
+               describe().c_str(), text->c_str());
+    }
+
+    if (in.sd < 0.0) {
+        Expect(r.error && r.error->kind() == CalcError::Kind::MalformedText && !r.left,
+               "%s: a negative SD is not rejected as malformed input", describe().c_str());
+        return;
+    }
+    if (r.error) {
+        Expect(r.error->kind() != CalcError::Kind::MalformedText, "%s: %s", describe().c_str(),
+               r.error->what());
+        return;
+    }
+
+    const double lower = *r.lower;
+    const double upper = *r.upper;
+    Expect(std::isfinite(lower) && std::isfinite(upper), "%s: bounds %a .. %a", describe().c_str(),
+           lower, upper);
+    if (!(in.z >= 0.0)) {
+        return; // a negative quantile swaps the bounds; the window passes 1.644810267 or 1.96
+    }
+    Expect(lower <= upper, "%s: bounds %a .. %a", describe().c_str(), lower, upper);
+    Expect(mirelo::ParseDecimal(*r.left) <= mirelo::ParseDecimal(*r.right),
+           "%s: texts \"%s\" .. \"%s\"", describe().c_str(), r.left->c_str(), r.right->c_str());
+    const long double a = static_cast<long double>(in.mean) - in.sd;
+    const long double b = static_cast<long double>(in.mean) + in.sd;
+    const std::string expected = Placement(a, b, lower, upper);
+    Expect(*r.verdict == expected, "%s: interval %a .. %a gives \"%s\", not \"%s\"",
+           describe().c_str(), lower, upper, r.verdict->c_str(), expected.c_str());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const Input in = ReadInput(data, size);
+    ClassificationResult result;
+    try {
+        result = mirelo::Classify(in.score, in.mean, in.sd, in.reliability, in.z, in.digit);
+    } catch (const std::exception& e) {
+        Expect(false, "Classify threw: %s", e.what());
+    }
+    Check(in, result);
+    return 0;
+}
