@@ -115,8 +115,9 @@ struct ClassificationResult {
 //     a <= lower and b >= upper                "durchschnittlich"
 //     a <= lower and b >= lower and b < upper  "durchschnittlich - überdurchschnittlich"
 //     b < lower                                "überdurchschnittlich"
-// Since lower <= upper and, for SD >= 0, a <= b, exactly one rule holds: every successful
-// classification has a verdict.
+// Since lower <= upper (for z >= 0, as both quantiles are) and, for SD >= 0, a <= b, exactly
+// one rule holds: every successful classification has a verdict. (A negative z only swaps the
+// bounds; a verdict still comes out.)
 // A negative standard deviation is malformed input: it is rejected before anything is
 // computed, with an error of kind MalformedText and no texts. SD = 0 (also -0) is valid:
 //   Classify(0, 0, 0, 10, kZKl10Percent, 0) == {"0", "0", "durchschnittlich"}

@@ -70,7 +70,7 @@ double RoundToDigit(double value, int digit);
 //   FormatFixed(1234567890, 9, 0)    == "1.23456789E+9"
 //   FormatFixed(-5e20, 9, 2)         == "-5E+20"
 // A negative `decimals` rounds to tens, hundreds, ... and writes no point.
-// Throws CalcError (invalid operation) for NaN and infinities.
+// Throws CalcError for NaN (invalid operation) and for infinities (overflow).
 std::string FormatFixed(double value, int precision, int decimals);
 
 // Reads decimal text: leading and trailing spaces, an optional sign, digits with at most one

@@ -76,3 +76,32 @@ TEST(CheckInvariance, InputsOutsideTheFieldRangesRaise)
 }
 
 } // namespace
+
+namespace
+{
+
+// Every input the window can give below 400 cases: the interval holds the reliability, the
+// shown width is the difference of the shown bounds, and the verdict agrees with the width.
+TEST(CheckInvariance, EveryFieldInputBelowFourHundredIsConsistent)
+{
+    for (const double z : {1.96, 2.58}) {
+        for (int r = 1; r <= 99; ++r) {
+            for (int n = 4; n < 400; ++n) {
+                const mirelo::InvarianceResult result = mirelo::CheckInvariance(r, n, z);
+                const double left = mirelo::ParseDecimal(result.left);
+                const double right = mirelo::ParseDecimal(result.right);
+                const double width = mirelo::ParseDecimal(result.width);
+                const double shownR = r / 100.0;
+                ASSERT_LE(left, shownR + 0.005) << r << ' ' << n << ' ' << z;
+                ASSERT_GE(right, shownR - 0.005) << r << ' ' << n << ' ' << z;
+                ASSERT_EQ(mirelo::FormatFixed(right - left, 3, 2), result.width)
+                    << r << ' ' << n << ' ' << z;
+                ASSERT_EQ(result.verdict,
+                          width < 0.095 ? "Praktisch invariant" : "Nicht praktisch invariant")
+                    << r << ' ' << n << ' ' << z;
+            }
+        }
+    }
+}
+
+} // namespace
