@@ -3,6 +3,7 @@
 #include "platform.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -92,21 +93,48 @@ QAbstractSpinBox::StepEnabled IntSpinField::stepEnabled() const
     return StepUpEnabled | StepDownEnabled;
 }
 
-void IntSpinField::keyPressEvent(QKeyEvent* event)
+namespace
 {
-    const QString text = event->text();
-    if (text.size() == 1 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        const QChar c = text.front();
-        const bool passes = c.isDigit() && c.unicode() < 128      ? true
-                            : c == u'+' || c == u'-' || c == u'.' ? true
-                                                                  : c.unicode() < 32 && c != u'\r';
+
+// The field's own key filter: digits, signs, the point and control characters other than
+// Enter pass; every other character is dropped.
+bool PassesFilter(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool passes = (u >= u'0' && u <= u'9') || u == u'+' || u == u'-' || u == u'.' ||
+                            (u < 32 && u != u'\r');
         if (!passes) {
-            mirelo::Beep();
-            event->accept();
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+} // namespace
+
+void IntSpinField::keyPressEvent(QKeyEvent* event)
+{
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (!shortcut && !PassesFilter(event->text())) {
+        mirelo::Beep();
+        event->accept();
+        return;
+    }
     QAbstractSpinBox::keyPressEvent(event);
+}
+
+bool IntSpinField::event(QEvent* event)
+{
+    // A character composed by an input method (a dead key and a letter, say) is typed too; it
+    // arrives past the key handler.
+    if (event->type() == QEvent::InputMethod &&
+        !PassesFilter(static_cast<QInputMethodEvent*>(event)->commitString())) {
+        mirelo::Beep();
+        event->accept();
+        return true;
+    }
+    return QAbstractSpinBox::event(event);
 }
 
 void IntSpinField::focusOutEvent(QFocusEvent* event)
