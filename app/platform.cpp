@@ -12,8 +12,6 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-#include <memory>
-
 namespace mirelo
 {
 
@@ -38,23 +36,24 @@ NumLockState EnsureNumLockOn()
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         return NumLockState::NotAvailable;
     }
-    // A connection of our own keeps this independent of the toolkit's internals.
-    const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
-    if (!display) {
+    // The toolkit's own connection to the X server: a second one would cost start-up time.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    if (display == nullptr) {
         return NumLockState::NotAvailable;
     }
-    const unsigned int mask = XkbKeysymToModifiers(display.get(), XK_Num_Lock);
+    const unsigned int mask = XkbKeysymToModifiers(display, XK_Num_Lock);
     XkbStateRec state{};
-    if (mask == 0 || XkbGetState(display.get(), XkbUseCoreKbd, &state) != Success) {
+    if (mask == 0 || XkbGetState(display, XkbUseCoreKbd, &state) != Success) {
         return NumLockState::NotAvailable;
     }
     if ((state.locked_mods & mask) != 0) {
         return NumLockState::AlreadyOn;
     }
-    if (!XkbLockModifiers(display.get(), XkbUseCoreKbd, mask, mask)) {
+    if (!XkbLockModifiers(display, XkbUseCoreKbd, mask, mask)) {
         return NumLockState::NotAvailable;
     }
-    XSync(display.get(), False);
+    XSync(display, False);
     return NumLockState::SwitchedOn;
 }
 

@@ -10,13 +10,18 @@ namespace mirelo
 namespace
 {
 
-// Writes `line` and CR LF, going on after short writes until every byte is out.
-bool WriteLine(QIODevice& out, QByteArray line)
+void AddLine(QByteArray& page, const QByteArray& line)
 {
-    line += "\r\n";
+    page += line;
+    page += "\r\n";
+}
+
+// Writes all of `bytes`, going on after short writes until every byte is out.
+bool WriteAll(QIODevice& out, const QByteArray& bytes)
+{
     qsizetype done = 0;
-    while (done < line.size()) {
-        const qint64 written = out.write(line.constData() + done, line.size() - done);
+    while (done < bytes.size()) {
+        const qint64 written = out.write(bytes.constData() + done, bytes.size() - done);
         if (written <= 0)
             return false;
         done += written;
@@ -34,36 +39,33 @@ ExportStamp ExportStampAt(const QDateTime& when, const QLocale& locale)
 
 bool WriteHtmlTable(QIODevice& out, const HtmlPage& page, const TRecordStore& store)
 {
-    if (!WriteLine(out, "<HTML><HEAD><TITLE>" + HtmlText(page.fileName) + "</TITLE></HEAD>") ||
-        !WriteLine(out, "<BODY TEXT=\"000000\" BGCOLOR=\"FFFFFF\"> <font face=\"Arial\">") ||
-        !WriteLine(out, "<p><b>Ausgabe der Ergebnisse von Mirelo V0.95 - " + HtmlText(page.title) +
-                            ":</b></p>") ||
-        !WriteLine(out, "<TABLE BORDER=2 CELLSPACING=0 CELLPADDING=0>") || !WriteLine(out, "<TR>"))
-        return false;
+    // The page is put together first and written in one go: a file opened unbuffered then
+    // gets one write instead of one per line.
+    QByteArray html;
+    AddLine(html, "<HTML><HEAD><TITLE>" + HtmlText(page.fileName) + "</TITLE></HEAD>");
+    AddLine(html, "<BODY TEXT=\"000000\" BGCOLOR=\"FFFFFF\"> <font face=\"Arial\">");
+    AddLine(html, "<p><b>Ausgabe der Ergebnisse von Mirelo V0.95 - " + HtmlText(page.title) +
+                      ":</b></p>");
+    AddLine(html, "<TABLE BORDER=2 CELLSPACING=0 CELLPADDING=0>");
+    AddLine(html, "<TR>");
     for (const QString& header : page.headers) {
-        if (!WriteLine(out, "<TD BGCOLOR=#FFFFFF HEIGHT=17><font size =2><b>&nbsp;" +
-                                HtmlText(header) + "&nbsp;</b></TD></font>"))
-            return false;
+        AddLine(html, "<TD BGCOLOR=#FFFFFF HEIGHT=17><font size =2><b>&nbsp;" + HtmlText(header) +
+                          "&nbsp;</b></TD></font>");
     }
-    if (!WriteLine(out, "</TR>"))
-        return false;
-
+    AddLine(html, "</TR>");
     for (int k = 1; k <= store.RecordCount(); ++k) {
-        if (!WriteLine(out, "<TR>"))
-            return false;
+        AddLine(html, "<TR>");
         for (const QString& cell : store.Record(k)) {
-            if (!WriteLine(out, "<TD BGCOLOR=#FFFFFF HEIGHT=17><font size =2><center>&nbsp;" +
-                                    HtmlText(cell) + "&nbsp;</center></TD></font>"))
-                return false;
+            AddLine(html, "<TD BGCOLOR=#FFFFFF HEIGHT=17><font size =2><center>&nbsp;" +
+                              HtmlText(cell) + "&nbsp;</center></TD></font>");
         }
-        if (!WriteLine(out, "</TR>"))
-            return false;
+        AddLine(html, "</TR>");
     }
-
-    return WriteLine(out, "</TABLE></font></BODY>") &&
-           WriteLine(out, "<p><font face = \"Arial\"><font size=2> Zeitpunkt der Berechnung: " +
-                              HtmlText(page.stamp.date) + ' ' + HtmlText(page.stamp.time) +
-                              "</font></font></p></HTML>");
+    AddLine(html, "</TABLE></font></BODY>");
+    AddLine(html, "<p><font face = \"Arial\"><font size=2> Zeitpunkt der Berechnung: " +
+                      HtmlText(page.stamp.date) + ' ' + HtmlText(page.stamp.time) +
+                      "</font></font></p></HTML>");
+    return WriteAll(out, html);
 }
 
 } // namespace mirelo
