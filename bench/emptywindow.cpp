@@ -1,0 +1,12 @@
+// Reference for the start-up benchmark: the least a Qt Widgets program does to show a window.
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.resize(765, 545);
+    window.show();
+    return QApplication::exec();
+}
