@@ -197,6 +197,7 @@ private slots:
 
     void exportWritesPageAndHides();
     void exportAfterDeletingMiddleRow();
+    void exportToNameOutsideWindows1252();
     void cancelledDialogWritesNothing();
     void failedExportLeavesEverything_data();
     void failedExportLeavesEverything();
@@ -615,6 +616,19 @@ void TabelleTest::exportAfterDeletingMiddleRow()
     // The header cells are what the grid shows.
     QCOMPARE(lines[5], QByteArray("<TD BGCOLOR=#FFFFFF HEIGHT=17><font size =2><b>&nbsp;"
                                   "Nr.&nbsp;</b></TD></font>\r"));
+}
+
+void TabelleTest::exportToNameOutsideWindows1252()
+{
+    // The file gets the name as chosen; the page's title line writes what Windows-1252 cannot
+    // hold as character references.
+    const QString path = dir->filePath(QStringLiteral("Ωmega 😀.htm"));
+    QVERIFY(window->AddRecord(kInvarianceRecord));
+    QVERIFY(window->ExportHtml(path));
+    const QByteArray page = ReadAll(path);
+    QVERIFY(page.startsWith("<HTML><HEAD><TITLE>" + dir->path().toLatin1() +
+                            "/&#937;mega &#128512;.htm</TITLE></HEAD>\r\n"));
+    QCOMPARE(page.count('\n'), 26);
 }
 
 void TabelleTest::cancelledDialogWritesNothing()
