@@ -5,17 +5,8 @@
 set -euo pipefail
 mirelo=$1
 
-passed=0
-failed=0
-check() {
-    if [ "$2" = "$3" ]; then
-        passed=$((passed + 1))
-        echo "PASS: $1"
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $1: got '$2', expected '$3'"
-    fi
-}
+# shellcheck source=../checks.sh
+. "$(dirname "$0")/../checks.sh"
 
 numlock() { xset q | sed -n 's/.*Num Lock: *\([a-z]*\).*/\1/p'; }
 check "NumLock is off before the start" "$(numlock)" off
@@ -60,5 +51,4 @@ else
     check "F1 shows the information window" no yes
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary

@@ -20,17 +20,8 @@ stop() {
     wait "$pid" 2>/dev/null || true
 }
 
-passed=0
-failed=0
-check() {
-    if [ "$2" = "$3" ]; then
-        passed=$((passed + 1))
-        echo "PASS: $1"
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $1: NumLock is '$2', expected '$3'"
-    fi
-}
+# shellcheck source=../checks.sh
+. "$(dirname "$0")/../checks.sh"
 
 check "a new X server starts with NumLock off" "$(numlock)" off
 start_and_wait
@@ -40,5 +31,4 @@ start_and_wait
 check "starting with NumLock on leaves it on" "$(numlock)" on
 stop
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary

@@ -12,17 +12,8 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 cmake --install "$build" --prefix "$root/usr" >/dev/null
 
-passed=0
-failed=0
-check() {
-    if [ "$2" = "$3" ]; then
-        passed=$((passed + 1))
-        echo "PASS: $1"
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $1: got '$2', expected '$3'"
-    fi
-}
+# shellcheck source=../checks.sh
+. "$(dirname "$0")/../checks.sh"
 exists() { if [ -e "$root/$1" ]; then echo yes; else echo no; fi; }
 
 desktop=usr/share/applications/$id.desktop
@@ -54,5 +45,4 @@ else
     check "appstreamcli validate-tree" failed ok
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary

@@ -24,17 +24,8 @@ if dpkg-query -W -f='${Status}' mirelo 2>/dev/null | grep -q "ok installed"; the
     exit 1
 fi
 
-passed=0
-failed=0
-check() {
-    if [ "$2" = "$3" ]; then
-        passed=$((passed + 1))
-        echo "PASS: $1"
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $1: got '$2', expected '$3'"
-    fi
-}
+# shellcheck source=../checks.sh
+. "$(dirname "$0")/../checks.sh"
 installed() {
     if dpkg-query -W -f='${Status}' mirelo 2>/dev/null | grep -q "ok installed"; then
         echo yes
@@ -102,5 +93,4 @@ if [ "$(installed)" = yes ]; then
         "$([ -e "/usr/share/applications/$id.desktop" ] && echo no || echo yes)" yes
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary

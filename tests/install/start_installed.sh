@@ -6,17 +6,8 @@ set -euo pipefail
 mirelo=$1
 desktop=$2
 
-passed=0
-failed=0
-check() {
-    if [ "$2" = "$3" ]; then
-        passed=$((passed + 1))
-        echo "PASS: $1"
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $1: got '$2', expected '$3'"
-    fi
-}
+# shellcheck source=../checks.sh
+. "$(dirname "$0")/../checks.sh"
 
 log=$(mktemp)
 "$mirelo" >"$log" 2>&1 &
@@ -67,5 +58,4 @@ if [ "$ended" = yes ]; then
     check "the program ends without error" "$status" 0
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary
