@@ -24,11 +24,20 @@
 namespace
 {
 
-// A widget whose key handler fails like a handler with a bug.
-class ThrowingWidget : public QWidget
+// An object whose event handler fails like a handler with a bug.
+class ThrowingHandler : public QObject
 {
+public:
+    static constexpr QEvent::Type kFaultyEvent = QEvent::User;
+
 protected:
-    void keyPressEvent(QKeyEvent*) override { throw std::runtime_error("Testfehler im Handler"); }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == kFaultyEvent) {
+            throw std::runtime_error("Testfehler im Handler");
+        }
+        return QObject::event(event);
+    }
 };
 
 } // namespace
@@ -413,10 +422,12 @@ void MainProgTest::spinClampsOnLeaving()
 
 void MainProgTest::uncaughtExceptionIsReportedAndProgramGoesOn()
 {
-    ThrowingWidget faulty;
-    faulty.show();
+    // The event goes straight to the handler, so the exception passes no frame of the toolkit
+    // between the handler and the application's report.
+    ThrowingHandler faulty;
     ModalCloser closer;
-    QTest::keyClick(&faulty, Qt::Key_A);
+    QEvent event(ThrowingHandler::kFaultyEvent);
+    QCoreApplication::sendEvent(&faulty, &event);
     QCOMPARE(closer.text, QStringLiteral("Testfehler im Handler"));
     QCOMPARE(closer.icon, QMessageBox::Critical);
     QCOMPARE(closer.buttons, 1);
