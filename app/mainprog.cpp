@@ -45,6 +45,14 @@ QLabel* AddStatusPanel(QStatusBar* bar, const char* name, int width)
     return panel;
 }
 
+// Shows a secondary window above the others and gives it the keyboard.
+void ShowInFront(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 } // namespace
 
 template <class Method> auto TMainProg::guarded(Method method)
@@ -296,16 +304,12 @@ void TMainProg::kladdClick()
 
 void TMainProg::BTabelleClick()
 {
-    FTabelle->show();
-    FTabelle->raise();
-    FTabelle->activateWindow();
+    ShowInFront(FTabelle);
 }
 
 void TMainProg::kltableClick()
 {
-    FTabelle2->show();
-    FTabelle2->raise();
-    FTabelle2->activateWindow();
+    ShowInFront(FTabelle2);
 }
 
 void TMainProg::showRecordCounts()
@@ -346,9 +350,7 @@ void TMainProg::QuitClick()
 void TMainProg::Information2Click()
 {
     if (FInfo != nullptr) {
-        FInfo->show();
-        FInfo->raise();
-        FInfo->activateWindow();
+        ShowInFront(FInfo);
     }
 }
 
