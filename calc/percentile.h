@@ -19,7 +19,7 @@ namespace mirelo
 // Computed in extended precision as 50 * erfc(-z / sqrt(2)) with z = (value - mean) / sd, so
 // that the lower tail keeps its relative accuracy (1e-12 or better) instead of cancelling in
 // 1 - Phi: down to z = -37.5 (about 5e-306) the result is a normal double. Below that it
-// fades through the subnormal doubles to 0; in the upper tail it
+// fades through the subnormal doubles to 0 (from about z = -38.7 on); in the upper tail it
 // rounds to 100 from about z = 8.3 on.
 // No value when `sd` <= 0 or an input is NaN or infinite.
 std::optional<double> PercentileRank(double value, double mean, double sd);

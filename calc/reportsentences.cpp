@@ -110,11 +110,11 @@ std::string ClassificationIntervalDescription(const ClassificationFacts& facts)
 std::string InvarianceSentence(int reliabilityHundredths, int sampleSize, int alphaPercent,
                                const InvarianceResult& result)
 {
-    const std::string rtt = ReliabilityText(reliabilityHundredths);
-    const std::string n = IntToText(sampleSize);
     if (result.verdict.empty()) {
         return {};
     }
+    const std::string rtt = ReliabilityText(reliabilityHundredths);
+    const std::string n = IntToText(sampleSize);
     if (result.verdict == kVerdictEssentiallyInvariant) {
         return "Der Reliabilitätskoeffizient rtt = " + rtt +
                " wurde an einer Stichprobe von N = " + n +
