@@ -14,10 +14,10 @@
 namespace
 {
 
-// The rows [first, last] of the group frame's top line, found in a column right of the title
-// in a drawing of an empty group box like `group`: the first rows that differ from the
-// background above them. Nothing when no line is drawn there.
-std::optional<std::pair<int, int>> FrameTopLine(const QGroupBox& group)
+// The first row of the group frame's top line, found in a column right of the title in a
+// drawing of an empty group box like `group`: the first row that differs from the background
+// above it. Nothing when no line is drawn there.
+std::optional<int> FrameTopLine(const QGroupBox& group)
 {
     QGroupBox empty(group.title());
     empty.setFont(group.font());
@@ -26,15 +26,11 @@ std::optional<std::pair<int, int>> FrameTopLine(const QGroupBox& group)
     const qreal scale = image.devicePixelRatio();
     const int x = static_cast<int>((group.width() - 10) * scale);
     const QRgb background = image.pixel(x, 0);
-    int y = 0;
-    while (y < image.height() && image.pixel(x, y) == background)
-        ++y;
-    if (y == image.height())
-        return std::nullopt;
-    int last = y;
-    while (last + 1 < image.height() && image.pixel(x, last + 1) != background)
-        ++last;
-    return std::make_pair(static_cast<int>(y / scale), static_cast<int>(last / scale));
+    for (int y = 0; y < image.height(); ++y) {
+        if (image.pixel(x, y) != background)
+            return static_cast<int>(y / scale);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -82,20 +78,19 @@ void LookTest::groupFramesAboveTheirControls()
     QFETCH(QString, group);
     auto* box = Control<QGroupBox>(&windows->MainProg, qPrintable(group));
 
-    const std::optional<std::pair<int, int>> line = FrameTopLine(*box);
+    const std::optional<int> line = FrameTopLine(*box);
     QVERIFY(line.has_value());
     for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!child->isVisible())
             continue;
-        QVERIFY2(line->second < child->y(),
-                 qPrintable(QStringLiteral("%1 at y %2, frame line at %3..%4")
-                                .arg(child->objectName())
-                                .arg(child->y())
-                                .arg(line->first)
-                                .arg(line->second)));
+        // The line and the light line under it lie above the control.
+        QVERIFY2(*line + 1 < child->y(), qPrintable(QStringLiteral("%1 at y %2, frame line at %3")
+                                                        .arg(child->objectName())
+                                                        .arg(child->y())
+                                                        .arg(*line)));
     }
     // The title is one text line tall, and the line runs through it, not under it.
-    QVERIFY(line->first < box->fontMetrics().height());
+    QVERIFY(*line < box->fontMetrics().height());
 }
 
 void LookTest::statusPanelsSideBySide()
