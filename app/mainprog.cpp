@@ -260,12 +260,22 @@ void TMainProg::setTableWindows(mirelo::TFTabelle* invariance, mirelo::TFTabelle
 {
     FTabelle = invariance;
     FTabelle2 = classification;
+    for (mirelo::TFTabelle* table : {FTabelle, FTabelle2}) {
+        connect(table, &mirelo::TFTabelle::recordsRestored, this, &TMainProg::recordsRestored);
+    }
+}
+
+void TMainProg::recordsRestored()
+{
+    // Restored rows count as added: their table buttons are enabled.
+    ui->BTabelle->setEnabled(ui->BTabelle->isEnabled() || FTabelle->RecordCount() > 0);
+    ui->kltable->setEnabled(ui->kltable->isEnabled() || FTabelle2->RecordCount() > 0);
+    showRecordCounts();
 }
 
 void TMainProg::addPendingRecord(mirelo::TFTabelle* table)
 {
     const bool accepted = table->AddRecord(pendingRecord);
-    table->FillGrid();
     if (!accepted) {
         mirelo::ShowErrorBox(this, kTableFull);
     }
@@ -343,6 +353,9 @@ bool TMainProg::event(QEvent* event)
 
 void TMainProg::QuitClick()
 {
+    if (mayQuit_ && !mayQuit_()) {
+        return;
+    }
     QApplication::closeAllWindows();
     QApplication::quit();
 }
@@ -357,6 +370,10 @@ void TMainProg::Information2Click()
 void TMainProg::closeEvent(QCloseEvent* event)
 {
     // Closing the main window ends the program, whatever other windows are open.
+    if (mayQuit_ && !mayQuit_()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QApplication::quit();
 }

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "tabrecord.h"
@@ -35,6 +36,8 @@ public:
     void setInfoWindow(TFInfo* info) { FInfo = info; }
     // The invariance table and the classification table.
     void setTableWindows(mirelo::TFTabelle* invariance, mirelo::TFTabelle* classification);
+    // Asked before the program ends by "Beenden" or the close button; false keeps it running.
+    void setQuitGuard(std::function<bool()> mayQuit) { mayQuit_ = std::move(mayQuit); }
 
     // Calculation state.
     double zInv() const { return zInv_; }
@@ -75,6 +78,7 @@ private:
     template <class Method> auto guarded(Method method);
     void addPendingRecord(mirelo::TFTabelle* table);
     void showRecordCounts();
+    void recordsRestored();
 
     std::unique_ptr<Ui::TMainProg> ui;
     QLabel* statusPanel0 = nullptr; // record count of the invariance table
@@ -85,6 +89,7 @@ private:
     mirelo::TFTabelle* FTabelle = nullptr;  // invariance table
     mirelo::TFTabelle* FTabelle2 = nullptr; // classification table
     mirelo::TTabRecord pendingRecord;       // the record being put together by an add
+    std::function<bool()> mayQuit_;
 
     double zInv_ = 1.96;
     QString invSuffix_;
