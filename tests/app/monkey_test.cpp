@@ -487,7 +487,7 @@ private:
         int table = 0;
         int countBefore = 0;
         QStringList boxes;
-        std::optional<std::pair<int, int>> deleteRange; // records top..bottom, 1-based
+        QList<int> deleteRows; // the highlighted records at the press, 1-based, ascending
         std::optional<Export> exportJob;
     };
 
@@ -655,17 +655,12 @@ void Monkey::hook(int t)
 void Monkey::beginClick(QAbstractButton* button, int t)
 {
     Table& table = tables_[t];
-    click_ = Click{button, t, table.window->RecordCount(), {}, std::nullopt, std::nullopt};
+    click_ = Click{button, t, table.window->RecordCount(), {}, {}, std::nullopt};
     if (button == table.del && table.window->RecordCount() > 0) {
-        // The selected rows as the grid's selection model holds them: one contiguous range.
-        int top = -1;
-        int bottom = -1;
-        for (const QItemSelectionRange& range : table.grid->selectionModel()->selection()) {
-            top = top < 0 ? range.top() : std::min(top, range.top());
-            bottom = std::max(bottom, range.bottom());
-        }
-        if (top >= 0)
-            click_->deleteRange = std::pair(top + 1, bottom + 1);
+        // The rows the grid highlights: the delete button deletes exactly these.
+        for (const QModelIndex& index : table.grid->selectionModel()->selectedRows())
+            click_->deleteRows << index.row() + 1;
+        std::sort(click_->deleteRows.begin(), click_->deleteRows.end());
     }
 }
 
@@ -750,10 +745,13 @@ void Monkey::endDelete(int t)
     Table& table = tables_[t];
     if (!click_ || click_->button != table.del)
         return fail(QStringLiteral("delbut clicked without being pressed"));
-    if (click_->countBefore > 0 && click_->deleteRange) {
-        const auto [top, bottom] = *click_->deleteRange;
-        for (int k = std::min<int>(bottom, static_cast<int>(table.store.size())); k >= top; --k)
-            table.store.erase(table.store.begin() + (k - 1));
+    if (click_->countBefore > 0 && !click_->deleteRows.isEmpty()) {
+        const int top = click_->deleteRows.front();
+        const int bottom = click_->deleteRows.back();
+        for (auto k = click_->deleteRows.crbegin(); k != click_->deleteRows.crend(); ++k) {
+            if (*k <= static_cast<int>(table.store.size()))
+                table.store.erase(table.store.begin() + (*k - 1));
+        }
         // The row now standing where the range began, or the last row, is current and the only
         // one highlighted.
         const int want = std::min(top, std::max(static_cast<int>(table.store.size()), 1)) - 1;
@@ -768,7 +766,9 @@ void Monkey::endDelete(int t)
                      .arg(table.grid->currentIndex().row() + 1)
                      .arg(selected.size())
                      .arg(want + 1));
-        stats_["rows deleted"] += bottom - top + 1;
+        stats_["rows deleted"] += static_cast<int>(click_->deleteRows.size());
+        if (click_->deleteRows.size() != bottom - top + 1)
+            stats_["deletions of a broken range"]++;
         stats_["deletions"]++;
         if (table.store.empty())
             stats_["tables emptied"]++;
