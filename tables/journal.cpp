@@ -8,9 +8,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace mirelo
 {
@@ -176,14 +178,29 @@ bool SessionJournal::Write(const QByteArray& bytes, QString* error)
         error = &ignored;
     if (!lock_ && !Open(error))
         return false;
-    QSaveFile file(path_);
-    // Unbuffered, so that a short write (a full disk) is seen at once and not only as a cut
-    // file at the commit.
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-        file.write(bytes) == bytes.size() && file.commit())
-        return true;
+    // Atomic: the new content goes to a file of its own, which then takes the journal's name
+    // in one step; whoever reads the journal sees the old or the new content, never a part.
+    // Unlike QSaveFile this does not wait for the disk (fsync), which would cost several
+    // milliseconds per change: a crash or a killed program loses nothing by it, and the file
+    // systems' own ordering of a replacing rename (ext4, XFS, Btrfs) covers a power cut; should
+    // one still leave a broken journal behind, the next start sets it aside and says so.
+    const QString temporary = path_ + QStringLiteral(".new");
+    QFile file(temporary);
+    QString problem;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
+        file.write(bytes) != bytes.size()) {
+        problem = file.errorString();
+    } else {
+        file.close();
+        if (std::rename(QFile::encodeName(temporary).constData(),
+                        QFile::encodeName(path_).constData()) == 0)
+            return true;
+        problem = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    file.close();
+    QFile::remove(temporary);
     *error = QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")
-                 .arg(QDir::toNativeSeparators(path_), file.errorString());
+                 .arg(QDir::toNativeSeparators(path_), problem);
     return false;
 }
 
