@@ -166,8 +166,8 @@ void SessionGuard::OfferRestore()
                     QMessageBox::NoButton, window_);
     box.setObjectName(QStringLiteral("RestoreQuestion"));
     box.setInformativeText(
-        QStringLiteral("Die letzte Sitzung endete, ohne dass alle Ergebnisse exportiert "
-                       "wurden. Gesichert sind:\n\n") +
+        QStringLiteral("Die letzte Sitzung wurde nicht ordnungsgemäß beendet. Gesichert "
+                       "sind:\n\n") +
         RestoreDetailsText(changes(), offeredTables));
     QPushButton* restore =
         box.addButton(QStringLiteral("Wiederherstellen"), QMessageBox::AcceptRole);
