@@ -34,6 +34,8 @@ private slots:
     void alphaSwitchKeepsShownResults();
     void malformedInput_data();
     void malformedInput();
+    void focusAfterTheBoxIsInTheBadField_data() { malformedInput_data(); }
+    void focusAfterTheBoxIsInTheBadField();
     void faultAfterTheLeftBoundKeepsIt();
 
 private:
@@ -335,14 +337,12 @@ void ClassificationTest::malformedInput_data()
 }
 
 // A failure shows "Fehlerhafte Eingabe" and writes no new result: the outputs of the previous
-// calculation stay, but there is nothing to add until the next calculation succeeds. After the
-// box the focus is in the field to mend, its text selected.
+// calculation stay, but there is nothing to add until the next calculation succeeds.
 void ClassificationTest::malformedInput()
 {
     QFETCH(QString, score);
     QFETCH(QString, mean);
     QFETCH(QString, sd);
-    QFETCH(QString, focus);
     fill(QStringLiteral("75"), QStringLiteral("50"), QStringLiteral("10"), 90, 0, -1);
     calculate();
     QCOMPARE(shown("klf"), QStringLiteral("überdurchschnittlich"));
@@ -360,15 +360,36 @@ void ClassificationTest::malformedInput()
     QCOMPARE(shown("klf"), QStringLiteral("überdurchschnittlich"));
     QVERIFY(!child<QPushButton>("kladd")->isEnabled());
 
-    QTRY_COMPARE(FocusedControl(), focus);
-    auto* field = child<QLineEdit>(qPrintable(focus));
-    QCOMPARE(field->selectedText(), field->text());
-
     // Mended, the calculation succeeds and can be added again.
     fill(QStringLiteral("75"), QStringLiteral("50"), QStringLiteral("10"), 90, 0, -1);
     calculate();
     QCOMPARE(closer.count, 1);
     QVERIFY(child<QPushButton>("kladd")->isEnabled());
+}
+
+// After the box the focus is in the field to mend, its text selected, whether the calculation
+// was started by a click or by Enter on the button.
+void ClassificationTest::focusAfterTheBoxIsInTheBadField()
+{
+    QFETCH(QString, score);
+    QFETCH(QString, mean);
+    QFETCH(QString, sd);
+    QFETCH(QString, focus);
+    for (const bool byKeyboard : {false, true}) {
+        fill(score, mean, sd, 90, 0, -1);
+        ModalCloser closer;
+        if (byKeyboard) {
+            child<QPushButton>("Klcalc")->setFocus();
+            QTest::keyClick(child<QPushButton>("Klcalc"), Qt::Key_Return);
+        } else {
+            calculate();
+        }
+        QCOMPARE(closer.text, QStringLiteral("Fehlerhafte Eingabe"));
+        QTRY_COMPARE(FocusedControl(), focus);
+        auto* field = child<QLineEdit>(qPrintable(focus));
+        QCOMPARE(field->selectedText(), field->text());
+        QCOMPARE(field->text(), focus == "TWedit" ? score : focus == "Medit" ? mean : sd);
+    }
 }
 
 void ClassificationTest::faultAfterTheLeftBoundKeepsIt()
