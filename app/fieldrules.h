@@ -7,7 +7,6 @@
 #include <QFlags>
 #include <QHash>
 #include <QObject>
-
 #include <QString>
 
 #include <functional>
