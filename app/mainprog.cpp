@@ -8,12 +8,14 @@
 #include "platform.h"
 #include "recordcompose.h"
 #include "reliability.h"
+#include "style.h"
 #include "tabelle.h"
 #include "ui_mainprog.h"
 #include "wheelguard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -38,14 +40,14 @@ constexpr int kStatusPanel0Width = 345;
 constexpr int kStatusPanel1Width = 300;
 const QColor kOutputBackground(0xC0, 0xC0, 0xC0); // silver
 
-QLabel* AddStatusPanel(QStatusBar* bar, const char* name, int width)
+QLabel* AddStatusPanel(QHBoxLayout* row, const char* name, int width)
 {
-    auto* panel = new QLabel(bar);
+    auto* panel = new QLabel(row->parentWidget());
     panel->setObjectName(QLatin1String(name));
     panel->setFixedWidth(width);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
-    bar->addWidget(panel);
+    row->addWidget(panel);
     return panel;
 }
 
@@ -85,8 +87,9 @@ TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
     }
 
     ui_->Statusleiste->setFixedHeight(kStatusBarHeight);
-    statusPanel0_ = AddStatusPanel(ui_->Statusleiste, "StatusPanel0", kStatusPanel0Width);
-    statusPanel1_ = AddStatusPanel(ui_->Statusleiste, "StatusPanel1", kStatusPanel1Width);
+    QHBoxLayout* statusPanels = AddStatusPanelRow(ui_->Statusleiste);
+    statusPanel0_ = AddStatusPanel(statusPanels, "StatusPanel0", kStatusPanel0Width);
+    statusPanel1_ = AddStatusPanel(statusPanels, "StatusPanel1", kStatusPanel1Width);
     setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
     move(229, 189);
 
