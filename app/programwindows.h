@@ -10,7 +10,7 @@
 struct ProgramWindows {
     ProgramWindows();
 
-    TMainProg MainProg;          // created first: its creation sets up the calculation state
+    mirelo::TMainProg MainProg;  // created first: its creation sets up the calculation state
     TFInfo FInfo;                // information window, hidden
     mirelo::TFTabelle FTabelle;  // invariance table (mode 0), hidden
     mirelo::TFTabelle FTabelle2; // classification table (mode 1), hidden

@@ -40,6 +40,9 @@
 #include <optional>
 #include <vector>
 
+using mirelo::IntSpinField;
+using mirelo::TMainProg;
+
 using mirelo::TTabRecord;
 
 namespace
@@ -472,6 +475,10 @@ private:
         bool showEnabled = false;
         bool addEnabled = false;
         int panelCount = 0; // the count the status panel must show
+        // The classification as it was calculated: the texts of TWedit, Medit and SDedit it
+        // read, and its verdict. An add records these, whatever the fields show by then.
+        QStringList calculatedInputs;
+        QString calculatedVerdict;
     };
 
     struct Export {
@@ -677,9 +684,15 @@ void Monkey::endCalc(int t)
     } else if (click_->boxes.isEmpty()) {
         // A classification without "Fehlerhafte Eingabe" succeeded.
         table.addEnabled = true;
-        if (table.outputs[2]->text() != main_.klVerdict() || main_.klVerdict().isEmpty())
-            fail("klf shows \"" + table.outputs[2]->text() + "\", the verdict is \"" +
-                 main_.klVerdict() + '"');
+        table.calculatedInputs.clear();
+        for (const char* field : {"TWedit", "Medit", "SDedit"})
+            table.calculatedInputs.append(Control<QLineEdit>(&main_, field)->text());
+        table.calculatedVerdict = table.outputs[2]->text();
+        if (table.calculatedVerdict.isEmpty())
+            fail(QStringLiteral("a classification without an error left klf empty"));
+    } else {
+        // A failed classification leaves nothing to add.
+        table.addEnabled = false;
     }
     stats_[t == 0 ? "calculations, invariance" : "calculations, classification"]++;
     click_.reset();
@@ -708,19 +721,24 @@ void Monkey::endAdd(int t)
                 fail("the new classification row has the method \"" + added[6] + '"');
             // The typed texts, which the add leaves in their fields, are stored cut to their
             // first 45 characters.
-            std::vector<std::pair<int, const char*>> fields{{t == 0 ? 1 : 0, "EInputName"}};
-            if (t == 1)
-                fields.insert(fields.end(), {{1, "TWedit"}, {2, "Medit"}, {3, "SDedit"}});
+            // The name is taken at the add; a classification's inputs and verdict are those
+            // of its calculation.
+            std::vector<std::pair<int, QString>> cells{
+                {t == 0 ? 1 : 0, Control<QLineEdit>(&main_, "EInputName")->text()}};
+            if (t == 1) {
+                for (int k = 0; k < static_cast<int>(table.calculatedInputs.size()); ++k)
+                    cells.emplace_back(k + 1, table.calculatedInputs[k]);
+                cells.emplace_back(7, table.calculatedVerdict);
+            }
             int& longest = stats_["longest name at an add"];
             longest =
                 std::max<int>(longest, Control<QLineEdit>(&main_, "EInputName")->text().size());
-            for (const auto& [column, field] : fields) {
-                const QString want = FirstCharacters(Control<QLineEdit>(&main_, field)->text(),
-                                                     mirelo::kMaxTabCellLength);
+            for (const auto& [column, text] : cells) {
+                const QString want = FirstCharacters(text, mirelo::kMaxTabCellLength);
                 if (added[column] != want)
-                    fail(QStringLiteral("column %1 of the new row holds \"%2\" for the %3 \"%4\"")
+                    fail(QStringLiteral("column %1 of the new row holds \"%2\" instead of \"%3\"")
                              .arg(column)
-                             .arg(added[column], QLatin1String(field), want));
+                             .arg(added[column], want));
             }
         }
         stats_[t == 0 ? "adds, invariance" : "adds, classification"]++;

@@ -157,8 +157,8 @@ void SessionGuardTest::makeWindows()
 void SessionGuardTest::addInvariance(const QString& name)
 {
     child<QLineEdit>("EInputName")->setText(name);
-    child<IntSpinField>("reledit")->setValue(90);
-    child<IntSpinField>("Spnedit")->setValue(100);
+    child<mirelo::IntSpinField>("reledit")->setValue(90);
+    child<mirelo::IntSpinField>("Spnedit")->setValue(100);
     QTest::mouseClick(child<QPushButton>("BCalc"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>("BAddToTable"), Qt::LeftButton);
 }
