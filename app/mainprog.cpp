@@ -299,12 +299,22 @@ void TMainProg::setTableWindows(TFTabelle* invariance, TFTabelle* classification
 {
     FTabelle_ = invariance;
     FTabelle2_ = classification;
+    for (TFTabelle* table : {FTabelle_, FTabelle2_}) {
+        connect(table, &TFTabelle::recordsRestored, this, &TMainProg::recordsRestored);
+    }
+}
+
+void TMainProg::recordsRestored()
+{
+    // Restored rows count as added: their table buttons are enabled.
+    ui_->BTabelle->setEnabled(ui_->BTabelle->isEnabled() || FTabelle_->RecordCount() > 0);
+    ui_->kltable->setEnabled(ui_->kltable->isEnabled() || FTabelle2_->RecordCount() > 0);
+    showRecordCounts();
 }
 
 void TMainProg::addPendingRecord(TFTabelle* table)
 {
     const bool accepted = table->AddRecord(pendingRecord_);
-    table->FillGrid();
     if (!accepted) {
         ShowErrorBox(this, kTableFull);
     }
@@ -387,6 +397,9 @@ bool TMainProg::event(QEvent* event)
 
 void TMainProg::QuitClick()
 {
+    if (mayQuit_ && !mayQuit_()) {
+        return;
+    }
     QApplication::closeAllWindows();
     QApplication::quit();
 }
@@ -401,6 +414,10 @@ void TMainProg::Information2Click()
 void TMainProg::closeEvent(QCloseEvent* event)
 {
     // Closing the main window ends the program, whatever other windows are open.
+    if (mayQuit_ && !mayQuit_()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QApplication::quit();
 }

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,6 +40,8 @@ public:
     void setInfoWindow(TFInfo* info) { FInfo_ = info; }
     // The invariance table and the classification table.
     void setTableWindows(TFTabelle* invariance, TFTabelle* classification);
+    // Asked before the program ends by "Beenden" or the close button; false keeps it running.
+    void setQuitGuard(std::function<bool()> mayQuit) { mayQuit_ = std::move(mayQuit); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -76,6 +79,7 @@ private:
     void classificationFailed(QLineEdit* field);
     void addPendingRecord(TFTabelle* table);
     void showRecordCounts();
+    void recordsRestored();
 
     std::unique_ptr<Ui::TMainProg> ui_;
     QLabel* statusPanel0_ = nullptr; // record count of the invariance table
@@ -86,6 +90,7 @@ private:
     TFTabelle* FTabelle_ = nullptr;  // invariance table
     TFTabelle* FTabelle2_ = nullptr; // classification table
     TTabRecord pendingRecord_;       // the record being put together by an add
+    std::function<bool()> mayQuit_;
 
     // The error probabilities selected for the next calculation (zInv with invSuffix, zKl).
     SignificanceLevel invLevel_ = kSignificanceLevels[kDefaultSignificanceLevel];

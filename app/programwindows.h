@@ -4,6 +4,7 @@
 
 #include "infowindow.h"
 #include "mainprog.h"
+#include "sessionguard.h"
 #include "tabelle.h"
 
 struct ProgramWindows {
@@ -13,4 +14,7 @@ struct ProgramWindows {
     TFInfo FInfo;                // information window, hidden
     mirelo::TFTabelle FTabelle;  // invariance table (mode 0), hidden
     mirelo::TFTabelle FTabelle2; // classification table (mode 1), hidden
+    // The journal of both tables and the question before the program ends; created last, so
+    // that it goes first and still sees the tables.
+    mirelo::SessionGuard Guard;
 };

@@ -163,7 +163,6 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    table.FillGrid();
 
     QTemporaryDir dir;
     if (!dir.isValid()) {

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 using mirelo::IntSpinField;
@@ -228,10 +228,10 @@ void AddRecordsTest::openTableShowsNewRowAtOnce()
     activateMain();
     calculateInvariance(QStringLiteral("B"), 80, 50, 1);
     addInvariance();
-    auto* grid = Control<QTableWidget>(&windows->FTabelle, "STabelle");
+    const QAbstractItemModel* grid = Control<QTableView>(&windows->FTabelle, "STabelle")->model();
     QCOMPARE(grid->rowCount(), 2);
-    QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("B"));
-    QCOMPARE(grid->item(1, 0)->text(), QStringLiteral("2"));
+    QCOMPARE(grid->index(1, 1).data().toString(), QStringLiteral("B"));
+    QCOMPARE(grid->index(1, 0).data().toString(), QStringLiteral("2"));
 }
 
 void AddRecordsTest::numberAfterDeletionsCanRepeat()
@@ -240,7 +240,12 @@ void AddRecordsTest::numberAfterDeletionsCanRepeat()
         calculateInvariance(QString::fromLatin1(name), 90, 100, 1);
         addInvariance();
     }
-    windows->FTabelle.RemoveRecord(1);
+    // The first row is selected when the table opens.
+    QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle));
+    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle, "delbut"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle, "BClose"), Qt::LeftButton);
+    activateMain();
     calculateInvariance(QStringLiteral("D"), 90, 100, 1);
     addInvariance();
     QStringList numbers;
@@ -259,7 +264,7 @@ void AddRecordsTest::activationFollowsDeletedRows()
     QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle));
 
-    auto* grid = Control<QTableWidget>(&windows->FTabelle, "STabelle");
+    auto* grid = Control<QTableView>(&windows->FTabelle, "STabelle");
     grid->selectRow(0);
     QTest::mouseClick(Control<QPushButton>(&windows->FTabelle, "delbut"), Qt::LeftButton);
     activateMain();
