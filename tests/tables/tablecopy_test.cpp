@@ -1,12 +1,17 @@
 // Copying rows of a result table: Ctrl+C and the context menu's "Kopieren" and "Alles kopieren"
 // put the header row and the selected (or all) rows on the clipboard as HTML and as text.
+#include "tabelle.h"
 #include "tablecopy.h"
+#include "tablemodes.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -88,6 +93,10 @@ private slots:
     void copyAll_data();
     void copyAll();
     void nothingSelectedLeavesTheClipboard();
+
+    void tableWindowCopiesSelectedRows();
+    void tableWindowCopiesAllFromItsContextMenu();
+    void tableWindowColumnsWidenByDragging();
 };
 
 void TableCopyTest::contextMenuHoldsBothActions()
@@ -179,6 +188,117 @@ void TableCopyTest::nothingSelectedLeavesTheClipboard()
     window.grid->setFocus();
     QTest::keyClick(window.grid, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("marker"));
+}
+
+namespace
+{
+
+// A classification table window with records "K1" .. "Kn", shown.
+struct ShownTable {
+    explicit ShownTable(int records)
+    {
+        window.SetMode(kClassificationMode);
+        for (int k = 1; k <= records; ++k) {
+            TTabRecord record;
+            for (int c = 0; c < kTabColumns; ++c) {
+                record[c] = QStringLiteral("K%1 c%2").arg(k).arg(c);
+            }
+            if (!window.AddRecord(record)) {
+                qFatal("record %d refused", k);
+            }
+        }
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window)) {
+            qFatal("table window not active");
+        }
+        grid = window.findChild<QAbstractItemView*>(QStringLiteral("STabelle"));
+    }
+
+    // Clicks the first cell of model row `row`, with `modifier` held.
+    void clickRow(int row, Qt::KeyboardModifiers modifier = Qt::NoModifier) const
+    {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifier, cell.center());
+    }
+
+    TFTabelle window;
+    QAbstractItemView* grid = nullptr;
+};
+
+QString ClassificationLine(int k)
+{
+    QStringList cells;
+    for (int c = 0; c < kTabColumns; ++c) {
+        cells << QStringLiteral("K%1 c%2").arg(k).arg(c);
+    }
+    return cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+}
+
+const QString kClassificationHeaderLine = QStringLiteral(
+    "Bezeichnung\tTestwert\tSP-M\tSP-SD\tL-Grenze\tR-Grenze\tMethode\tKlassifikation\n");
+
+} // namespace
+
+void TableCopyTest::tableWindowCopiesSelectedRows()
+{
+    ShownTable table(4);
+    table.clickRow(1);
+    table.clickRow(2, Qt::ShiftModifier);
+    PutMarker();
+    QTest::keyClick(table.grid, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QCOMPARE(data->text(),
+             kClassificationHeaderLine + ClassificationLine(2) + ClassificationLine(3));
+    const QString html = QString::fromUtf8(data->data(QStringLiteral("text/html")));
+    QVERIFY(html.contains(QStringLiteral("<tr><th>Bezeichnung</th><th>Testwert</th>")));
+    QCOMPARE(html.count(QStringLiteral("<tr><td>")), 2);
+
+    // Ctrl+C also from the window's buttons.
+    PutMarker();
+    QWidget* close = table.window.findChild<QWidget*>(QStringLiteral("BClose"));
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(),
+             kClassificationHeaderLine + ClassificationLine(2) + ClassificationLine(3));
+}
+
+void TableCopyTest::tableWindowCopiesAllFromItsContextMenu()
+{
+    ShownTable table(3);
+    QCOMPARE(table.grid->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QStringList texts;
+    for (QAction* action : table.grid->actions()) {
+        texts << action->text();
+    }
+    QCOMPARE(texts, QStringList({"Kopieren", "Alles kopieren"}));
+    table.clickRow(0);
+    PutMarker();
+    table.window.findChild<QAction*>(QStringLiteral("AllesKopieren"))->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), kClassificationHeaderLine + ClassificationLine(1) +
+                                                    ClassificationLine(2) + ClassificationLine(3));
+}
+
+void TableCopyTest::tableWindowColumnsWidenByDragging()
+{
+    ShownTable table(1);
+    auto* view = qobject_cast<QTableView*>(table.grid);
+    QVERIFY(view != nullptr);
+    QHeaderView* header = view->horizontalHeader();
+    const std::array<int, kTabColumns> widths = TableModeFor(kClassificationMode)->columnWidths;
+    for (int c = 0; c < kTabColumns; ++c) {
+        QCOMPARE(header->sectionSize(c), widths[c]);
+    }
+    QCOMPARE(header->sectionResizeMode(0), QHeaderView::Interactive);
+
+    // Drag the right edge of "Bezeichnung" 60 pixels to the right.
+    const int edge = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge, y));
+    QTest::mouseMove(header->viewport(), QPoint(edge + 30, y));
+    QTest::mouseMove(header->viewport(), QPoint(edge + 60, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge + 60, y));
+    QCOMPARE(header->sectionSize(0), widths[0] + 60);
+    QCOMPARE(header->sectionSize(1), widths[1]);
 }
 
 QTEST_MAIN(TableCopyTest)
