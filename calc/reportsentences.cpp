@@ -15,6 +15,14 @@ namespace mirelo
 namespace
 {
 
+// The whole percent of a selection-list entry: "10%" -> 10, "1%" -> 1.
+int PercentOf(std::string_view levelText)
+{
+    int percent = 0;
+    std::from_chars(levelText.data(), levelText.data() + levelText.size(), percent);
+    return percent;
+}
+
 std::string ConfidenceText(int alphaPercent)
 {
     return IntToText(100 - alphaPercent) + " %";
@@ -129,6 +137,28 @@ std::string InvarianceSentence(int reliabilityHundredths, int sampleSize, int al
            CoefficientText(result.right) + "; die Intervallbreite von " + result.width + " ist " +
            (invariant ? "" : "nicht ") + "kleiner als 0.10: " + ContinuingVerdict(result.verdict) +
            " (p < " + p + ").";
+}
+
+ClassificationFacts FactsOf(const ClassificationCheck& check)
+{
+    const ClassificationResult& result = check.result;
+    return {check.score,
+            check.mean,
+            check.sd,
+            check.reliabilityHundredths,
+            PercentOf(check.alpha.text),
+            -check.nksDigit,
+            result.lower.value_or(0.0),
+            result.upper.value_or(0.0),
+            result.left.value_or(""),
+            result.right.value_or(""),
+            result.verdict.value_or("")};
+}
+
+std::string InvarianceSentence(const InvarianceCheck& check)
+{
+    return InvarianceSentence(check.reliabilityHundredths, check.sampleSize,
+                              PercentOf(check.level.text), check.result);
 }
 
 } // namespace mirelo

@@ -8,6 +8,7 @@
 // width of an interval: "0.08").
 #pragma once
 
+#include "classification.h"
 #include "invariance.h"
 
 #include <string>
@@ -68,6 +69,14 @@ std::string ClassificationIntervalDescription(const ClassificationFacts& facts);
 // A result without a verdict (nothing calculated) gives empty text.
 std::string InvarianceSentence(int reliabilityHundredths, int sampleSize, int alphaPercent,
                                const InvarianceResult& result);
+
+// The facts of a classification as the main window keeps it: the check's numbers, its error
+// probability ("10%" -> 10), its decimals (minus the rounding digit) and its result. Parts of
+// the result that are not set give 0 and empty texts.
+ClassificationFacts FactsOf(const ClassificationCheck& check);
+
+// The sentence of an invariance check as the main window keeps it (its level "5%" -> 5).
+std::string InvarianceSentence(const InvarianceCheck& check);
 
 // A number in fixed notation with the fewest digits that read back as the same double; a zero
 // has no sign. Locale-free.

@@ -191,6 +191,39 @@ TEST(CoefficientText, DropsOnlyALeadingZero)
     }
 }
 
+TEST(ReportSentences, FromTheChecksTheWindowKeeps)
+{
+    mirelo::ClassificationCheck classification;
+    classification.score = 65;
+    classification.mean = 50;
+    classification.sd = 10;
+    classification.reliabilityHundredths = 90;
+    classification.alpha = mirelo::kErrorProbabilities[1]; // "5%"
+    classification.nksDigit = -1;
+    classification.result = mirelo::Classify(65, 50, 10, 90, classification.alpha.z, -1);
+    const ClassificationFacts facts = mirelo::FactsOf(classification);
+    EXPECT_EQ(facts.alphaPercent, 5);
+    EXPECT_EQ(facts.decimals, 1);
+    EXPECT_EQ(
+        ClassificationSentence(facts),
+        "Bei einem Testwert von 65 (M = 50, SD = 10, rtt = .90) liegt der wahre Wert mit 95 % "
+        "Sicherheit zwischen 58.8 und 71.2 (PR 81 bis 98): durchschnittlich - "
+        "überdurchschnittlich.");
+    EXPECT_EQ(ClassificationIntervalDescription(facts),
+              "Vertrauensintervall 58.8 bis 71.2 (PR 81 bis 98), Durchschnittsbereich 40.0 bis "
+              "60.0");
+
+    mirelo::InvarianceCheck invariance;
+    invariance.reliabilityHundredths = 95;
+    invariance.sampleSize = 200;
+    invariance.level = mirelo::kSignificanceLevels[0]; // "1%"
+    invariance.result = mirelo::CheckInvariance(95, 200, invariance.level.z);
+    EXPECT_EQ(InvarianceSentence(invariance),
+              "Bei einem Reliabilitätskoeffizienten von rtt = .95 (N = 200) liegt der Koeffizient "
+              "in der Population mit 99 % Sicherheit zwischen .93 und .97; die Intervallbreite von "
+              "0.04 ist kleiner als 0.10: praktisch invariant (p < .01).");
+}
+
 TEST(ShortestNumberText, FewestDigitsThatReadBack)
 {
     struct Case {
