@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using mirelo::IntSpinField;
+
 namespace
 {
 
