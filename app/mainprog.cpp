@@ -5,6 +5,7 @@
 #include "fieldrules.h"
 #include "infowindow.h"
 #include "invariance.h"
+#include "mireloversion.h"
 #include "platform.h"
 #include "recordcompose.h"
 #include "tabelle.h"
@@ -63,6 +64,9 @@ template <class Method> auto TMainProg::guarded(Method method)
 TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMainProg>())
 {
     ui->setupUi(this);
+    setWindowTitle(
+        QStringLiteral("Mirelo V%1 -Psychometrische Einzelfalldiagnostik nach Huber (1973)")
+            .arg(QLatin1String(mirelo::kVersion)));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
