@@ -20,7 +20,7 @@ inline constexpr int kExitUsage = 2;
 // windows are to open.
 //   {"mirelo"}                      -> nothing
 //   {"mirelo", "-platform", "xcb"}  -> nothing (the toolkit's option)
-//   {"mirelo", "--version"}         -> 0, out "mirelo 0.96\n"
+//   {"mirelo", "--version"}         -> 0, out "mirelo " + the version + "\n"
 //   {"mirelo", "--verbose"}         -> 2, err names "--verbose"
 std::optional<int> HandleCommandLine(const QStringList& arguments, QTextStream& out,
                                      QTextStream& err);

@@ -1,5 +1,7 @@
 #include "fieldrules.h"
 
+#include "buttonkeys.h"
+
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -32,9 +34,7 @@ bool FieldRules::eventFilter(QObject* watched, QEvent* event)
         focusNext_(control);
         return true;
     }
-    // The keypad's Enter carries the keypad flag; it is not a modifier key the user holds.
-    const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
-    if (enter && rules.testFlag(EnterPresses) && held == Qt::NoModifier) {
+    if (rules.testFlag(EnterPresses) && mirelo::IsPlainEnter(*key)) {
         if (auto* button = qobject_cast<QAbstractButton*>(control)) {
             button->click();
         }

@@ -1,7 +1,10 @@
 #include "infowindow.h"
 
+#include "buttonkeys.h"
 #include "mireloversion.h"
 #include "ui_infowindow.h"
+
+#include <QShortcut>
 
 namespace
 {
@@ -23,6 +26,15 @@ TFInfo::TFInfo(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFInf
     setAutoFillBackground(true);
     move(100, 300);
     connect(ui->okbut, &QPushButton::clicked, this, &TFInfo::okbutClick);
+    mirelo::EnterPressesButton::ApplyTo(this);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &TFInfo::okbutClick);
+}
+
+void TFInfo::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    ui->okbut->setFocus(Qt::OtherFocusReason);
 }
 
 TFInfo::~TFInfo() = default;

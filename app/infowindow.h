@@ -1,4 +1,5 @@
-// The information window: a fixed text about the program and its use.
+// The information window: a fixed text about the program and its use. Enter (or the keypad's
+// Enter) presses the focused button, Escape hides the window like "OK".
 #pragma once
 
 #include <QWidget>
@@ -19,6 +20,10 @@ public:
     ~TFInfo() override;
 
     void okbutClick();
+
+protected:
+    // Every showing starts with the focus on "OK", the window's first control.
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TFInfo> ui;

@@ -8,11 +8,13 @@
 #include "mireloversion.h"
 #include "platform.h"
 #include "recordcompose.h"
+#include "style.h"
 #include "tabelle.h"
 #include "ui_mainprog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -35,14 +37,14 @@ constexpr int kStatusPanel0Width = 345;
 constexpr int kStatusPanel1Width = 300;
 const QColor kOutputBackground(0xC0, 0xC0, 0xC0); // silver
 
-QLabel* AddStatusPanel(QStatusBar* bar, const char* name, int width)
+QLabel* AddStatusPanel(QHBoxLayout* row, const char* name, int width)
 {
-    auto* panel = new QLabel(bar);
+    auto* panel = new QLabel(row->parentWidget());
     panel->setObjectName(QLatin1String(name));
     panel->setFixedWidth(width);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
-    bar->addWidget(panel);
+    row->addWidget(panel);
     return panel;
 }
 
@@ -85,8 +87,9 @@ TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
     }
 
     ui->Statusleiste->setFixedHeight(kStatusBarHeight);
-    statusPanel0 = AddStatusPanel(ui->Statusleiste, "StatusPanel0", kStatusPanel0Width);
-    statusPanel1 = AddStatusPanel(ui->Statusleiste, "StatusPanel1", kStatusPanel1Width);
+    QHBoxLayout* statusPanels = mirelo::AddStatusPanelRow(ui->Statusleiste);
+    statusPanel0 = AddStatusPanel(statusPanels, "StatusPanel0", kStatusPanel0Width);
+    statusPanel1 = AddStatusPanel(statusPanels, "StatusPanel1", kStatusPanel1Width);
     setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
     move(229, 189);
 

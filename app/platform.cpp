@@ -1,11 +1,12 @@
 #include "platform.h"
 
+#include "style.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QStyleFactory>
 #include <QTranslator>
 
 #include <X11/XKBlib.h>
@@ -59,9 +60,7 @@ NumLockState EnsureNumLockOn()
 
 void ApplyAppLook(QApplication& app)
 {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
-        QApplication::setStyle(fusion);
-    }
+    QApplication::setStyle(new GroupFrameStyle);
     QFont font(QString::fromLatin1(kFontFamily));
     font.setPixelSize(kDefaultFontPixels);
     QApplication::setFont(font);

@@ -19,7 +19,8 @@ enum class NumLockState { SwitchedOn, AlreadyOn, NotAvailable };
 // nothing and answers NotAvailable.
 NumLockState EnsureNumLockOn();
 
-// The program's look and language: the Fusion style, a sans font shipped by Debian (Liberation
+// The program's look and language: the Fusion style with the program's group frames
+// (GroupFrameStyle), a sans font shipped by Debian (Liberation
 // Sans) at 11 pixels as the default (the main window's group boxes use kGroupFontPixels), and
 // the toolkit's own German texts for its dialogs (file dialog, message box buttons), whatever
 // language the desktop is set to.

@@ -1,9 +1,45 @@
 #include "filenameprovider.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 
 namespace mirelo
 {
+
+namespace
+{
+
+// The save dialog, which completes the name before it checks for an existing file: its own
+// default suffix would take the last dot of "12.03.2024" for an extension and add nothing.
+class HtmSaveDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (files.size() == 1) {
+            const QString complete = WithHtmSuffix(files.first());
+            if (complete != files.first() && !QFileInfo(files.first()).isDir())
+                selectFile(complete);
+        }
+        QFileDialog::accept();
+    }
+};
+
+} // namespace
+
+QString WithHtmSuffix(const QString& fileName)
+{
+    if (fileName.isEmpty() || fileName.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) ||
+        fileName.endsWith(QLatin1String(".html"), Qt::CaseInsensitive))
+        return fileName;
+    if (fileName.endsWith(QLatin1Char('.')))
+        return fileName + QLatin1String("htm");
+    return fileName + QLatin1String(".htm");
+}
 
 void DialogFileNameProvider::Configure(QFileDialog& dialog)
 {
@@ -19,14 +55,24 @@ void DialogFileNameProvider::Configure(QFileDialog& dialog)
 
 std::optional<QString> DialogFileNameProvider::askSaveFileName(QWidget* parent)
 {
-    QFileDialog dialog(parent);
+    HtmSaveDialog dialog(parent);
     Configure(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty())
         return std::nullopt;
-    return files.first();
+    // A dialog of the desktop does not pass through accept() above: complete the name here and
+    // ask the question the dialog asked for the shorter name.
+    const QString fileName = WithHtmSuffix(files.first());
+    if (fileName != files.first() && QFileInfo::exists(fileName) &&
+        QMessageBox::warning(parent, QStringLiteral("Speichern unter"),
+                             QStringLiteral("%1 existiert bereits.\nSoll sie ersetzt werden?")
+                                 .arg(QFileInfo(fileName).fileName()),
+                             QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::No) != QMessageBox::Yes)
+        return std::nullopt;
+    return fileName;
 }
 
 } // namespace mirelo

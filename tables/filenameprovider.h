@@ -21,8 +21,18 @@ public:
     virtual std::optional<QString> askSaveFileName(QWidget* parent) = 0;
 };
 
-// The save dialog: one file type " html (*.htm)", ".htm" appended to a name typed without an
-// extension, a question before an existing file is overwritten; resizable, no read-only box.
+// The name an export is saved under: `fileName` with ".htm" appended unless it already ends in
+// ".htm" or ".html", in any case. A dot elsewhere does not count as an extension, so a date in
+// the name keeps the page openable with a double-click:
+//   WithHtmSuffix("Klient Meier 12.03.2024") == "Klient Meier 12.03.2024.htm"
+//   WithHtmSuffix("bericht.HTML")            == "bericht.HTML"
+//   WithHtmSuffix("bericht.")                == "bericht.htm"  (no doubled dot)
+// An empty name stays empty.
+QString WithHtmSuffix(const QString& fileName);
+
+// The save dialog: one file type " html (*.htm)", ".htm" appended to every name that does not
+// end in ".htm" or ".html" (WithHtmSuffix), a question before an existing file is overwritten,
+// asked for the name the file is saved under; resizable, no read-only box.
 class DialogFileNameProvider : public FileNameProvider
 {
 public:

@@ -18,6 +18,18 @@ constexpr std::array<char16_t, 32> kHighControlBlock = {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
+// The C0 control characters and DEL.
+constexpr bool IsControl(char32_t cp)
+{
+    return cp < 0x20 || cp == 0x7F;
+}
+
+// Tab, line feed, vertical tab, form feed and carriage return.
+constexpr bool IsBreakOrTab(char32_t cp)
+{
+    return cp >= U'\t' && cp <= U'\r';
+}
+
 } // namespace
 
 std::optional<char> ToWindows1252(char32_t codePoint)
@@ -42,6 +54,14 @@ QByteArray HtmlText(QStringView text)
             ++i;
         } else if (QChar::isSurrogate(cp)) {
             cp = kReplacementCharacter;
+        }
+        if (IsControl(cp)) {
+            // Line breaks and tabs separate words, so they become a blank (a CR LF pair one
+            // blank); other control characters mean nothing on a page and are dropped. The
+            // page's own CR LF line ends stay the only bytes below 32.
+            if (IsBreakOrTab(cp) && !(cp == U'\n' && i > 0 && text[i - 1] == u'\r'))
+                out += ' ';
+            continue;
         }
         switch (cp) {
         case U'&':

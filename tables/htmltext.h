@@ -21,6 +21,10 @@ std::optional<char> ToWindows1252(char32_t codePoint);
 //   HtmlText(u"Ω")                == "&#937;"
 //   HtmlText(u"😀")               == "&#128512;"   (one reference for the surrogate pair)
 // A lone surrogate (broken UTF-16) is written as U+FFFD, "&#65533;".
+// Control characters never reach the page: a tab or line break (LF, CR, a CR LF pair, VT, FF)
+// becomes one blank, the others (NUL, BEL, ESC, DEL, ...) are dropped.
+//   HtmlText(u"Meier\r\nAnna\tB") == "Meier Anna B"
+//   HtmlText(u"A\aB\x1b")         == "AB"
 QByteArray HtmlText(QStringView text);
 
 } // namespace mirelo

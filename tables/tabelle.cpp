@@ -1,12 +1,14 @@
 #include "tabelle.h"
 
+#include "buttonkeys.h"
+#include "filereplace.h"
 #include "tablemodes.h"
 #include "ui_tabelle.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QShowEvent>
 #include <QTableWidget>
 
@@ -79,6 +81,7 @@ TFTabelle::TFTabelle(QWidget* parent)
     connect(ui->BClose, &QPushButton::clicked, this, &TFTabelle::BCloseClick);
     connect(ui->BSave, &QPushButton::clicked, this, &TFTabelle::BSaveClick);
     connect(ui->delbut, &QPushButton::clicked, this, &TFTabelle::delbutClick);
+    EnterPressesButton::ApplyTo(this);
 }
 
 TFTabelle::~TFTabelle() = default;
@@ -182,19 +185,16 @@ bool TFTabelle::ExportHtml(const QString& fileName)
             page.headers[c] = item->text();
     }
 
-    QString error;
-    {
-        QSaveFile file(fileName);
-        // Unbuffered: behind its own buffer, a short write (a full disk, a size limit) can go
-        // unnoticed until QSaveFile commits a cut file. Written directly, each short write is
-        // seen and retried, and the retry reports the system's error.
-        if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-            WriteHtmlTable(file, page, store_) && file.commit()) {
-            hide();
-            return true;
-        }
-        error = file.errorString();
-    } // an uncommitted QSaveFile removes its temporary file here
+    QByteArray html;
+    QBuffer buffer(&html);
+    buffer.open(QIODevice::WriteOnly);
+    WriteHtmlTable(buffer, page, store_);
+    const FileReplaceResult written = WriteFileReplacing(fileName, html);
+    if (written.ok) {
+        hide();
+        return true;
+    }
+    const QString& error = written.error;
 
     QMessageBox::critical(
         this, QStringLiteral("Fehler"),

@@ -48,10 +48,10 @@ public:
     // grid keeps one empty row below the header.
     void FillGrid();
 
-    // Writes the table to `fileName` as an HTML page and hides the window. The file is written
-    // to a temporary file and put in place only when complete, so a failure leaves an existing
-    // file as it was and no partial file behind; the failure is shown in an error message box,
-    // and the window stays open. Answers whether the page was written.
+    // Writes the table to `fileName` as an HTML page and hides the window. The page is put in
+    // place only when complete, and an existing file keeps its owner, mode and links
+    // (WriteFileReplacing); a failure leaves no partial file behind, is shown in an error
+    // message box in German, and the window stays open. Answers whether the page was written.
     bool ExportHtml(const QString& fileName);
 
     // Removes grid row `row` (1 is the first row below the header) from the view; the grid's

@@ -74,6 +74,7 @@ private slots:
     void goldenPages();
     void htmlText_data();
     void htmlText();
+    void controlCharactersNeverReachThePage();
     void windows1252MatchesSystemCodec();
     void shortWritesAreContinued();
     void stopsAtRefusedWrite_data();
@@ -159,6 +160,49 @@ void HtmlWriterTest::htmlText_data()
     QTest::newRow("C1 control has no byte") << "\u0081" << QByteArray("&#129;");
     QTest::newRow("lone surrogate as replacement")
         << QString(QChar(0xDC00)) + "x" << QByteArray("&#65533;x");
+    QTest::newRow("line feed becomes a blank") << "Meier\nAnna" << QByteArray("Meier Anna");
+    QTest::newRow("CR LF pair becomes one blank") << "Meier\r\nAnna" << QByteArray("Meier Anna");
+    QTest::newRow("lone CR, tab, VT, FF become blanks")
+        << "a\rb\tc\vd\fe" << QByteArray("a b c d e");
+    QTest::newRow("LF CR stays two blanks") << "a\n\rb" << QByteArray("a  b");
+    QTest::newRow("NUL dropped") << QStringLiteral("a") + QChar(0) + QStringLiteral("b")
+                                 << QByteArray("ab");
+    QTest::newRow("BEL ESC DEL dropped") << "\aA\x1B[0m\x7F" << QByteArray("A[0m");
+    QTest::newRow("every C0 control but the breaks dropped")
+        << "x\x01\x02\x08\x0E\x1A\x1C\x1F" << QByteArray("x");
+}
+
+// Control characters in any text the page is made of (file name, title, header, cell): the
+// page keeps its line structure and holds no byte below 32 but its own CR LF.
+void HtmlWriterTest::controlCharactersNeverReachThePage()
+{
+    const QString controls = QStringLiteral("\r\n\t\a\x1B") + QChar(0);
+    HtmlPage page = PageFor(kInvarianceMode, QStringLiteral("/daten/a") + controls + "b.htm");
+    page.title += controls;
+    page.headers[3] += controls;
+    page.stamp.time += controls;
+    TRecordStore store;
+    TTabRecord cells;
+    for (QString& cell : cells)
+        cell = QStringLiteral("x") + controls + QStringLiteral("y");
+    QVERIFY(store.AddRecord(cells));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(WriteHtmlTable(buffer, page, store));
+
+    const QByteArray bytes = buffer.data();
+    QCOMPARE(bytes.count("\r\n"), 26);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == '\r')
+            QVERIFY2(bytes.mid(i, 2) == "\r\n", qPrintable(QString::number(i)));
+        else if (byte == '\n')
+            QVERIFY2(i > 0 && bytes[i - 1] == '\r', qPrintable(QString::number(i)));
+        else
+            QVERIFY2(byte >= 0x20, qPrintable(QStringLiteral("byte %1 at %2").arg(byte).arg(i)));
+    }
+    QVERIFY(bytes.contains("<TITLE>/daten/a  b.htm</TITLE>"));
+    QVERIFY(bytes.contains("&nbsp;x  y&nbsp;"));
 }
 
 void HtmlWriterTest::htmlText()

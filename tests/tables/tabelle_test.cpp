@@ -20,7 +20,6 @@
 #include <sys/resource.h>
 
 #include <csignal>
-#include <cstring>
 
 using namespace mirelo;
 
@@ -647,26 +646,28 @@ void TabelleTest::cancelledDialogWritesNothing()
     QVERIFY(QDir(dir->path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
-enum class Failure { TargetIsDirectory, ParentIsFile, WriteFails };
+enum class Failure { TargetIsDirectory, ParentIsFile, WriteFails, NameTooLong };
 
+// The reason is the program's own German text, never the system's.
 void TabelleTest::failedExportLeavesEverything_data()
 {
     QTest::addColumn<Failure>("failure");
-    QTest::addColumn<QString>("systemText");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("target is a directory") << Failure::TargetIsDirectory << QString();
+    QTest::newRow("target is a directory")
+        << Failure::TargetIsDirectory << "Unter diesem Namen gibt es bereits einen Ordner";
     QTest::newRow("parent is a regular file")
-        << Failure::ParentIsFile << QString::fromLocal8Bit(std::strerror(ENOTDIR));
+        << Failure::ParentIsFile << "Ein Teil des Pfades ist kein Ordner";
     // A file size limit makes the kernel refuse the write part-way through the page, for root
     // as for anyone; the old file of the same name must survive it.
-    QTest::newRow("write fails part-way")
-        << Failure::WriteFails << QString::fromLocal8Bit(std::strerror(EFBIG));
+    QTest::newRow("write fails part-way") << Failure::WriteFails << "Die Datei wird zu groß";
+    QTest::newRow("name too long") << Failure::NameTooLong << "Dateiname zu lang";
 }
 
 void TabelleTest::failedExportLeavesEverything()
 {
     QFETCH(Failure, failure);
-    QFETCH(QString, systemText);
+    QFETCH(QString, reason);
 
     QString target;
     switch (failure) {
@@ -682,6 +683,9 @@ void TabelleTest::failedExportLeavesEverything()
     case Failure::WriteFails:
         target = dir->filePath(QStringLiteral("ziel.htm"));
         WriteFile(target, QByteArray("the previous export, which must stay as it is\r\n"));
+        break;
+    case Failure::NameTooLong:
+        target = dir->filePath(QString(300, QLatin1Char('x')) + QStringLiteral(".htm"));
         break;
     }
     const QMap<QString, QByteArray> before = Snapshot(dir->path());
@@ -703,8 +707,7 @@ void TabelleTest::failedExportLeavesEverything()
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY2(box.text.contains(QDir::toNativeSeparators(target)), qPrintable(box.text));
-    if (!systemText.isEmpty())
-        QVERIFY2(box.text.contains(systemText), qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(QStringLiteral("\n\n") + reason), qPrintable(box.text));
 
     QCOMPARE(Snapshot(dir->path()), before); // no partial or temporary file, old file intact
     QVERIFY(window->isVisible());

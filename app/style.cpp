@@ -1,0 +1,90 @@
+#include "style.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStyleFactory>
+#include <QStyleOptionGroupBox>
+#include <qdrawutil.h>
+
+namespace mirelo
+{
+
+namespace
+{
+
+constexpr int kTitleIndent = 6;  // from the group's left edge to the gap in the frame line
+constexpr int kTitlePadding = 2; // between the frame line and the title text, on each side
+constexpr int kFrameMargin = 2;  // inside the frame lines
+
+// The group boxes drawn here: a title and no check box.
+const QStyleOptionGroupBox* PlainTitledGroup(const QStyleOptionComplex* option)
+{
+    const auto* group = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+    if (group == nullptr || group->text.isEmpty() ||
+        (group->subControls & QStyle::SC_GroupBoxCheckBox))
+        return nullptr;
+    return group;
+}
+
+} // namespace
+
+GroupFrameStyle::GroupFrameStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+QRect GroupFrameStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                                      SubControl subControl, const QWidget* widget) const
+{
+    const QStyleOptionGroupBox* group = control == CC_GroupBox ? PlainTitledGroup(option) : nullptr;
+    if (group == nullptr)
+        return QProxyStyle::subControlRect(control, option, subControl, widget);
+
+    const QRect box = group->rect;
+    const int lineHeight = group->fontMetrics.height();
+    switch (subControl) {
+    case SC_GroupBoxLabel:
+        return {box.left() + kTitleIndent, box.top(),
+                group->fontMetrics.horizontalAdvance(group->text) + 2 * kTitlePadding, lineHeight};
+    case SC_GroupBoxFrame:
+        return box.adjusted(0, lineHeight / 2, 0, 0);
+    case SC_GroupBoxContents:
+        return box.adjusted(kFrameMargin, lineHeight, -kFrameMargin, -kFrameMargin);
+    default:
+        return QProxyStyle::subControlRect(control, option, subControl, widget);
+    }
+}
+
+void GroupFrameStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                         QPainter* painter, const QWidget* widget) const
+{
+    const QStyleOptionGroupBox* group = control == CC_GroupBox ? PlainTitledGroup(option) : nullptr;
+    if (group == nullptr) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    const QRect title = subControlRect(control, option, SC_GroupBoxLabel, widget);
+    painter->save();
+    if (group->subControls & SC_GroupBoxFrame) {
+        // An etched frame, broken where the title stands on its top line.
+        painter->setClipRegion(QRegion(group->rect).subtracted(QRegion(title)));
+        qDrawShadeRect(painter, subControlRect(control, option, SC_GroupBoxFrame, widget),
+                       group->palette, true, 1, 0);
+        painter->setClipping(false);
+    }
+    if (group->subControls & SC_GroupBoxLabel) {
+        drawItemText(painter, title, Qt::AlignCenter | Qt::TextHideMnemonic, group->palette,
+                     (group->state & State_Enabled) != 0, group->text, QPalette::WindowText);
+    }
+    painter->restore();
+}
+
+QHBoxLayout* AddStatusPanelRow(QStatusBar* bar)
+{
+    auto* row = new QWidget(bar);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    bar->addWidget(row);
+    return layout;
+}
+
+} // namespace mirelo

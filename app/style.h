@@ -1,0 +1,36 @@
+// The program's style: Fusion, with group boxes drawn the way the windows' layouts are planned:
+// the title on the frame's top line, the line through the middle of the title, so that the
+// first row of controls (16 pixels below the group's top) stands inside the frame.
+#pragma once
+
+#include <QProxyStyle>
+
+class QHBoxLayout;
+class QStatusBar;
+
+namespace mirelo
+{
+
+class GroupFrameStyle : public QProxyStyle
+{
+    Q_OBJECT
+
+public:
+    GroupFrameStyle();
+
+    // For a group box with a title and no check box:
+    //   SC_GroupBoxLabel     the title, 6 pixels in from the left edge, one text line high
+    //   SC_GroupBoxFrame     the box from the middle of the title line down
+    //   SC_GroupBoxContents  the inside of the frame below the title
+    // Other controls and checkable group boxes as in Fusion.
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                         SubControl subControl, const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget = nullptr) const override;
+};
+
+// A row at the left of `bar` for status panels that stand side by side, each panel's right
+// edge the next one's left edge. The status bar itself keeps 6 pixels between its items.
+QHBoxLayout* AddStatusPanelRow(QStatusBar* bar);
+
+} // namespace mirelo

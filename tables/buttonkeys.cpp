@@ -1,0 +1,34 @@
+#include "buttonkeys.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace mirelo
+{
+
+bool IsPlainEnter(const QKeyEvent& key)
+{
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    return enter && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+void EnterPressesButton::ApplyTo(QWidget* window)
+{
+    auto* filter = new EnterPressesButton(window);
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        button->installEventFilter(filter);
+}
+
+bool EnterPressesButton::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !IsPlainEnter(*static_cast<QKeyEvent*>(event)))
+        return false;
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (button == nullptr || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
+} // namespace mirelo

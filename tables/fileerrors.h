@@ -1,0 +1,17 @@
+// The German texts the program shows for failures of the file system.
+#pragma once
+
+#include <QString>
+
+namespace mirelo
+{
+
+// A short German text for the system error number `error` (an errno value), e.g.
+//   FileErrorText(EACCES)       == "Zugriff verweigert"
+//   FileErrorText(ENAMETOOLONG) == "Dateiname zu lang"
+// The system's own texts are English on many desktops and are never used. A number without
+// a text of its own gets a general one that still names the number, so that it can be looked
+// up: "Fehler beim Schreiben der Datei (Fehlernummer 71)".
+QString FileErrorText(int error);
+
+} // namespace mirelo

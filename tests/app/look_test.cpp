@@ -1,0 +1,122 @@
+// How the main window looks: group frames where the layout expects them, status panels side
+// by side.
+#include "mireloapplication.h"
+#include "platform.h"
+#include "programwindows.h"
+#include "testsupport.h"
+
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+
+namespace
+{
+
+// The first row of the group frame's top line, found in a column right of the title in a
+// drawing of an empty group box like `group`: the first row that differs from the background
+// above it. Nothing when no line is drawn there.
+std::optional<int> FrameTopLine(const QGroupBox& group)
+{
+    QGroupBox empty(group.title());
+    empty.setFont(group.font());
+    empty.resize(group.size());
+    const QImage image = empty.grab().toImage();
+    const qreal scale = image.devicePixelRatio();
+    const int x = static_cast<int>((group.width() - 10) * scale);
+    const QRgb background = image.pixel(x, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        if (image.pixel(x, y) != background)
+            return static_cast<int>(y / scale);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class LookTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void groupFramesAboveTheirControls_data();
+    void groupFramesAboveTheirControls();
+    void statusPanelsSideBySide();
+
+private:
+    ProgramWindows* windows = nullptr;
+};
+
+void LookTest::init()
+{
+    windows = new ProgramWindows;
+    windows->MainProg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&windows->MainProg));
+}
+
+void LookTest::cleanup()
+{
+    delete windows;
+}
+
+void LookTest::groupFramesAboveTheirControls_data()
+{
+    QTest::addColumn<QString>("group");
+    for (const char* name :
+         {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4", "GroupBox5", "GroupBox6"})
+        QTest::newRow(name) << name;
+}
+
+// The frame's top line runs above every control in the group (the "Stichprobengröße" field
+// stands 16 pixels below its group's top), and the title stays within the group.
+void LookTest::groupFramesAboveTheirControls()
+{
+    QFETCH(QString, group);
+    auto* box = Control<QGroupBox>(&windows->MainProg, qPrintable(group));
+
+    const std::optional<int> line = FrameTopLine(*box);
+    QVERIFY(line.has_value());
+    for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible())
+            continue;
+        // The line and the light line under it lie above the control.
+        QVERIFY2(*line + 1 < child->y(), qPrintable(QStringLiteral("%1 at y %2, frame line at %3")
+                                                        .arg(child->objectName())
+                                                        .arg(child->y())
+                                                        .arg(*line)));
+    }
+    // The title is one text line tall, and the line runs through it, not under it.
+    QVERIFY(*line < box->fontMetrics().height());
+}
+
+void LookTest::statusPanelsSideBySide()
+{
+    QWidget* window = &windows->MainProg;
+    auto* panel0 = Control<QLabel>(window, "StatusPanel0");
+    auto* panel1 = Control<QLabel>(window, "StatusPanel1");
+    const QRect first(panel0->mapTo(window, QPoint(0, 0)), panel0->size());
+    const QRect second(panel1->mapTo(window, QPoint(0, 0)), panel1->size());
+    QCOMPARE(second.x(), first.x() + first.width());
+    QCOMPARE(second.y(), first.y());
+    QCOMPARE(first.width(), 345);
+    QCOMPARE(second.width(), 300);
+    // Both lie inside the status bar.
+    const QRect bar(window->findChild<QStatusBar*>()->mapTo(window, QPoint(0, 0)),
+                    window->findChild<QStatusBar*>()->size());
+    QVERIFY(bar.contains(first));
+    QVERIFY(bar.contains(second));
+}
+
+int main(int argc, char** argv)
+{
+    MireloApplication app(argc, argv);
+    mirelo::ApplyAppLook(app);
+    LookTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "look_test.moc"

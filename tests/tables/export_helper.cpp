@@ -1,0 +1,39 @@
+// Exports a one-row invariance table through the table window to the file named on the
+// command line, as "Speichern unter" does, and prints "ok" or the text of the error box.
+// Used by overwrite_test.sh, which runs it as different users.
+#include "tabelle.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fputs("usage: export_helper FILE\n", stderr);
+        return 2;
+    }
+    mirelo::TFTabelle window;
+    window.SetMode(0);
+    if (!window.AddRecord({"1", "Neue Seite", "0.90", "100", "0.85", "0.93", "0.08",
+                           "Praktisch invariant (p<.05)"}))
+        return 2;
+
+    QString boxText;
+    QTimer closeBox;
+    closeBox.setInterval(10);
+    QObject::connect(&closeBox, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxText = box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    closeBox.start();
+
+    const bool ok = window.ExportHtml(QString::fromLocal8Bit(argv[1]));
+    std::puts(ok ? "ok" : boxText.simplified().toUtf8().constData());
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,138 @@
+// The name an export is saved under: ".htm" completed by rule, in the save dialog too.
+#include "filenameprovider.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace mirelo;
+
+namespace
+{
+
+// Types `name` into the open save dialog and presses its accept button.
+void AcceptDialogWith(const QString& name)
+{
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog)
+        qFatal("no save dialog open");
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    for (QAbstractButton* b : buttons->buttons()) {
+        if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+            b->click();
+    }
+}
+
+} // namespace
+
+class SaveNameTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void withHtmSuffix_data();
+    void withHtmSuffix();
+    void dialogCompletesDottedName_data();
+    void dialogCompletesDottedName();
+};
+
+void SaveNameTest::withHtmSuffix_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("saved");
+
+    QTest::newRow("date with dots") << "Klient Meier 12.03.2024"
+                                    << "Klient Meier 12.03.2024.htm";
+    QTest::newRow("no dot") << "/daten/bericht"
+                            << "/daten/bericht.htm";
+    QTest::newRow(".htm kept") << "/daten/bericht.htm"
+                               << "/daten/bericht.htm";
+    QTest::newRow(".html kept") << "bericht.html"
+                                << "bericht.html";
+    QTest::newRow(".HTM kept") << "bericht.HTM"
+                               << "bericht.HTM";
+    QTest::newRow(".Html kept") << "bericht.Html"
+                                << "bericht.Html";
+    QTest::newRow("other extension gets .htm") << "bericht.txt"
+                                               << "bericht.txt.htm";
+    QTest::newRow(".htm inside the name") << "a.htm.bak"
+                                          << "a.htm.bak.htm";
+    QTest::newRow(".htmx is no .htm") << "bericht.htmx"
+                                      << "bericht.htmx.htm";
+    QTest::newRow("trailing dot not doubled") << "bericht."
+                                              << "bericht.htm";
+    QTest::newRow("dotted folder, plain name") << "/daten/v1.2/bericht"
+                                               << "/daten/v1.2/bericht.htm";
+    QTest::newRow("only the extension") << ".htm"
+                                        << ".htm";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
+}
+
+void SaveNameTest::withHtmSuffix()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, saved);
+    QCOMPARE(WithHtmSuffix(name), saved);
+}
+
+void SaveNameTest::dialogCompletesDottedName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<bool>("exists");
+
+    QTest::newRow("date in the name") << "Klient Meier 12.03.2024"
+                                      << "Klient Meier 12.03.2024.htm" << false;
+    QTest::newRow("name without a dot") << "bericht"
+                                        << "bericht.htm" << false;
+    QTest::newRow(".html as typed") << "bericht.html"
+                                    << "bericht.html" << false;
+    // The overwrite question is asked for the file that will be written.
+    QTest::newRow("completed name exists: asked, then replaced")
+        << "Klient Meier 12.03.2024"
+        << "Klient Meier 12.03.2024.htm" << true;
+}
+
+void SaveNameTest::dialogCompletesDottedName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(bool, exists);
+
+    QTemporaryDir dir;
+    if (exists) {
+        QFile old(dir.filePath(saved));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+    }
+    QString question;
+    QTimer answerQuestion;
+    answerQuestion.setInterval(10);
+    connect(&answerQuestion, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    answerQuestion.start();
+    QTimer::singleShot(0, [&] { AcceptDialogWith(dir.filePath(typed)); });
+
+    DialogFileNameProvider provider;
+    const std::optional<QString> answer = provider.askSaveFileName(nullptr);
+
+    QCOMPARE(answer, std::optional<QString>(dir.filePath(saved)));
+    QCOMPARE(question.isEmpty(), !exists);
+    if (exists)
+        QVERIFY2(question.contains(saved), qPrintable(question));
+}
+
+QTEST_MAIN(SaveNameTest)
+#include "savename_test.moc"
