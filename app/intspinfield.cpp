@@ -10,12 +10,22 @@
 #include <algorithm>
 #include <limits>
 
+namespace mirelo
+{
+
 IntSpinField::IntSpinField(QWidget* parent) : QAbstractSpinBox(parent)
 {
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     setKeyboardTracking(true);
     lineEdit()->setText(QStringLiteral("0"));
+    // The line edit refuses an edit that validate() calls invalid: a paste with anything but
+    // digits. Only what the user does gets the beep, not a text set by the program.
+    connect(lineEdit(), &QLineEdit::inputRejected, this, [this] {
+        if (hasFocus()) {
+            Beep();
+        }
+    });
 }
 
 void IntSpinField::setMinimum(int minimum)
@@ -81,9 +91,28 @@ void IntSpinField::stepBy(int steps)
     selectAll();
 }
 
-QValidator::State IntSpinField::validate(QString& /*input*/, int& /*pos*/) const
+QValidator::State IntSpinField::validate(QString& input, int& pos) const
 {
-    return QValidator::Acceptable; // the text is the user's; reading decides what it means
+    // Every edit of the text passes here (typing, pasting, dropping, undo): what arrives is
+    // digits, with surrounding blanks trimmed, or it is refused and the text stays as it was.
+    qsizetype first = 0;
+    while (first < input.size() && input[first].isSpace()) {
+        ++first;
+    }
+    qsizetype last = input.size();
+    while (last > first && input[last - 1].isSpace()) {
+        --last;
+    }
+    for (qsizetype i = first; i < last; ++i) {
+        if (input[i] < u'0' || input[i] > u'9') {
+            return QValidator::Invalid;
+        }
+    }
+    if (first > 0 || last < input.size()) {
+        input = input.mid(first, last - first);
+        pos = static_cast<int>(std::clamp<qsizetype>(pos - first, 0, input.size()));
+    }
+    return QValidator::Acceptable;
 }
 
 void IntSpinField::fixup(QString& /*input*/) const {}
@@ -117,7 +146,7 @@ void IntSpinField::keyPressEvent(QKeyEvent* event)
 {
     const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
     if (!shortcut && !PassesFilter(event->text())) {
-        mirelo::Beep();
+        Beep();
         event->accept();
         return;
     }
@@ -130,7 +159,7 @@ bool IntSpinField::event(QEvent* event)
     // arrives past the key handler.
     if (event->type() == QEvent::InputMethod &&
         !PassesFilter(static_cast<QInputMethodEvent*>(event)->commitString())) {
-        mirelo::Beep();
+        Beep();
         event->accept();
         return true;
     }
@@ -145,10 +174,10 @@ void IntSpinField::focusOutEvent(QFocusEvent* event)
         if (exitRule_) {
             exitRule_();
         }
-        const int v = value();
-        if (v < minimum_ || v > maximum_) {
-            setValue(v);
-        }
+        // The text becomes the number the program reads from it, clamped into the range.
+        setValue(value());
     }
     QAbstractSpinBox::focusOutEvent(event);
 }
+
+} // namespace mirelo

@@ -1,11 +1,17 @@
-// An integer field with up and down arrows whose text is the user's own: reading a text that is
-// not an integer gives the minimum without touching the text, and only setting a value (arrows,
-// leaving the field, code) clamps it into the range and rewrites the text.
+// An integer field with up and down arrows. Text arrives in it only as digits: typed keys pass
+// the field's key filter, and pasted or dropped text has its surrounding blanks trimmed and is
+// refused with a beep unless it is all digits. Reading a text that is not an integer (set by
+// code) gives the minimum without touching the text; setting a value (arrows, code) clamps it
+// into the range and rewrites the text, and leaving the field rewrites it as the number the
+// program will use.
 #pragma once
 
 #include <QAbstractSpinBox>
 
 #include <functional>
+
+namespace mirelo
+{
 
 class IntSpinField : public QAbstractSpinBox
 {
@@ -32,7 +38,7 @@ public:
     void setText(const QString& text);
 
     // Runs when the focus leaves the field for another control of the same window, before the
-    // field clamps its value.
+    // field clamps its value and writes it as text.
     void setExitRule(std::function<void()> rule) { exitRule_ = std::move(rule); }
 
     void stepBy(int steps) override;
@@ -52,3 +58,5 @@ private:
     int maximum_ = 99;
     std::function<void()> exitRule_;
 };
+
+} // namespace mirelo

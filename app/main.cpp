@@ -23,5 +23,7 @@ int main(int argc, char* argv[])
 
     ProgramWindows windows;
     windows.MainProg.show();
+    // Rows an earlier run left unexported (it crashed or was killed) can be put back.
+    windows.Guard.OfferRestore();
     return MireloApplication::exec();
 }

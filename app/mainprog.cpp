@@ -8,9 +8,11 @@
 #include "mireloversion.h"
 #include "platform.h"
 #include "recordcompose.h"
+#include "reliability.h"
 #include "style.h"
 #include "tabelle.h"
 #include "ui_mainprog.h"
+#include "wheelguard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,8 +22,10 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
-#include <algorithm>
 #include <iterator>
+
+namespace mirelo
+{
 
 namespace
 {
@@ -60,322 +64,376 @@ void ShowInFront(QWidget* window)
 
 template <class Method> auto TMainProg::guarded(Method method)
 {
-    return [this, method] { mirelo::Guarded([this, method] { (this->*method)(); }); };
+    return [this, method] { Guarded([this, method] { (this->*method)(); }); };
 }
 
-TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMainProg>())
+TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TMainProg>())
 {
-    ui->setupUi(this);
+    ui_->setupUi(this);
     setWindowTitle(
         QStringLiteral("Mirelo V%1 -Psychometrische Einzelfalldiagnostik nach Huber (1973)")
-            .arg(QLatin1String(mirelo::kVersion)));
+            .arg(QLatin1String(kVersion)));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
 
     QFont groupFont = font();
-    groupFont.setPixelSize(mirelo::kGroupFontPixels);
+    groupFont.setPixelSize(kGroupFontPixels);
     for (QWidget* group :
-         {ui->GroupBox3, ui->GroupBox1, ui->GroupBox4, ui->GroupBox2, ui->GroupBox5}) {
+         {ui_->GroupBox3, ui_->GroupBox1, ui_->GroupBox4, ui_->GroupBox2, ui_->GroupBox5}) {
         group->setFont(groupFont);
     }
-    for (QLineEdit* output : {ui->EOutputLG, ui->EOutputRG, ui->EOutputKint, ui->EOutputInv,
-                              ui->klb, ui->krb, ui->klf}) {
+    for (QLineEdit* output : {ui_->EOutputLG, ui_->EOutputRG, ui_->EOutputKint, ui_->EOutputInv,
+                              ui_->klb, ui_->krb, ui_->klf}) {
         QPalette palette = output->palette();
         palette.setColor(QPalette::Base, kOutputBackground);
         output->setPalette(palette);
     }
 
-    ui->Statusleiste->setFixedHeight(kStatusBarHeight);
-    QHBoxLayout* statusPanels = mirelo::AddStatusPanelRow(ui->Statusleiste);
-    statusPanel0 = AddStatusPanel(statusPanels, "StatusPanel0", kStatusPanel0Width);
-    statusPanel1 = AddStatusPanel(statusPanels, "StatusPanel1", kStatusPanel1Width);
+    ui_->Statusleiste->setFixedHeight(kStatusBarHeight);
+    QHBoxLayout* statusPanels = AddStatusPanelRow(ui_->Statusleiste);
+    statusPanel0_ = AddStatusPanel(statusPanels, "StatusPanel0", kStatusPanel0Width);
+    statusPanel1_ = AddStatusPanel(statusPanels, "StatusPanel1", kStatusPanel1Width);
     setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
     move(229, 189);
 
     // The whole focus order of the window; the controls that are no tab stops have their place
     // in it too, which decides where Enter in them moves the focus.
-    focusOrder = {ui->EInputName,  ui->reledit,  ui->Spnedit, ui->BCalc,   ui->aselect,
-                  ui->BAddToTable, ui->BTabelle, ui->TWedit,  ui->Medit,   ui->SDedit,
-                  ui->Klcalc,      ui->skala,    ui->klasel,  ui->nksauto, ui->nkset,
-                  ui->kladd,       ui->kltable};
-    fieldRules = new FieldRules([this](QWidget* control) { FocusNext(control); }, this);
+    focusOrder_ = {ui_->EInputName,  ui_->reledit,  ui_->Spnedit, ui_->BCalc,   ui_->aselect,
+                   ui_->BAddToTable, ui_->BTabelle, ui_->TWedit,  ui_->Medit,   ui_->SDedit,
+                   ui_->Klcalc,      ui_->skala,    ui_->klasel,  ui_->nksauto, ui_->nkset,
+                   ui_->kladd,       ui_->kltable};
+    fieldRules_ = new FieldRules([this](QWidget* control) { FocusNext(control); }, this);
     using Rule = FieldRules::Rule;
-    for (QWidget* field :
-         std::initializer_list<QWidget*>{ui->EInputName, ui->aselect, ui->skala, ui->klasel}) {
-        fieldRules->apply(field, Rule::EnterMovesOn);
+    for (QWidget* field : std::initializer_list<QWidget*>{ui_->aselect, ui_->skala, ui_->klasel}) {
+        fieldRules_->apply(field, Rule::EnterMovesOn);
     }
-    for (IntSpinField* field : {ui->reledit, ui->Spnedit, ui->nkset}) {
-        fieldRules->apply(field, {Rule::EnterMovesOn, Rule::DigitsOnly});
+    fieldRules_->apply(ui_->EInputName, {Rule::EnterMovesOn, Rule::PlainText});
+    for (IntSpinField* field : {ui_->reledit, ui_->Spnedit, ui_->nkset}) {
+        fieldRules_->apply(field, {Rule::EnterMovesOn, Rule::DigitsOnly});
     }
-    for (QLineEdit* field : {ui->TWedit, ui->Medit, ui->SDedit}) {
-        fieldRules->apply(field, {Rule::EnterMovesOn, Rule::CommaToPoint});
+    for (QLineEdit* field : {ui_->TWedit, ui_->Medit, ui_->SDedit}) {
+        fieldRules_->apply(field, {Rule::EnterMovesOn, Rule::CommaToPoint, Rule::PlainText});
     }
     for (QPushButton* button : findChildren<QPushButton*>()) {
-        fieldRules->apply(button, Rule::EnterPresses);
+        fieldRules_->apply(button, Rule::EnterPresses);
     }
-    ui->reledit->setExitRule([this] { releditExit(); });
-    ui->nkset->setExitRule([this] { nksetExit(); });
+    ui_->reledit->setExitRule([this] { releditExit(); });
+    ui_->nkset->setExitRule([this] { nksetExit(); });
+    // The wheel acts only on the control that has the focus, in every window of the program.
+    WheelGuard::installOnApplication();
 
-    connect(ui->BCalc, &QPushButton::clicked, this, guarded(&TMainProg::BCalcClick));
-    connect(ui->aselect, &QComboBox::currentIndexChanged, this, guarded(&TMainProg::aselectChange));
-    connect(ui->skala, &QComboBox::currentIndexChanged, this, guarded(&TMainProg::skalaChange));
-    connect(ui->klasel, &QComboBox::currentIndexChanged, this, guarded(&TMainProg::klaselChange));
-    connect(ui->Medit, &QLineEdit::textChanged, this, guarded(&TMainProg::MeditChange));
-    connect(ui->nksauto, &QCheckBox::toggled, this, guarded(&TMainProg::NksautoClick));
-    connect(ui->Klcalc, &QPushButton::clicked, this, guarded(&TMainProg::KlcalcClick));
-    connect(ui->BAddToTable, &QPushButton::clicked, this, guarded(&TMainProg::BAddToTableClick));
-    connect(ui->kladd, &QPushButton::clicked, this, guarded(&TMainProg::kladdClick));
-    connect(ui->BTabelle, &QPushButton::clicked, this, guarded(&TMainProg::BTabelleClick));
-    connect(ui->kltable, &QPushButton::clicked, this, guarded(&TMainProg::kltableClick));
-    connect(ui->Quit, &QAction::triggered, this, guarded(&TMainProg::QuitClick));
-    connect(ui->Information2, &QAction::triggered, this, guarded(&TMainProg::Information2Click));
+    connect(ui_->BCalc, &QPushButton::clicked, this, guarded(&TMainProg::BCalcClick));
+    connect(ui_->aselect, &QComboBox::currentIndexChanged, this,
+            guarded(&TMainProg::aselectChange));
+    connect(ui_->skala, &QComboBox::currentIndexChanged, this, guarded(&TMainProg::skalaChange));
+    connect(ui_->klasel, &QComboBox::currentIndexChanged, this, guarded(&TMainProg::klaselChange));
+    connect(ui_->Medit, &QLineEdit::textChanged, this, guarded(&TMainProg::MeditChange));
+    connect(ui_->nksauto, &QCheckBox::toggled, this, guarded(&TMainProg::NksautoClick));
+    connect(ui_->Klcalc, &QPushButton::clicked, this, guarded(&TMainProg::KlcalcClick));
+    connect(ui_->BAddToTable, &QPushButton::clicked, this, guarded(&TMainProg::BAddToTableClick));
+    connect(ui_->kladd, &QPushButton::clicked, this, guarded(&TMainProg::kladdClick));
+    connect(ui_->BTabelle, &QPushButton::clicked, this, guarded(&TMainProg::BTabelleClick));
+    connect(ui_->kltable, &QPushButton::clicked, this, guarded(&TMainProg::kltableClick));
+    connect(ui_->Quit, &QAction::triggered, this, guarded(&TMainProg::QuitClick));
+    connect(ui_->Information2, &QAction::triggered, this, guarded(&TMainProg::Information2Click));
 
     FormCreate();
-    ui->EInputName->setFocus();
+    ui_->EInputName->setFocus();
 }
 
 TMainProg::~TMainProg() = default;
 
 void TMainProg::FormCreate()
 {
-    mirelo::EnsureNumLockOn();
+    EnsureNumLockOn();
     Updatenks();
-    zKl_ = mirelo::kZKl10Percent;
+    klLevel_ = kErrorProbabilities[kDefaultErrorProbability];
     // Number text is read and written by the locale-free functions of the number core only,
     // so "." is the decimal separator whatever the regional settings say.
-    zInv_ = 1.96;
-    for (QPushButton* button : {ui->BTabelle, ui->BAddToTable, ui->kladd, ui->kltable}) {
+    invLevel_ = kSignificanceLevels[kDefaultSignificanceLevel];
+    for (QPushButton* button : {ui_->BTabelle, ui_->BAddToTable, ui_->kladd, ui_->kltable}) {
         button->setEnabled(false);
     }
-    invSuffix_ = QStringLiteral(" (p<.05)");
-    statusPanel0->setText(kRecordCountText + QLatin1Char('0'));
-    statusPanel1->setText(kRecordCountText + QLatin1Char('0'));
+    statusPanel0_->setText(kRecordCountText + QLatin1Char('0'));
+    statusPanel1_->setText(kRecordCountText + QLatin1Char('0'));
 }
 
 void TMainProg::aselectChange()
 {
-    if (ui->aselect->currentIndex() == 0) {
-        zInv_ = 2.58;
-        invSuffix_ = QStringLiteral(" (p<.01)");
-    } else {
-        zInv_ = 1.96;
-        invSuffix_ = QStringLiteral(" (p<.05)");
+    // The shown results stay; the new level applies to the next calculation.
+    const int index = ui_->aselect->currentIndex();
+    if (index >= 0 && index < static_cast<int>(std::size(kSignificanceLevels))) {
+        invLevel_ = kSignificanceLevels[index];
     }
 }
 
 void TMainProg::BCalcClick()
 {
-    const int sampleSize = ui->Spnedit->value();
-    const int reliability = ui->reledit->value();
-    for (QLineEdit* output : {ui->EOutputKint, ui->EOutputInv, ui->EOutputLG, ui->EOutputRG}) {
+    InvarianceCheck check;
+    check.sampleSize = ui_->Spnedit->value();
+    check.reliabilityHundredths = ui_->reledit->value();
+    check.level = invLevel_;
+    for (QLineEdit* output : {ui_->EOutputKint, ui_->EOutputInv, ui_->EOutputLG, ui_->EOutputRG}) {
         output->clear();
     }
-    const mirelo::InvarianceResult result = mirelo::CheckInvariance(reliability, sampleSize, zInv_);
-    ui->EOutputKint->setText(QString::fromStdString(result.width));
-    ui->EOutputInv->setText(QString::fromStdString(result.verdict));
-    ui->EOutputLG->setText(QString::fromStdString(result.left));
-    ui->EOutputRG->setText(QString::fromStdString(result.right));
-    if (!ui->EOutputInv->text().isEmpty()) {
-        ui->BAddToTable->setEnabled(true);
+    shownInvariance_.reset();
+    ui_->BAddToTable->setEnabled(false);
+    check.result = CheckInvariance(check.reliabilityHundredths, check.sampleSize, check.level.z);
+    ui_->EOutputKint->setText(QString::fromStdString(check.result.width));
+    ui_->EOutputInv->setText(QString::fromStdString(check.result.verdict));
+    ui_->EOutputLG->setText(QString::fromStdString(check.result.left));
+    ui_->EOutputRG->setText(QString::fromStdString(check.result.right));
+    if (!check.result.verdict.empty()) {
+        shownInvariance_ = std::move(check);
+        ui_->BAddToTable->setEnabled(true);
     }
 }
 
 void TMainProg::skalaChange()
 {
-    const int index = ui->skala->currentIndex();
-    if (index < 0 || index >= static_cast<int>(std::size(mirelo::kScalePresets))) {
+    const int index = ui_->skala->currentIndex();
+    if (index < 0 || index >= static_cast<int>(std::size(kScalePresets))) {
         return;
     }
-    const mirelo::ScalePreset& preset = mirelo::kScalePresets[index];
-    ui->Medit->setEnabled(preset.userDefined);
-    ui->SDedit->setEnabled(preset.userDefined);
-    ui->Medit->setText(QString::fromUtf8(preset.mean));
-    ui->SDedit->setText(QString::fromUtf8(preset.sd));
+    const ScalePreset& preset = kScalePresets[index];
+    ui_->Medit->setEnabled(preset.userDefined);
+    ui_->SDedit->setEnabled(preset.userDefined);
+    ui_->Medit->setText(QString::fromUtf8(preset.mean));
+    ui_->SDedit->setText(QString::fromUtf8(preset.sd));
     Updatenks();
 }
 
 void TMainProg::klaselChange()
 {
-    const int index = ui->klasel->currentIndex();
-    if (index >= 0 && index < static_cast<int>(std::size(mirelo::kErrorProbabilities))) {
-        zKl_ = mirelo::kErrorProbabilities[index].z;
+    // The shown results stay; the new level applies to the next calculation.
+    const int index = ui_->klasel->currentIndex();
+    if (index >= 0 && index < static_cast<int>(std::size(kErrorProbabilities))) {
+        klLevel_ = kErrorProbabilities[index];
     }
 }
 
 void TMainProg::Updatenks()
 {
-    nksDigit_ = mirelo::DecimalsDigitFromMeanText(ui->Medit->text().toStdString());
+    nksDigit_ = DecimalsDigitFromMeanText(ui_->Medit->text().toStdString());
     // The field shows at most 5; the rounding keeps the full number of decimals.
-    ui->nkset->setValue(-nksDigit_);
+    ui_->nkset->setValue(-nksDigit_);
 }
 
 void TMainProg::MeditChange()
 {
-    if (ui->nksauto->isChecked()) {
+    if (ui_->nksauto->isChecked()) {
         Updatenks();
     }
 }
 
 void TMainProg::NksautoClick()
 {
-    if (ui->nksauto->isChecked()) {
-        ui->nkset->setEnabled(false);
+    if (ui_->nksauto->isChecked()) {
+        ui_->nkset->setEnabled(false);
         Updatenks();
     } else {
-        ui->nkset->setEnabled(true);
+        ui_->nkset->setEnabled(true);
     }
 }
 
 void TMainProg::KlcalcClick()
 {
-    if (!ui->nksauto->isChecked()) {
-        nksDigit_ = -ui->nkset->value();
+    if (!ui_->nksauto->isChecked()) {
+        nksDigit_ = -ui_->nkset->value();
     }
-    double mean = 0.0;
-    double sd = 0.0;
-    double score = 0.0;
-    try {
-        mean = mirelo::ParseDecimal(ui->Medit->text().toStdString());
-        sd = mirelo::ParseDecimal(ui->SDedit->text().toStdString());
-        score = mirelo::ParseDecimal(ui->TWedit->text().toStdString());
-    } catch (const mirelo::CalcError&) {
-        mirelo::ShowErrorBox(this, kMalformedInput);
-        return;
+    ClassificationCheck check;
+    // Read in this order; the first field that cannot be read gets the focus after the box.
+    const struct {
+        QLineEdit* field;
+        std::string* text;
+        double* value;
+    } inputs[] = {{ui_->Medit, &check.meanText, &check.mean},
+                  {ui_->SDedit, &check.sdText, &check.sd},
+                  {ui_->TWedit, &check.scoreText, &check.score}};
+    for (const auto& input : inputs) {
+        *input.text = input.field->text().toStdString();
+        try {
+            *input.value = ParseDecimal(*input.text);
+        } catch (const CalcError&) {
+            classificationFailed(input.field);
+            return;
+        }
     }
-    const int reliability = ui->reledit->value();
+    check.reliabilityHundredths = ui_->reledit->value();
+    check.alpha = klLevel_;
+    check.nksDigit = nksDigit_;
 
-    const mirelo::ClassificationResult result =
-        mirelo::Classify(score, mean, sd, reliability, zKl_, nksDigit_);
+    check.result = Classify(check.score, check.mean, check.sd, check.reliabilityHundredths,
+                            check.alpha.z, check.nksDigit);
+    const ClassificationResult& result = check.result;
     // What the calculation wrote before a failure stays written.
     if (result.left) {
-        ui->klb->setText(QString::fromStdString(*result.left));
+        ui_->klb->setText(QString::fromStdString(*result.left));
     }
     if (result.right) {
-        ui->krb->setText(QString::fromStdString(*result.right));
+        ui_->krb->setText(QString::fromStdString(*result.right));
     }
     if (!result.ok() || !result.verdict) {
-        mirelo::ShowErrorBox(this, kMalformedInput);
+        // A negative standard deviation is refused as malformed input; any other error is an
+        // arithmetic fault of no particular field.
+        const bool badSd = result.error && result.error->kind() == CalcError::Kind::MalformedText;
+        classificationFailed(badSd ? ui_->SDedit : nullptr);
         return;
     }
-    klVerdict_ = QString::fromStdString(*result.verdict);
-    ui->klf->setText(klVerdict_);
-    ui->kladd->setEnabled(true);
+    ui_->klf->setText(QString::fromStdString(*result.verdict));
+    shownClassification_ = std::move(check);
+    ui_->kladd->setEnabled(true);
 }
 
-void TMainProg::setTableWindows(mirelo::TFTabelle* invariance, mirelo::TFTabelle* classification)
+void TMainProg::classificationFailed(QLineEdit* field)
 {
-    FTabelle = invariance;
-    FTabelle2 = classification;
+    shownClassification_.reset();
+    ui_->kladd->setEnabled(false);
+    ShowErrorBox(this, kMalformedInput);
+    // Back from the box the window has the keyboard again, whatever the window system chose.
+    activateWindow();
+    if (field != nullptr && field->isEnabled()) {
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+    }
 }
 
-void TMainProg::addPendingRecord(mirelo::TFTabelle* table)
+void TMainProg::setTableWindows(TFTabelle* invariance, TFTabelle* classification)
 {
-    const bool accepted = table->AddRecord(pendingRecord);
-    table->FillGrid();
+    FTabelle_ = invariance;
+    FTabelle2_ = classification;
+    for (TFTabelle* table : {FTabelle_, FTabelle2_}) {
+        connect(table, &TFTabelle::recordsRestored, this, &TMainProg::recordsRestored);
+    }
+}
+
+void TMainProg::recordsRestored()
+{
+    // Restored rows count as added: their table buttons are enabled.
+    ui_->BTabelle->setEnabled(ui_->BTabelle->isEnabled() || FTabelle_->RecordCount() > 0);
+    ui_->kltable->setEnabled(ui_->kltable->isEnabled() || FTabelle2_->RecordCount() > 0);
+    showRecordCounts();
+}
+
+void TMainProg::addPendingRecord(TFTabelle* table)
+{
+    const bool accepted = table->AddRecord(pendingRecord_);
     if (!accepted) {
-        mirelo::ShowErrorBox(this, kTableFull);
+        ShowErrorBox(this, kTableFull);
     }
 }
 
 void TMainProg::BAddToTableClick()
 {
-    ui->BTabelle->setEnabled(true);
-    pendingRecord = mirelo::MakeInvarianceRecord(
-        FTabelle->RecordCount() + 1, ui->EInputName->text(), ui->reledit->value(),
-        ui->Spnedit->value(), ui->EOutputLG->text(), ui->EOutputRG->text(), ui->EOutputKint->text(),
-        ui->EOutputInv->text(), invSuffix_);
-    addPendingRecord(FTabelle);
-    for (QLineEdit* output : {ui->EOutputLG, ui->EOutputRG, ui->EOutputKint, ui->EOutputInv}) {
+    if (!shownInvariance_) {
+        return; // the button is disabled whenever there is no result to add
+    }
+    ui_->BTabelle->setEnabled(true);
+    // The name is the one typed now: naming a result after calculating it is a normal habit.
+    pendingRecord_ = MakeInvarianceRecord(FTabelle_->RecordCount() + 1, ui_->EInputName->text(),
+                                          *shownInvariance_);
+    addPendingRecord(FTabelle_);
+    for (QLineEdit* output : {ui_->EOutputLG, ui_->EOutputRG, ui_->EOutputKint, ui_->EOutputInv}) {
         output->clear();
     }
-    ui->BAddToTable->setEnabled(false);
+    shownInvariance_.reset();
+    ui_->BAddToTable->setEnabled(false);
     showRecordCounts();
-    FocusNext(ui->BAddToTable);
+    FocusNext(ui_->BAddToTable);
 }
 
 void TMainProg::kladdClick()
 {
-    ui->kltable->setEnabled(true);
-    pendingRecord = mirelo::MakeClassificationRecord(ui->EInputName->text(), ui->TWedit->text(),
-                                                     ui->Medit->text(), ui->SDedit->text(),
-                                                     ui->klb->text(), ui->krb->text(), klVerdict_);
-    addPendingRecord(FTabelle2);
-    for (QLineEdit* output : {ui->klb, ui->krb, ui->klf}) {
+    if (!shownClassification_) {
+        return; // the button is disabled whenever there is no result to add
+    }
+    ui_->kltable->setEnabled(true);
+    pendingRecord_ = MakeClassificationRecord(ui_->EInputName->text(), *shownClassification_);
+    addPendingRecord(FTabelle2_);
+    for (QLineEdit* output : {ui_->klb, ui_->krb, ui_->klf}) {
         output->clear();
     }
-    ui->kladd->setEnabled(false);
+    shownClassification_.reset();
+    ui_->kladd->setEnabled(false);
     showRecordCounts();
-    FocusNext(ui->kladd);
+    FocusNext(ui_->kladd);
 }
 
 void TMainProg::BTabelleClick()
 {
-    ShowInFront(FTabelle);
+    ShowInFront(FTabelle_);
 }
 
 void TMainProg::kltableClick()
 {
-    ShowInFront(FTabelle2);
+    ShowInFront(FTabelle2_);
 }
 
 void TMainProg::showRecordCounts()
 {
-    statusPanel0->setText(kRecordCountText + QString::number(FTabelle->RecordCount()));
-    statusPanel1->setText(kRecordCountText + QString::number(FTabelle2->RecordCount()));
+    statusPanel0_->setText(kRecordCountText + QString::number(FTabelle_->RecordCount()));
+    statusPanel1_->setText(kRecordCountText + QString::number(FTabelle2_->RecordCount()));
 }
 
 void TMainProg::FormActivate()
 {
-    if (FTabelle == nullptr || FTabelle2 == nullptr) {
+    if (FTabelle_ == nullptr || FTabelle2_ == nullptr) {
         return;
     }
     showRecordCounts();
     // Only the add actions enable the table buttons.
-    if (FTabelle2->RecordCount() == 0) {
-        ui->kltable->setEnabled(false);
+    if (FTabelle2_->RecordCount() == 0) {
+        ui_->kltable->setEnabled(false);
     }
-    if (FTabelle->RecordCount() == 0) {
-        ui->BTabelle->setEnabled(false);
+    if (FTabelle_->RecordCount() == 0) {
+        ui_->BTabelle->setEnabled(false);
     }
 }
 
 bool TMainProg::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate) {
-        mirelo::Guarded([this] { FormActivate(); });
+        Guarded([this] { FormActivate(); });
     }
     return QMainWindow::event(event);
 }
 
 void TMainProg::QuitClick()
 {
+    if (mayQuit_ && !mayQuit_()) {
+        return;
+    }
     QApplication::closeAllWindows();
     QApplication::quit();
 }
 
 void TMainProg::Information2Click()
 {
-    if (FInfo != nullptr) {
-        ShowInFront(FInfo);
+    if (FInfo_ != nullptr) {
+        ShowInFront(FInfo_);
     }
 }
 
 void TMainProg::closeEvent(QCloseEvent* event)
 {
     // Closing the main window ends the program, whatever other windows are open.
+    if (mayQuit_ && !mayQuit_()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QApplication::quit();
 }
 
 void TMainProg::FocusNext(QWidget* control)
 {
-    const qsizetype start = focusOrder.indexOf(control);
+    const qsizetype start = focusOrder_.indexOf(control);
     if (start < 0) {
         return;
     }
-    for (qsizetype step = 1; step <= focusOrder.size(); ++step) {
-        QWidget* candidate = focusOrder[(start + step) % focusOrder.size()];
+    for (qsizetype step = 1; step <= focusOrder_.size(); ++step) {
+        QWidget* candidate = focusOrder_[(start + step) % focusOrder_.size()];
         if ((candidate->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && candidate->isEnabled() &&
             candidate->isVisible()) {
             candidate->setFocus(Qt::TabFocusReason);
@@ -387,23 +445,16 @@ void TMainProg::FocusNext(QWidget* control)
 void TMainProg::releditExit()
 {
     // The field holds hundredths: a single typed digit means tenths ("5" is 0.50).
-    IntSpinField* field = ui->reledit;
-    if (field->text().isEmpty()) {
-        field->setValue(field->minimum());
-    }
-    const int value = field->value();
-    if (value < 10) {
-        const long long tenfold = 10LL * value;
-        field->setValue(
-            static_cast<int>(std::clamp<long long>(tenfold, field->minimum(), field->maximum())));
-    }
+    ui_->reledit->setValue(ReliabilityOnExit(ui_->reledit->value()));
 }
 
 void TMainProg::nksetExit()
 {
     // Only a single digit is a number of decimals; "05" and "12" both mean none.
-    IntSpinField* field = ui->nkset;
+    IntSpinField* field = ui_->nkset;
     if (field->text().isEmpty() || field->text().size() > 1) {
         field->setValue(field->minimum());
     }
 }
+
+} // namespace mirelo

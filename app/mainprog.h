@@ -5,23 +5,28 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
+#include "classification.h"
+#include "invariance.h"
 #include "tabrecord.h"
 
-class FieldRules;
 class QLabel;
+class QLineEdit;
 class TFInfo;
-
-namespace mirelo
-{
-class TFTabelle;
-}
 
 namespace Ui
 {
 class TMainProg;
 }
+
+namespace mirelo
+{
+
+class FieldRules;
+class TFTabelle;
 
 class TMainProg : public QMainWindow
 {
@@ -32,18 +37,20 @@ public:
     ~TMainProg() override;
 
     // The secondary windows, created after the main window.
-    void setInfoWindow(TFInfo* info) { FInfo = info; }
+    void setInfoWindow(TFInfo* info) { FInfo_ = info; }
     // The invariance table and the classification table.
-    void setTableWindows(mirelo::TFTabelle* invariance, mirelo::TFTabelle* classification);
+    void setTableWindows(TFTabelle* invariance, TFTabelle* classification);
+    // Asked before the program ends by "Beenden" or the close button; false keeps it running.
+    void setQuitGuard(std::function<bool()> mayQuit) { mayQuit_ = std::move(mayQuit); }
 
-    // Calculation state.
-    double zInv() const { return zInv_; }
-    const QString& invSuffix() const { return invSuffix_; }
-    double zKl() const { return zKl_; }
-    int nksDigit() const { return nksDigit_; }
-    const QString& klVerdict() const { return klVerdict_; }
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
-    // Handlers.
+private:
+    // Handlers, named after control and event.
+    void FormCreate();
+    void FormActivate();
     void aselectChange();
     void BCalcClick();
     void skalaChange();
@@ -56,39 +63,45 @@ public:
     void kladdClick();
     void BTabelleClick();
     void kltableClick();
-    void FormActivate();
     void QuitClick();
     void Information2Click();
+    void releditExit();
+    void nksetExit();
 
     // Moves the focus to the next control of the window's focus cycle after `control` that is
     // a tab stop, enabled and visible, wrapping around.
     void FocusNext(QWidget* control);
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
-
-private:
-    void FormCreate();
-    void releditExit();
-    void nksetExit();
     template <class Method> auto guarded(Method method);
-    void addPendingRecord(mirelo::TFTabelle* table);
+    // Ends a classification that could not be made: no result to add, the error box, and then
+    // the focus in `field` (the first field that could not be read) with its text selected;
+    // without a field the focus stays where it was.
+    void classificationFailed(QLineEdit* field);
+    void addPendingRecord(TFTabelle* table);
     void showRecordCounts();
+    void recordsRestored();
 
-    std::unique_ptr<Ui::TMainProg> ui;
-    QLabel* statusPanel0 = nullptr; // record count of the invariance table
-    QLabel* statusPanel1 = nullptr; // record count of the classification table
-    FieldRules* fieldRules = nullptr;
-    QList<QWidget*> focusOrder; // every control in focus order, tab stops or not
-    TFInfo* FInfo = nullptr;
-    mirelo::TFTabelle* FTabelle = nullptr;  // invariance table
-    mirelo::TFTabelle* FTabelle2 = nullptr; // classification table
-    mirelo::TTabRecord pendingRecord;       // the record being put together by an add
+    std::unique_ptr<Ui::TMainProg> ui_;
+    QLabel* statusPanel0_ = nullptr; // record count of the invariance table
+    QLabel* statusPanel1_ = nullptr; // record count of the classification table
+    FieldRules* fieldRules_ = nullptr;
+    QList<QWidget*> focusOrder_; // every control in focus order, tab stops or not
+    TFInfo* FInfo_ = nullptr;
+    TFTabelle* FTabelle_ = nullptr;  // invariance table
+    TFTabelle* FTabelle2_ = nullptr; // classification table
+    TTabRecord pendingRecord_;       // the record being put together by an add
+    std::function<bool()> mayQuit_;
 
-    double zInv_ = 1.96;
-    QString invSuffix_;
-    double zKl_ = 0.0;
-    int nksDigit_ = 0;  // minus the number of decimals of the classification bounds
-    QString klVerdict_; // the verdict of the last classification, kept between calculations
+    // The error probabilities selected for the next calculation (zInv with invSuffix, zKl).
+    SignificanceLevel invLevel_ = kSignificanceLevels[kDefaultSignificanceLevel];
+    ErrorProbability klLevel_ = kErrorProbabilities[kDefaultErrorProbability];
+    int nksDigit_ = 0; // minus the number of decimals of the classification bounds
+
+    // The last successful calculation of each kind as its output fields show it, with what it
+    // was computed from; "Hinzufügen" records exactly this. Empty once the fields are cleared
+    // by an add or the calculation failed.
+    std::optional<InvarianceCheck> shownInvariance_;
+    std::optional<ClassificationCheck> shownClassification_;
 };
+
+} // namespace mirelo

@@ -1,9 +1,16 @@
 #include "programwindows.h"
 
+#include <QGuiApplication>
+
 ProgramWindows::ProgramWindows()
+    : Guard(&MainProg, {&FTabelle, &FTabelle2}, mirelo::JournalFolder())
 {
     FTabelle.SetMode(0);
     FTabelle2.SetMode(1);
     MainProg.setInfoWindow(&FInfo);
     MainProg.setTableWindows(&FTabelle, &FTabelle2);
+    MainProg.setQuitGuard([this] { return Guard.MayQuit(); });
+    // The desktop session ending: the same question, when the session lets the program ask.
+    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &Guard,
+                     &mirelo::SessionGuard::commitData, Qt::DirectConnection);
 }

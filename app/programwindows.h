@@ -4,13 +4,17 @@
 
 #include "infowindow.h"
 #include "mainprog.h"
+#include "sessionguard.h"
 #include "tabelle.h"
 
 struct ProgramWindows {
     ProgramWindows();
 
-    TMainProg MainProg;          // created first: its creation sets up the calculation state
+    mirelo::TMainProg MainProg;  // created first: its creation sets up the calculation state
     TFInfo FInfo;                // information window, hidden
     mirelo::TFTabelle FTabelle;  // invariance table (mode 0), hidden
     mirelo::TFTabelle FTabelle2; // classification table (mode 1), hidden
+    // The journal of both tables and the question before the program ends; created last, so
+    // that it goes first and still sees the tables.
+    mirelo::SessionGuard Guard;
 };

@@ -98,7 +98,7 @@ int main(int argc, char* argv[])
     const int repetitions = std::max(argc > 1 ? std::atoi(argv[1]) : 300, 3);
 
     ProgramWindows windows;
-    TMainProg& main = windows.MainProg;
+    mirelo::TMainProg& main = windows.MainProg;
     main.show();
     if (!QTest::qWaitForWindowExposed(&main)) {
         std::fprintf(stderr, "mirelo_response: the main window did not show\n");
@@ -108,8 +108,8 @@ int main(int argc, char* argv[])
                 qPrintable(QGuiApplication::platformName()), repetitions);
 
     // Invariance check, R = .90, N = 100.
-    Control<IntSpinField>(&main, "reledit")->setValue(90);
-    Control<IntSpinField>(&main, "Spnedit")->setValue(100);
+    Control<mirelo::IntSpinField>(&main, "reledit")->setValue(90);
+    Control<mirelo::IntSpinField>(&main, "Spnedit")->setValue(100);
     auto* bcalc = Control<QPushButton>(&main, "BCalc");
     auto* verdict = Control<QLineEdit>(&main, "EOutputInv");
     Measure(
@@ -163,7 +163,6 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    table.FillGrid();
 
     QTemporaryDir dir;
     if (!dir.isValid()) {

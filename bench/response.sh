@@ -16,6 +16,8 @@ program=$build/bench/mirelo_response
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR=$runtime # a private one, so that the toolkit does not warn about it
+# A state folder of its own: the tables filled during the run leave no journal behind.
+export XDG_STATE_HOME=$runtime/state
 
 QT_QPA_PLATFORM=offscreen "$program" "$repetitions"
 echo

@@ -54,6 +54,9 @@ unset QT_QPA_PLATFORM
 # A runtime directory of the run's own: the same for every program, and no warning about it.
 mkdir -m 700 "$dir/runtime"
 export XDG_RUNTIME_DIR=$dir/runtime
+# An empty state folder of the run's own: no journal of an earlier run is found or offered.
+mkdir -p "$dir/state"
+export XDG_STATE_HOME=$dir/state
 
 # One line per run: round, program name, then what the watcher prints: ms to map, peak KiB,
 # CPU ms to map, ms to first paint, CPU ms to first paint.

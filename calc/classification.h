@@ -26,6 +26,7 @@ inline constexpr ErrorProbability kErrorProbabilities[] = {
     {"10%", kZKl10Percent},
     {"5%", kZKl5Percent},
 };
+inline constexpr int kDefaultErrorProbability = 0; // "10%"
 
 // The scales offered for the mean and standard deviation fields. Entry 0 leaves both fields
 // open for typing (and resets them to "0"); the others fill them in and lock them.
@@ -126,5 +127,22 @@ struct ClassificationResult {
 // the error's kind, the window reports it as "Fehlerhafte Eingabe".
 ClassificationResult Classify(double score, double mean, double sd, int reliabilityHundredths,
                               double z, int nksDigit);
+
+// A classification as the user saw it: the three texts it read (UTF-8, as they stood in the
+// fields) with their numbers, the reliability, the error probability and the rounding digit,
+// together with its successful result (bounds and verdict set). A record of the classification
+// table is made from this, not from the fields as they are later.
+struct ClassificationCheck {
+    std::string scoreText;
+    std::string meanText;
+    std::string sdText;
+    double score = 0.0;
+    double mean = 0.0;
+    double sd = 0.0;
+    int reliabilityHundredths = 0;
+    ErrorProbability alpha = kErrorProbabilities[kDefaultErrorProbability];
+    int nksDigit = 0;
+    ClassificationResult result;
+};
 
 } // namespace mirelo

@@ -62,6 +62,12 @@ InvarianceInterval CalcInvarianceInterval(double fisherZ, double sampleSize, dou
     return interval;
 }
 
+std::string VerdictWithNote(const std::string& verdict, int sampleSize,
+                            const SignificanceLevel& level)
+{
+    return sampleSize < kEssentialSampleSize ? verdict + level.suffix : verdict;
+}
+
 InvarianceResult CheckInvariance(int reliabilityHundredths, int sampleSize, double z)
 {
     InvarianceResult result;

@@ -9,7 +9,31 @@
 namespace mirelo
 {
 
+// From this many cases on a parameter counts as essentially invariant without a calculation,
+// and the table gives its verdict no significance note.
 inline constexpr int kEssentialSampleSize = 400;
+
+// The error probabilities of the check, in the order of the selection list: the two-sided
+// normal quantile of the interval and the note that the table puts after the verdict.
+struct SignificanceLevel {
+    const char* text;   // the entry of the selection list
+    double z;           // two-sided normal quantile
+    const char* suffix; // appended to the verdict in the table
+};
+
+inline constexpr SignificanceLevel kSignificanceLevels[] = {
+    {"1%", 2.58, " (p<.01)"},
+    {"5%", 1.96, " (p<.05)"},
+};
+inline constexpr int kDefaultSignificanceLevel = 1; // "5%"
+
+// The verdict as the invariance table shows it: followed by the level's note below 400 cases,
+// alone from 400 on (no interval was computed, so no error probability applies).
+//   VerdictWithNote("Praktisch invariant", 100, kSignificanceLevels[1])
+//       == "Praktisch invariant (p<.05)"
+//   VerdictWithNote("Essentiell Invariant", 400, kSignificanceLevels[0]) == "Essentiell Invariant"
+std::string VerdictWithNote(const std::string& verdict, int sampleSize,
+                            const SignificanceLevel& level);
 
 inline constexpr const char* kVerdictPracticallyInvariant = "Praktisch invariant";
 inline constexpr const char* kVerdictNotPracticallyInvariant = "Nicht praktisch invariant";
@@ -41,9 +65,18 @@ struct InvarianceResult {
     std::string verdict;
 };
 
-// `z` is the two-sided normal quantile: 1.96 at 5 %, 2.58 at 1 %.
+// `z` is the two-sided normal quantile of one of the kSignificanceLevels.
 // Throws CalcError for inputs that lead to a floating-point fault (reliability >= 100,
 // sample size <= 3); the window's ranges (1..99, 4..9999999) exclude them.
 InvarianceResult CheckInvariance(int reliabilityHundredths, int sampleSize, double z);
+
+// A check as the user saw it: what it was computed from, together with what it gave. A record
+// of the invariance table is made from this, not from the fields as they are later.
+struct InvarianceCheck {
+    int reliabilityHundredths = 0;
+    int sampleSize = 0;
+    SignificanceLevel level = kSignificanceLevels[kDefaultSignificanceLevel];
+    InvarianceResult result;
+};
 
 } // namespace mirelo

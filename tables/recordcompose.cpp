@@ -8,7 +8,7 @@ TTabRecord MakeInvarianceRecord(int number, const QString& name, int reliability
                                 const QString& width, const QString& verdict, const QString& suffix)
 {
     // QString::number never uses a locale: plain digits and "-".
-    const QString judgement = sampleSize < kSignificanceSuffixBelow ? verdict + suffix : verdict;
+    const QString judgement = sampleSize < kEssentialSampleSize ? verdict + suffix : verdict;
     return {QString::number(number),
             name,
             QStringLiteral("0.") + QString::number(reliabilityHundredths),
@@ -25,6 +25,25 @@ TTabRecord MakeClassificationRecord(const QString& name, const QString& score, c
 {
     return {name,   score, mean, sd, left, right, QString::fromLatin1(kClassificationMethod),
             verdict};
+}
+
+TTabRecord MakeInvarianceRecord(int number, const QString& name, const InvarianceCheck& check)
+{
+    const InvarianceResult& r = check.result;
+    return MakeInvarianceRecord(number, name, check.reliabilityHundredths, check.sampleSize,
+                                QString::fromStdString(r.left), QString::fromStdString(r.right),
+                                QString::fromStdString(r.width), QString::fromStdString(r.verdict),
+                                QString::fromUtf8(check.level.suffix));
+}
+
+TTabRecord MakeClassificationRecord(const QString& name, const ClassificationCheck& check)
+{
+    const ClassificationResult& r = check.result;
+    return MakeClassificationRecord(
+        name, QString::fromStdString(check.scoreText), QString::fromStdString(check.meanText),
+        QString::fromStdString(check.sdText), QString::fromStdString(r.left.value_or("")),
+        QString::fromStdString(r.right.value_or("")),
+        QString::fromStdString(r.verdict.value_or("")));
 }
 
 } // namespace mirelo

@@ -1,7 +1,9 @@
 // The rows that the main window's "Hinzufügen" buttons append to the two result tables, built
-// from the texts and values the window shows at the moment of adding.
+// from the calculation the user saw and the parameter's name at the moment of adding.
 #pragma once
 
+#include "classification.h"
+#include "invariance.h"
 #include "tabrecord.h"
 
 #include <QString>
@@ -9,14 +11,23 @@
 namespace mirelo
 {
 
-inline constexpr int kSignificanceSuffixBelow = 400; // sample sizes that get the p note
 inline constexpr const char* kClassificationMethod = "P-M-K";
+
+// The row of the invariance table for a check as it was computed: the number and the name are
+// those at the moment of adding, everything else comes from `check` (its reliability, sample
+// size and error probability, not the fields' later values). As the function below.
+TTabRecord MakeInvarianceRecord(int number, const QString& name, const InvarianceCheck& check);
+
+// The row of the classification table for a classification as it was computed: the name at the
+// moment of adding; score, mean and standard deviation as the texts it read; its bounds and
+// verdict. As the function below.
+TTabRecord MakeClassificationRecord(const QString& name, const ClassificationCheck& check);
 
 // The row of the invariance table:
 //   "Nr." `number`, "Bezeichnung" `name`, "Rel.-koeff." "0." followed by the decimal text of
 //   `reliabilityHundredths` (85 -> "0.85", 10 -> "0.10", 1 -> "0.1"), "Sp N" the decimal text of
 //   `sampleSize`, the bounds and the width as shown, and `verdict` followed by `suffix` only
-//   when `sampleSize` is below 400 (" (p<.05)" or " (p<.01)").
+//   when `sampleSize` is below kEssentialSampleSize (" (p<.05)" or " (p<.01)").
 // The cells are not cut here; the store cuts them when the record is added.
 TTabRecord MakeInvarianceRecord(int number, const QString& name, int reliabilityHundredths,
                                 int sampleSize, const QString& left, const QString& right,
@@ -24,7 +35,7 @@ TTabRecord MakeInvarianceRecord(int number, const QString& name, int reliability
                                 const QString& suffix);
 
 // The row of the classification table: name, score, mean and standard deviation as typed, the
-// two bounds as shown, the method "P-M-K" and the verdict of the last classification.
+// two bounds as shown, the method "P-M-K" and the verdict.
 TTabRecord MakeClassificationRecord(const QString& name, const QString& score, const QString& mean,
                                     const QString& sd, const QString& left, const QString& right,
                                     const QString& verdict);

@@ -2,6 +2,7 @@
 
 #include "buttonkeys.h"
 #include "filereplace.h"
+#include "recordmodel.h"
 #include "tablemodes.h"
 #include "ui_tabelle.h"
 
@@ -10,7 +11,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QShowEvent>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -28,18 +29,6 @@ constexpr int kFontPixels = 10;
 constexpr int kHeadingFontPixels = 13;
 const char* const kFontFamily = "Liberation Sans";
 
-// Sets the text of a grid cell, creating a read-only item where the cell has none yet.
-void SetCellText(QTableWidget* grid, int row, int column, const QString& text)
-{
-    if (QTableWidgetItem* item = grid->item(row, column)) {
-        item->setText(text);
-        return;
-    }
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    grid->setItem(row, column, item);
-}
-
 ExportStamp CurrentStamp()
 {
     return ExportStampAt(QDateTime::currentDateTime(), QLocale::system());
@@ -51,10 +40,11 @@ TFTabelle::TFTabelle(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::TFTabelle>()), fileNames_(std::make_unique<DialogFileNameProvider>()),
-      stampSource_(&CurrentStamp)
+      ui(std::make_unique<Ui::TFTabelle>()), model_(new TRecordModel(this)),
+      fileNames_(std::make_unique<DialogFileNameProvider>()), stampSource_(&CurrentStamp)
 {
     ui->setupUi(this);
+    ui->STabelle->setModel(model_);
     move(kWindowPosition);
     // A table window open on its own must not keep the program running once the main window
     // has been closed.
@@ -76,7 +66,8 @@ TFTabelle::TFTabelle(QWidget* parent)
     header->setSectionsClickable(false);
     // Top-aligned, the descenders of the header texts stay clear of the header's bottom line.
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
-    FillGrid();
+
+    connect(model_, &TRecordModel::recordsChanged, this, &TFTabelle::recordsChanged);
 
     connect(ui->BClose, &QPushButton::clicked, this, &TFTabelle::BCloseClick);
     connect(ui->BSave, &QPushButton::clicked, this, &TFTabelle::BSaveClick);
@@ -89,34 +80,37 @@ TFTabelle::~TFTabelle() = default;
 void TFTabelle::SetMode(int mode)
 {
     const std::optional<TableMode> table = TableModeFor(mode);
-    if (!table)
+    if (!table || !model_->SetMode(mode))
         return;
-    title_ = table->title;
-    for (int c = 0; c < kTabColumns; ++c) {
+    for (int c = 0; c < kTabColumns; ++c)
         ui->STabelle->setColumnWidth(c, table->columnWidths[c]);
-        ui->STabelle->setHorizontalHeaderItem(c, new QTableWidgetItem(table->headers[c]));
-    }
+}
+
+QString TFTabelle::Title() const
+{
+    return model_->Title();
 }
 
 bool TFTabelle::AddRecord(const TTabRecord& record)
 {
-    return store_.AddRecord(record);
+    return model_->AddRecord(record);
 }
 
-void TFTabelle::RemoveRecord(int k)
+int TFTabelle::RecordCount() const
 {
-    store_.RemoveRecord(k);
+    return model_->RecordCount();
 }
 
-void TFTabelle::FillGrid()
+const TRecordStore& TFTabelle::Records() const
 {
-    const int count = store_.RecordCount();
-    QTableWidget* grid = ui->STabelle;
-    grid->setRowCount(std::max(count, 1));
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        for (int c = 0; c < kTabColumns; ++c)
-            SetCellText(grid, row, c, row < count ? store_.Record(row + 1)[c] : QString());
-    }
+    return model_->Records();
+}
+
+void TFTabelle::RestoreRecords(const TRecordStore& store)
+{
+    model_->ReplaceRecords(store);
+    selectRow(0);
+    emit recordsRestored();
 }
 
 void TFTabelle::showEvent(QShowEvent* event)
@@ -127,7 +121,17 @@ void TFTabelle::showEvent(QShowEvent* event)
 
 void TFTabelle::FormShow()
 {
-    FillGrid();
+    // The grid always has a current row the user can see: on opening, the first.
+    selectRow(0);
+}
+
+void TFTabelle::selectRow(int row)
+{
+    QTableView* grid = ui->STabelle;
+    const QModelIndex index = model_->index(row, std::max(grid->currentIndex().column(), 0));
+    grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+    grid->scrollTo(index);
 }
 
 void TFTabelle::BCloseClick()
@@ -137,38 +141,27 @@ void TFTabelle::BCloseClick()
 
 void TFTabelle::delbutClick()
 {
-    if (store_.RecordCount() <= 0)
+    if (model_->RecordCount() <= 0)
         return;
-    const QModelIndexList selected = ui->STabelle->selectionModel()->selectedRows();
-    if (selected.isEmpty())
+    QList<int> rows;
+    for (const QModelIndex& index : ui->STabelle->selectionModel()->selectedRows())
+        rows << index.row() + 1; // grid row 0 holds record 1
+    if (rows.isEmpty())
         return;
-    // The selection is one contiguous range of rows; grid row 1 holds record 1.
-    const auto [first, last] = std::minmax_element(
-        selected.cbegin(), selected.cend(),
-        [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    const int top = first->row() + 1;
-    const int bottom = last->row() + 1;
-    // From the bottom up, so the numbers of the rows still to go stay valid.
-    for (int row = bottom; row >= top; --row) {
-        DeleteGridRow(ui->STabelle, row);
-        store_.RemoveRecord(row);
+    std::sort(rows.begin(), rows.end());
+    // The highlighted rows, one contiguous range after the other from the bottom up, so the
+    // numbers of the ranges still to go stay valid. The grid allows one range only, so this is
+    // one deletion of top..bottom.
+    const int top = rows.front();
+    for (qsizetype end = rows.size(); end > 0;) {
+        qsizetype begin = end - 1;
+        while (begin > 0 && rows[begin - 1] == rows[begin] - 1)
+            --begin;
+        model_->RemoveRecords(rows[begin], rows[end - 1]);
+        end = begin;
     }
-}
-
-void TFTabelle::DeleteGridRow(QTableWidget* grid, int row)
-{
-    const int current = grid->currentRow();
-    const int currentColumn = std::max(grid->currentColumn(), 0);
-    if (grid->rowCount() > 1) {
-        grid->removeRow(row - 1);
-    } else {
-        for (int c = 0; c < grid->columnCount(); ++c) {
-            if (QTableWidgetItem* item = grid->item(row - 1, c))
-                item->setText(QString());
-        }
-    }
-    if (current >= 0 && current < grid->rowCount())
-        grid->setCurrentCell(current, currentColumn);
+    // The row that now stands where the range began (or the last row) is the current one.
+    selectRow(std::min(top - 1, model_->rowCount() - 1));
 }
 
 void TFTabelle::BSaveClick()
@@ -179,18 +172,15 @@ void TFTabelle::BSaveClick()
 
 bool TFTabelle::ExportHtml(const QString& fileName)
 {
-    HtmlPage page{fileName, title_, {}, stampSource_()};
-    for (int c = 0; c < kTabColumns; ++c) {
-        if (const QTableWidgetItem* item = ui->STabelle->horizontalHeaderItem(c))
-            page.headers[c] = item->text();
-    }
+    HtmlPage page{fileName, model_->Title(), model_->Headers(), stampSource_()};
 
     QByteArray html;
     QBuffer buffer(&html);
     buffer.open(QIODevice::WriteOnly);
-    WriteHtmlTable(buffer, page, store_);
+    WriteHtmlTable(buffer, page, model_->Records());
     const FileReplaceResult written = WriteFileReplacing(fileName, html);
     if (written.ok) {
+        model_->MarkExported();
         hide();
         return true;
     }

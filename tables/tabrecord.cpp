@@ -1,5 +1,7 @@
 #include "tabrecord.h"
 
+#include <algorithm>
+
 namespace mirelo
 {
 
@@ -14,13 +16,14 @@ QString TabCell(QStringView text)
     return text.first(end).toString();
 }
 
-bool TRecordStore::AddRecord(const TTabRecord& record)
+bool TRecordStore::AddRecord(const TTabRecord& record, bool exported)
 {
     if (RecordCount() >= kMaxRecords)
         return false;
-    TTabRecord stored;
+    StoredRecord stored;
     for (int c = 0; c < kTabColumns; ++c)
-        stored[c] = TabCell(record[c]);
+        stored.cells[c] = TabCell(record[c]);
+    stored.exported = exported;
     records_.push_back(std::move(stored));
     return true;
 }
@@ -29,12 +32,34 @@ void TRecordStore::RemoveRecord(int k)
 {
     if (k < 1 || k > RecordCount())
         return;
-    records_.erase(records_.begin() + (k - 1));
+    const auto at = records_.begin() + (k - 1);
+    if (at->exported)
+        ++deletedSinceExport_;
+    records_.erase(at);
 }
 
 const TTabRecord& TRecordStore::Record(int k) const
 {
-    return records_.at(static_cast<std::size_t>(k - 1)); // throws std::out_of_range otherwise
+    // throws std::out_of_range for a number outside 1..RecordCount()
+    return records_.at(static_cast<std::size_t>(k - 1)).cells;
+}
+
+bool TRecordStore::Exported(int k) const
+{
+    return records_.at(static_cast<std::size_t>(k - 1)).exported;
+}
+
+void TRecordStore::MarkExported()
+{
+    for (StoredRecord& record : records_)
+        record.exported = true;
+    deletedSinceExport_ = 0;
+}
+
+int TRecordStore::UnexportedCount() const
+{
+    return static_cast<int>(std::count_if(records_.cbegin(), records_.cend(),
+                                          [](const StoredRecord& r) { return !r.exported; }));
 }
 
 } // namespace mirelo

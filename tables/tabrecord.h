@@ -26,12 +26,17 @@ QString TabCell(QStringView text);
 
 // At most 100 records in the order they were added. Record numbers are 1-based, as the rows of
 // the table window count them below its header row.
+//
+// The store also knows what its last successful export holds: which records went out with it,
+// and how many of those have been deleted since. Together they tell whether closing the
+// program would lose anything the user has not saved.
 class TRecordStore
 {
 public:
     // Appends `record` with each cell cut by TabCell. A full store (100 records) refuses the
-    // record and stays unchanged; the answer tells whether the record was accepted.
-    [[nodiscard]] bool AddRecord(const TTabRecord& record);
+    // record and stays unchanged; the answer tells whether the record was accepted. `exported`
+    // is for putting back a record that an earlier export already holds.
+    [[nodiscard]] bool AddRecord(const TTabRecord& record, bool exported = false);
 
     // Removes record k (1..RecordCount()); the records after it move up by one. A number outside
     // that range changes nothing.
@@ -42,8 +47,25 @@ public:
     // Record k, 1..RecordCount().
     const TTabRecord& Record(int k) const;
 
+    // Whether record k (1..RecordCount()) went out with the last successful export.
+    bool Exported(int k) const;
+    // After a successful export: every record is exported, no exported record is missing.
+    void MarkExported();
+    // Records that no export holds yet.
+    int UnexportedCount() const;
+    // Exported records deleted since the last export.
+    int DeletedSinceExport() const { return deletedSinceExport_; }
+    void SetDeletedSinceExport(int count) { deletedSinceExport_ = count < 0 ? 0 : count; }
+    // Whether the table differs from its last export (or holds records and was never exported).
+    bool HasUnexportedChanges() const { return UnexportedCount() > 0 || deletedSinceExport_ > 0; }
+
 private:
-    std::vector<TTabRecord> records_;
+    struct StoredRecord {
+        TTabRecord cells;
+        bool exported = false;
+    };
+    std::vector<StoredRecord> records_;
+    int deletedSinceExport_ = 0;
 };
 
 } // namespace mirelo

@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <map>
@@ -29,7 +29,7 @@ bool IsControl(const QWidget* w)
            qobject_cast<const QAbstractSpinBox*>(w) != nullptr ||
            qobject_cast<const QComboBox*>(w) != nullptr ||
            qobject_cast<const QAbstractButton*>(w) != nullptr ||
-           qobject_cast<const QTableWidget*>(w) != nullptr ||
+           qobject_cast<const QTableView*>(w) != nullptr ||
            qobject_cast<const QPlainTextEdit*>(w) != nullptr;
 }
 
@@ -251,7 +251,7 @@ void AccessibilityTest::fieldsAreNamedByTheirCaptions()
         // Linux finds the caption of a combo box. (The toolkit's grid reports no relations at
         // all; its own name carries the caption.)
         QCOMPARE(label->buddy(), control);
-        if (qobject_cast<QTableWidget*>(control) == nullptr) {
+        if (qobject_cast<QTableView*>(control) == nullptr) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
             QVERIFY(iface != nullptr);
             bool labelled = false;

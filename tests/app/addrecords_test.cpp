@@ -10,8 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
+
+using mirelo::IntSpinField;
+using mirelo::TMainProg;
 
 namespace
 {
@@ -29,7 +32,9 @@ private slots:
     void invarianceRecord_data();
     void invarianceRecord();
     void classificationRecord();
-    void editedInputIsTakenAtAddTime();
+    void recordIsTheInvarianceShown();
+    void recordIsTheClassificationShown();
+    void failedClassificationLeavesNothingToAdd();
     void openTableShowsNewRowAtOnce();
     void numberAfterDeletionsCanRepeat();
     void activationFollowsDeletedRows();
@@ -84,10 +89,15 @@ void AddRecordsTest::invarianceRecord_data()
         << 90 << 100 << 1 << 1
         << QStringList{"1",    "Test", "0.90", "100",
                        "0.85", "0.93", "0.08", "Praktisch invariant (p<.05)"};
-    QTest::newRow("suffix taken at add time")
+    // The note is that of the calculation, whatever the list shows at the add.
+    QTest::newRow("calculated at 5%, added at 1%")
         << 90 << 100 << 1 << 0
         << QStringList{"1",    "Test", "0.90", "100",
-                       "0.85", "0.93", "0.08", "Praktisch invariant (p<.01)"};
+                       "0.85", "0.93", "0.08", "Praktisch invariant (p<.05)"};
+    QTest::newRow("calculated at 1%, added at 5%")
+        << 95 << 200 << 0 << 1
+        << QStringList{"1",    "Test", "0.95", "200",
+                       "0.93", "0.97", "0.04", "Praktisch invariant (p<.01)"};
     QTest::newRow("N=400 without suffix")
         << 10 << 400 << 1 << 1
         << QStringList{"1", "Test", "0.10", "400", "", "", "", "Essentiell Invariant"};
@@ -149,16 +159,64 @@ void AddRecordsTest::classificationRecord()
     QCOMPARE(FocusedControl(), QStringLiteral("EInputName"));
 }
 
-void AddRecordsTest::editedInputIsTakenAtAddTime()
+// Inputs edited after the calculation do not reach the row: it holds what the results were
+// computed from. Only the name is taken at the add (naming a result afterwards is a habit).
+void AddRecordsTest::recordIsTheInvarianceShown()
 {
     calculateInvariance(QStringLiteral("vorher"), 90, 100, 1);
     child<QLineEdit>("EInputName")->setText(QStringLiteral("nachher"));
     child<IntSpinField>("Spnedit")->setValue(500);
+    child<IntSpinField>("reledit")->setValue(50);
+    child<QComboBox>("aselect")->setCurrentIndex(0);
     addInvariance();
     const mirelo::TTabRecord& record = windows->FTabelle.Records().Record(1);
-    QCOMPARE(record[1], QStringLiteral("nachher"));
-    QCOMPARE(record[3], QStringLiteral("500"));
-    QCOMPARE(record[7], QStringLiteral("Praktisch invariant")); // no suffix from 400 on
+    QCOMPARE(QStringList(record.begin(), record.end()),
+             (QStringList{"1", "nachher", "0.90", "100", "0.85", "0.93", "0.08",
+                          "Praktisch invariant (p<.05)"}));
+}
+
+void AddRecordsTest::recordIsTheClassificationShown()
+{
+    child<QComboBox>("skala")->setCurrentIndex(1);
+    child<QLineEdit>("TWedit")->setText(QStringLiteral("65"));
+    child<IntSpinField>("reledit")->setValue(90);
+    QTest::mouseClick(child<QPushButton>("Klcalc"), Qt::LeftButton);
+    child<QLineEdit>("TWedit")->setText(QStringLiteral("99"));
+    child<QComboBox>("skala")->setCurrentIndex(2);
+    child<QComboBox>("klasel")->setCurrentIndex(1);
+    child<QLineEdit>("EInputName")->setText(QStringLiteral("nachher"));
+    QTest::mouseClick(child<QPushButton>("kladd"), Qt::LeftButton);
+
+    QCOMPARE(windows->FTabelle2.RecordCount(), 1);
+    const mirelo::TTabRecord& record = windows->FTabelle2.Records().Record(1);
+    QCOMPARE(QStringList(record.begin(), record.end()),
+             (QStringList{"nachher", "65", "50", "10", "60", "70", "P-M-K",
+                          "durchschnittlich - überdurchschnittlich"}));
+}
+
+// After "Fehlerhafte Eingabe" the old bounds and verdict may still show, but they are no result
+// of the inputs that stand there now: "Hinzufügen" stays disabled until a calculation succeeds.
+void AddRecordsTest::failedClassificationLeavesNothingToAdd()
+{
+    child<QComboBox>("skala")->setCurrentIndex(1);
+    child<QLineEdit>("TWedit")->setText(QStringLiteral("65"));
+    QTest::mouseClick(child<QPushButton>("Klcalc"), Qt::LeftButton);
+    QVERIFY(child<QPushButton>("kladd")->isEnabled());
+    child<QLineEdit>("TWedit")->setText(QStringLiteral("abc"));
+    {
+        ModalCloser closer;
+        QTest::mouseClick(child<QPushButton>("Klcalc"), Qt::LeftButton);
+        QCOMPARE(closer.text, QStringLiteral("Fehlerhafte Eingabe"));
+    }
+    QVERIFY(!child<QPushButton>("kladd")->isEnabled());
+    QTest::mouseClick(child<QPushButton>("kladd"), Qt::LeftButton);
+    QCOMPARE(windows->FTabelle2.RecordCount(), 0);
+
+    child<QLineEdit>("TWedit")->setText(QStringLiteral("75"));
+    QTest::mouseClick(child<QPushButton>("Klcalc"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("kladd"), Qt::LeftButton);
+    QCOMPARE(windows->FTabelle2.RecordCount(), 1);
+    QCOMPARE(windows->FTabelle2.Records().Record(1)[1], QStringLiteral("75"));
 }
 
 void AddRecordsTest::openTableShowsNewRowAtOnce()
@@ -170,10 +228,10 @@ void AddRecordsTest::openTableShowsNewRowAtOnce()
     activateMain();
     calculateInvariance(QStringLiteral("B"), 80, 50, 1);
     addInvariance();
-    auto* grid = Control<QTableWidget>(&windows->FTabelle, "STabelle");
+    const QAbstractItemModel* grid = Control<QTableView>(&windows->FTabelle, "STabelle")->model();
     QCOMPARE(grid->rowCount(), 2);
-    QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("B"));
-    QCOMPARE(grid->item(1, 0)->text(), QStringLiteral("2"));
+    QCOMPARE(grid->index(1, 1).data().toString(), QStringLiteral("B"));
+    QCOMPARE(grid->index(1, 0).data().toString(), QStringLiteral("2"));
 }
 
 void AddRecordsTest::numberAfterDeletionsCanRepeat()
@@ -182,7 +240,12 @@ void AddRecordsTest::numberAfterDeletionsCanRepeat()
         calculateInvariance(QString::fromLatin1(name), 90, 100, 1);
         addInvariance();
     }
-    windows->FTabelle.RemoveRecord(1);
+    // The first row is selected when the table opens.
+    QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle));
+    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle, "delbut"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle, "BClose"), Qt::LeftButton);
+    activateMain();
     calculateInvariance(QStringLiteral("D"), 90, 100, 1);
     addInvariance();
     QStringList numbers;
@@ -201,7 +264,7 @@ void AddRecordsTest::activationFollowsDeletedRows()
     QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle));
 
-    auto* grid = Control<QTableWidget>(&windows->FTabelle, "STabelle");
+    auto* grid = Control<QTableView>(&windows->FTabelle, "STabelle");
     grid->selectRow(0);
     QTest::mouseClick(Control<QPushButton>(&windows->FTabelle, "delbut"), Qt::LeftButton);
     activateMain();

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QTest>
 
+using mirelo::IntSpinField;
+using mirelo::TMainProg;
+
 class ClassificationTest : public QObject
 {
     Q_OBJECT
@@ -31,6 +34,8 @@ private slots:
     void alphaSwitchKeepsShownResults();
     void malformedInput_data();
     void malformedInput();
+    void focusAfterTheBoxIsInTheBadField_data() { malformedInput_data(); }
+    void focusAfterTheBoxIsInTheBadField();
     void faultAfterTheLeftBoundKeepsIt();
 
 private:
@@ -173,7 +178,6 @@ void ClassificationTest::classify()
     QTEST(shown("klb"), "left");
     QTEST(shown("krb"), "right");
     QTEST(shown("klf"), "verdict");
-    QTEST(window->klVerdict(), "verdict");
     QVERIFY(child<QPushButton>("kladd")->isEnabled());
 }
 
@@ -188,25 +192,39 @@ void ClassificationTest::startUpPress()
 
 void ClassificationTest::autoDecimalsFollowTheMean_data()
 {
+    // "bound" is the left bound of the score 1 with SD 0: it shows the decimals in effect.
     QTest::addColumn<QString>("mean");
-    QTest::addColumn<int>("digit");
     QTest::addColumn<QString>("field");
-    QTest::newRow("100.25") << "100.25" << -2 << "2";
-    QTest::newRow("3 followed by a point") << "3." << 0 << "0";
-    QTest::newRow("1.2.3") << "1.2.3" << -3 << "3";
-    QTest::newRow("seven decimals") << "1.1234567" << -7 << "5";
-    QTest::newRow("no point") << "100" << 0 << "0";
+    QTest::addColumn<QString>("bound");
+    QTest::newRow("100.25") << "100.25"
+                            << "2"
+                            << "1.00";
+    QTest::newRow("3 followed by a point") << "3."
+                                           << "0"
+                                           << "1";
+    QTest::newRow("1.2.3 shows 3, then fails") << "1.2.3"
+                                               << "3"
+                                               << "";
+    QTest::newRow("seven decimals shows 5, rounds to 7") << "1.1234567"
+                                                         << "5"
+                                                         << "1.0000000";
+    QTest::newRow("no point") << "100"
+                              << "0"
+                              << "1";
 }
 
 void ClassificationTest::autoDecimalsFollowTheMean()
 {
     QFETCH(QString, mean);
+    child<QLineEdit>("TWedit")->setText(QStringLiteral("1"));
     auto* meanField = child<QLineEdit>("Medit");
     meanField->setFocus();
     meanField->clear();
     QTest::keyClicks(meanField, mean);
-    QTEST(window->nksDigit(), "digit");
     QTEST(child<IntSpinField>("nkset")->text(), "field");
+    ModalCloser closer; // 1.2.3 is no number
+    calculate();
+    QTEST(shown("klb"), "bound");
 }
 
 void ClassificationTest::presets_data()
@@ -239,7 +257,11 @@ void ClassificationTest::presets()
     QTEST(shown("SDedit"), "sd");
     QCOMPARE(child<QLineEdit>("Medit")->isEnabled(), editable);
     QCOMPARE(child<QLineEdit>("SDedit")->isEnabled(), editable);
-    QCOMPARE(window->nksDigit(), 0);
+    // The decimals follow the preset's mean, which has none (not the 12.345 typed before).
+    QCOMPARE(child<IntSpinField>("nkset")->text(), QStringLiteral("0"));
+    child<QLineEdit>("TWedit")->setText(QStringLiteral("1"));
+    calculate();
+    QVERIFY2(!shown("klb").isEmpty() && !shown("klb").contains(u'.'), qPrintable(shown("klb")));
 }
 
 void ClassificationTest::presetWithAutoOffResetsDecimals()
@@ -261,39 +283,61 @@ void ClassificationTest::alphaSwitchKeepsShownResults()
     fill(QStringLiteral("65"), QStringLiteral("50"), QStringLiteral("10"), 90, 0, -1);
     calculate();
     child<QComboBox>("klasel")->setCurrentIndex(1);
-    QCOMPARE(window->zKl(), 1.96);
     QCOMPARE(shown("klb"), QStringLiteral("60"));
+    QVERIFY(child<QPushButton>("kladd")->isEnabled());
+    // The next calculation takes the new level: 1.96 gives 65 -/+ 6.2.
+    calculate();
+    QCOMPARE(shown("klb"), QStringLiteral("59"));
+    QCOMPARE(shown("krb"), QStringLiteral("71"));
     child<QComboBox>("klasel")->setCurrentIndex(0);
-    QCOMPARE(window->zKl(), 1.644810267);
+    calculate();
+    QCOMPARE(shown("klb"), QStringLiteral("60"));
 }
 
 void ClassificationTest::malformedInput_data()
 {
+    // "focus": the field that has the focus after the box, its text selected: the first one
+    // that could not be read, in the order mean, standard deviation, score.
     QTest::addColumn<QString>("score");
     QTest::addColumn<QString>("mean");
     QTest::addColumn<QString>("sd");
+    QTest::addColumn<QString>("focus");
     QTest::newRow("empty score") << ""
                                  << "50"
-                                 << "10";
+                                 << "10"
+                                 << "TWedit";
     QTest::newRow("pasted comma") << "12,5"
                                   << "50"
-                                  << "10";
+                                  << "10"
+                                  << "TWedit";
     QTest::newRow("letters in the mean") << "50"
                                          << "abc"
-                                         << "10";
+                                         << "10"
+                                         << "Medit";
     QTest::newRow("mean 1.2.3") << "50"
                                 << "1.2.3"
-                                << "10";
+                                << "10"
+                                << "Medit";
+    QTest::newRow("SD and score unreadable: SD first") << "x"
+                                                       << "50"
+                                                       << "1,5"
+                                                       << "SDedit";
+    QTest::newRow("all three unreadable: the mean first") << "x"
+                                                          << "y"
+                                                          << "z"
+                                                          << "Medit";
     QTest::newRow("negative standard deviation") << "50"
                                                  << "50"
-                                                 << "-10";
+                                                 << "-10"
+                                                 << "SDedit";
     QTest::newRow("beyond the double range") << "1e400"
                                              << "50"
-                                             << "10";
+                                             << "10"
+                                             << "TWedit";
 }
 
-// A failure shows "Fehlerhafte Eingabe" and writes nothing: the outputs of the previous
-// calculation, the verdict kept for the table and the add button stay as they were.
+// A failure shows "Fehlerhafte Eingabe" and writes no new result: the outputs of the previous
+// calculation stay, but there is nothing to add until the next calculation succeeds.
 void ClassificationTest::malformedInput()
 {
     QFETCH(QString, score);
@@ -302,6 +346,7 @@ void ClassificationTest::malformedInput()
     fill(QStringLiteral("75"), QStringLiteral("50"), QStringLiteral("10"), 90, 0, -1);
     calculate();
     QCOMPARE(shown("klf"), QStringLiteral("überdurchschnittlich"));
+    QVERIFY(child<QPushButton>("kladd")->isEnabled());
 
     fill(score, mean, sd, 90, 0, -1);
     ModalCloser closer;
@@ -313,8 +358,38 @@ void ClassificationTest::malformedInput()
     QCOMPARE(shown("klb"), QStringLiteral("70"));
     QCOMPARE(shown("krb"), QStringLiteral("80"));
     QCOMPARE(shown("klf"), QStringLiteral("überdurchschnittlich"));
-    QCOMPARE(window->klVerdict(), QStringLiteral("überdurchschnittlich"));
+    QVERIFY(!child<QPushButton>("kladd")->isEnabled());
+
+    // Mended, the calculation succeeds and can be added again.
+    fill(QStringLiteral("75"), QStringLiteral("50"), QStringLiteral("10"), 90, 0, -1);
+    calculate();
+    QCOMPARE(closer.count, 1);
     QVERIFY(child<QPushButton>("kladd")->isEnabled());
+}
+
+// After the box the focus is in the field to mend, its text selected, whether the calculation
+// was started by a click or by Enter on the button.
+void ClassificationTest::focusAfterTheBoxIsInTheBadField()
+{
+    QFETCH(QString, score);
+    QFETCH(QString, mean);
+    QFETCH(QString, sd);
+    QFETCH(QString, focus);
+    for (const bool byKeyboard : {false, true}) {
+        fill(score, mean, sd, 90, 0, -1);
+        ModalCloser closer;
+        if (byKeyboard) {
+            child<QPushButton>("Klcalc")->setFocus();
+            QTest::keyClick(child<QPushButton>("Klcalc"), Qt::Key_Return);
+        } else {
+            calculate();
+        }
+        QCOMPARE(closer.text, QStringLiteral("Fehlerhafte Eingabe"));
+        QTRY_COMPARE(FocusedControl(), focus);
+        auto* field = child<QLineEdit>(qPrintable(focus));
+        QCOMPARE(field->selectedText(), field->text());
+        QCOMPARE(field->text(), focus == "TWedit" ? score : focus == "Medit" ? mean : sd);
+    }
 }
 
 void ClassificationTest::faultAfterTheLeftBoundKeepsIt()
@@ -330,6 +405,9 @@ void ClassificationTest::faultAfterTheLeftBoundKeepsIt()
     QCOMPARE(shown("krb"), QString());
     QCOMPARE(shown("klf"), QString());
     QVERIFY(!child<QPushButton>("kladd")->isEnabled());
+    // No field is at fault: the focus stays on the button that started the calculation.
+    QTRY_VERIFY(window->isActiveWindow());
+    QCOMPARE(FocusedControl(), QStringLiteral("Klcalc"));
 }
 
 int main(int argc, char** argv)

@@ -13,9 +13,11 @@ version=$2
 numlock() { xset q | sed -n 's/.*Num Lock: *\([a-z]*\).*/\1/p'; }
 check "NumLock is off before the start" "$(numlock)" off
 
-"$mirelo" >/dev/null 2>&1 &
+# An empty state folder: no journal of another run is offered, and none is left behind.
+state=$(mktemp -d)
+XDG_STATE_HOME=$state "$mirelo" >/dev/null 2>&1 &
 pid=$!
-trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true' EXIT
+trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true; rm -rf "$state"' EXIT
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Mirelo V${version//./\\.} " | head -n1)
 xdotool windowfocus --sync "$wid"
 sleep 0.3

@@ -16,6 +16,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+using mirelo::IntSpinField;
+using mirelo::TMainProg;
+
 class KeyboardTest : public QObject
 {
     Q_OBJECT
@@ -292,7 +295,7 @@ void KeyboardTest::informationWindow()
     QVERIFY(!info->isVisible());
 
     // Shown again: the same text, scrolled as it was left. The frame's close button hides too.
-    window->Information2Click();
+    Control<QAction>(window, "Information2")->trigger(); // "Hilfe" > "Information"
     QVERIFY(info->isVisible());
     QCOMPARE(memo->verticalScrollBar()->value(), 5);
     info->close();

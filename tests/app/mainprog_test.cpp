@@ -22,6 +22,9 @@
 
 #include <stdexcept>
 
+using mirelo::IntSpinField;
+using mirelo::TMainProg;
+
 namespace
 {
 
@@ -117,8 +120,6 @@ void MainProgTest::startUpState()
     for (const char* name : {"TWedit", "Medit", "SDedit"}) {
         QCOMPARE(child<QLineEdit>(name)->text(), QStringLiteral("0"));
     }
-    QCOMPARE(window->zInv(), 1.96);
-    QCOMPARE(window->invSuffix(), QStringLiteral(" (p<.05)"));
     QCOMPARE(QApplication::focusWidget(), child<QLineEdit>("EInputName"));
 
     const QList<QAction*> menus = window->menuBar()->actions();
@@ -179,8 +180,9 @@ void MainProgTest::hintsOnlyWhereShown()
         }
         QCOMPARE(!w->toolTip().isEmpty(), withHint.contains(w->objectName()));
     }
+    // The right bound's hint names the right bound, not the width.
     QCOMPARE(child<QLineEdit>("EOutputRG")->toolTip(),
-             QStringLiteral("Breite des Konfidenzintervalls"));
+             QStringLiteral("Rechte Grenze des Konfidenzintervalls"));
 }
 
 void MainProgTest::tabCycle()
@@ -320,13 +322,13 @@ void MainProgTest::alphaSwitchKeepsShownResults()
     child<QComboBox>("aselect")->setCurrentIndex(0);
     QCOMPARE(child<QLineEdit>("EOutputLG")->text(), QStringLiteral("0.85"));
     QCOMPARE(child<QLineEdit>("EOutputInv")->text(), QStringLiteral("Praktisch invariant"));
-    QCOMPARE(window->zInv(), 2.58);
-    QCOMPARE(window->invSuffix(), QStringLiteral(" (p<.01)"));
+    // The next calculation takes the new level: 2.58 gives a wider interval.
     QTest::mouseClick(child<QPushButton>("BCalc"), Qt::LeftButton);
     QCOMPARE(child<QLineEdit>("EOutputLG")->text(), QStringLiteral("0.84"));
     child<QComboBox>("aselect")->setCurrentIndex(1);
-    QCOMPARE(window->zInv(), 1.96);
-    QCOMPARE(window->invSuffix(), QStringLiteral(" (p<.05)"));
+    QCOMPARE(child<QLineEdit>("EOutputLG")->text(), QStringLiteral("0.84"));
+    QTest::mouseClick(child<QPushButton>("BCalc"), Qt::LeftButton);
+    QCOMPARE(child<QLineEdit>("EOutputLG")->text(), QStringLiteral("0.85"));
 }
 
 void MainProgTest::spinReading_data()
@@ -417,11 +419,19 @@ void MainProgTest::spinClampsOnLeaving()
     child<QLineEdit>("EInputName")->setFocus(Qt::TabFocusReason);
     QCOMPARE(sample->text(), QStringLiteral("9999999"));
 
-    // Text that is no integer reads as the minimum, which is inside the range: it stays.
-    sample->setFocus();
-    sample->setText(QString());
-    child<QLineEdit>("EInputName")->setFocus(Qt::TabFocusReason);
-    QCOMPARE(sample->text(), QString());
+    // Leaving the field writes the number the program reads from the text, so the field never
+    // shows a text that reads as something else.
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {{"", "4"}, {"abc", "4"}, {"007", "7"}, {"100 ", "100"}, {"3", "4"}};
+    for (const auto& c : cases) {
+        sample->setFocus();
+        sample->setText(QString::fromLatin1(c.text));
+        child<QLineEdit>("EInputName")->setFocus(Qt::TabFocusReason);
+        QCOMPARE(sample->text(), QString::fromLatin1(c.shown));
+        QCOMPARE(QString::number(sample->value()), sample->text());
+    }
 }
 
 void MainProgTest::uncaughtExceptionIsReportedAndProgramGoesOn()

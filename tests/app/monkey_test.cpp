@@ -29,7 +29,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -39,6 +39,9 @@
 #include <map>
 #include <optional>
 #include <vector>
+
+using mirelo::IntSpinField;
+using mirelo::TMainProg;
 
 using mirelo::TTabRecord;
 
@@ -456,7 +459,7 @@ private:
     struct Table {
         QString name;
         mirelo::TFTabelle* window = nullptr;
-        QTableWidget* grid = nullptr;
+        QTableView* grid = nullptr;
         QPushButton* calc = nullptr;
         QPushButton* add = nullptr;
         QPushButton* show = nullptr;
@@ -472,6 +475,10 @@ private:
         bool showEnabled = false;
         bool addEnabled = false;
         int panelCount = 0; // the count the status panel must show
+        // The classification as it was calculated: the texts of TWedit, Medit and SDedit it
+        // read, and its verdict. An add records these, whatever the fields show by then.
+        QStringList calculatedInputs;
+        QString calculatedVerdict;
     };
 
     struct Export {
@@ -487,7 +494,7 @@ private:
         int table = 0;
         int countBefore = 0;
         QStringList boxes;
-        std::optional<std::pair<int, int>> deleteRange; // records top..bottom, 1-based
+        QList<int> deleteRows; // the highlighted records at the press, 1-based, ascending
         std::optional<Export> exportJob;
     };
 
@@ -621,14 +628,12 @@ Monkey::~Monkey()
 void Monkey::hook(int t)
 {
     Table& table = tables_[t];
-    table.grid = Control<QTableWidget>(table.window, "STabelle");
+    table.grid = Control<QTableView>(table.window, "STabelle");
     table.close = Control<QPushButton>(table.window, "BClose");
     table.save = Control<QPushButton>(table.window, "BSave");
     table.del = Control<QPushButton>(table.window, "delbut");
-    for (int c = 0; c < table.grid->columnCount(); ++c) {
-        const QTableWidgetItem* header = table.grid->horizontalHeaderItem(c);
-        table.headers << (header ? header->text() : QString());
-    }
+    for (int c = 0; c < table.grid->model()->columnCount(); ++c)
+        table.headers << table.grid->model()->headerData(c, Qt::Horizontal).toString();
 
     // Connected after the program's own handlers, so these run once the program is done.
     for (QPushButton* button :
@@ -657,17 +662,12 @@ void Monkey::hook(int t)
 void Monkey::beginClick(QAbstractButton* button, int t)
 {
     Table& table = tables_[t];
-    click_ = Click{button, t, table.window->RecordCount(), {}, std::nullopt, std::nullopt};
+    click_ = Click{button, t, table.window->RecordCount(), {}, {}, std::nullopt};
     if (button == table.del && table.window->RecordCount() > 0) {
-        // The selected rows as the grid's selection model holds them: one contiguous range.
-        int top = -1;
-        int bottom = -1;
-        for (const QItemSelectionRange& range : table.grid->selectionModel()->selection()) {
-            top = top < 0 ? range.top() : std::min(top, range.top());
-            bottom = std::max(bottom, range.bottom());
-        }
-        if (top >= 0)
-            click_->deleteRange = std::pair(top + 1, bottom + 1);
+        // The rows the grid highlights: the delete button deletes exactly these.
+        for (const QModelIndex& index : table.grid->selectionModel()->selectedRows())
+            click_->deleteRows << index.row() + 1;
+        std::sort(click_->deleteRows.begin(), click_->deleteRows.end());
     }
 }
 
@@ -684,9 +684,15 @@ void Monkey::endCalc(int t)
     } else if (click_->boxes.isEmpty()) {
         // A classification without "Fehlerhafte Eingabe" succeeded.
         table.addEnabled = true;
-        if (table.outputs[2]->text() != main_.klVerdict() || main_.klVerdict().isEmpty())
-            fail("klf shows \"" + table.outputs[2]->text() + "\", the verdict is \"" +
-                 main_.klVerdict() + '"');
+        table.calculatedInputs.clear();
+        for (const char* field : {"TWedit", "Medit", "SDedit"})
+            table.calculatedInputs.append(Control<QLineEdit>(&main_, field)->text());
+        table.calculatedVerdict = table.outputs[2]->text();
+        if (table.calculatedVerdict.isEmpty())
+            fail(QStringLiteral("a classification without an error left klf empty"));
+    } else {
+        // A failed classification leaves nothing to add.
+        table.addEnabled = false;
     }
     stats_[t == 0 ? "calculations, invariance" : "calculations, classification"]++;
     click_.reset();
@@ -715,19 +721,24 @@ void Monkey::endAdd(int t)
                 fail("the new classification row has the method \"" + added[6] + '"');
             // The typed texts, which the add leaves in their fields, are stored cut to their
             // first 45 characters.
-            std::vector<std::pair<int, const char*>> fields{{t == 0 ? 1 : 0, "EInputName"}};
-            if (t == 1)
-                fields.insert(fields.end(), {{1, "TWedit"}, {2, "Medit"}, {3, "SDedit"}});
+            // The name is taken at the add; a classification's inputs and verdict are those
+            // of its calculation.
+            std::vector<std::pair<int, QString>> cells{
+                {t == 0 ? 1 : 0, Control<QLineEdit>(&main_, "EInputName")->text()}};
+            if (t == 1) {
+                for (int k = 0; k < static_cast<int>(table.calculatedInputs.size()); ++k)
+                    cells.emplace_back(k + 1, table.calculatedInputs[k]);
+                cells.emplace_back(7, table.calculatedVerdict);
+            }
             int& longest = stats_["longest name at an add"];
             longest =
                 std::max<int>(longest, Control<QLineEdit>(&main_, "EInputName")->text().size());
-            for (const auto& [column, field] : fields) {
-                const QString want = FirstCharacters(Control<QLineEdit>(&main_, field)->text(),
-                                                     mirelo::kMaxTabCellLength);
+            for (const auto& [column, text] : cells) {
+                const QString want = FirstCharacters(text, mirelo::kMaxTabCellLength);
                 if (added[column] != want)
-                    fail(QStringLiteral("column %1 of the new row holds \"%2\" for the %3 \"%4\"")
+                    fail(QStringLiteral("column %1 of the new row holds \"%2\" instead of \"%3\"")
                              .arg(column)
-                             .arg(added[column], QLatin1String(field), want));
+                             .arg(added[column], want));
             }
         }
         stats_[t == 0 ? "adds, invariance" : "adds, classification"]++;
@@ -752,11 +763,30 @@ void Monkey::endDelete(int t)
     Table& table = tables_[t];
     if (!click_ || click_->button != table.del)
         return fail(QStringLiteral("delbut clicked without being pressed"));
-    if (click_->countBefore > 0 && click_->deleteRange) {
-        const auto [top, bottom] = *click_->deleteRange;
-        for (int k = std::min<int>(bottom, static_cast<int>(table.store.size())); k >= top; --k)
-            table.store.erase(table.store.begin() + (k - 1));
-        stats_["rows deleted"] += bottom - top + 1;
+    if (click_->countBefore > 0 && !click_->deleteRows.isEmpty()) {
+        const int top = click_->deleteRows.front();
+        const int bottom = click_->deleteRows.back();
+        for (auto k = click_->deleteRows.crbegin(); k != click_->deleteRows.crend(); ++k) {
+            if (*k <= static_cast<int>(table.store.size()))
+                table.store.erase(table.store.begin() + (*k - 1));
+        }
+        // The row now standing where the range began, or the last row, is current and the only
+        // one highlighted.
+        const int want = std::min(top, std::max(static_cast<int>(table.store.size()), 1)) - 1;
+        const QModelIndexList selected = table.grid->selectionModel()->selectedRows();
+        if (table.grid->currentIndex().row() != want || selected.size() != 1 ||
+            selected.front().row() != want)
+            fail(QStringLiteral("after deleting rows %1..%2 of %3 the current row is %4 and %5 "
+                                "rows are highlighted, not row %6 alone")
+                     .arg(top)
+                     .arg(bottom)
+                     .arg(table.name)
+                     .arg(table.grid->currentIndex().row() + 1)
+                     .arg(selected.size())
+                     .arg(want + 1));
+        stats_["rows deleted"] += static_cast<int>(click_->deleteRows.size());
+        if (click_->deleteRows.size() != bottom - top + 1)
+            stats_["deletions of a broken range"]++;
         stats_["deletions"]++;
         if (table.store.empty())
             stats_["tables emptied"]++;
@@ -1138,12 +1168,12 @@ QString Monkey::clickRow()
     if (shown.empty())
         return pressKey(keyWeights_);
     Table* table = shown[rng_.below(static_cast<int>(shown.size()))];
-    QTableWidget* grid = table->grid;
+    QTableView* grid = table->grid;
+    const int rows = grid->model()->rowCount();
     const int kind = rng_.weighted({6, 4, 1});
     // The first and the last row often, so that whole tables get selected and deleted.
-    const int row =
-        rng_.percent(30) ? (kind == 0 ? 0 : grid->rowCount() - 1) : rng_.below(grid->rowCount());
-    const int column = rng_.below(grid->columnCount());
+    const int row = rng_.percent(30) ? (kind == 0 ? 0 : rows - 1) : rng_.below(rows);
+    const int column = rng_.below(grid->model()->columnCount());
     const Qt::KeyboardModifiers mods = kind == 0   ? Qt::NoModifier
                                        : kind == 1 ? Qt::ShiftModifier
                                                    : Qt::ControlModifier;
@@ -1357,15 +1387,14 @@ void Monkey::checkTable(Table& table)
     }
 
     // The grid shows the store: one row per record, or one empty row.
-    QTableWidget* grid = table.grid;
+    const QAbstractItemModel* grid = table.grid->model();
     if (grid->rowCount() != std::max(count, 1))
         return fail(
             QStringLiteral("the grid has %1 rows for %2 records").arg(grid->rowCount()).arg(count) +
             in);
     for (int row = 0; row < grid->rowCount(); ++row) {
         for (int c = 0; c < mirelo::kTabColumns; ++c) {
-            const QTableWidgetItem* item = grid->item(row, c);
-            const QString shown = item ? item->text() : QString();
+            const QString shown = grid->index(row, c).data().toString();
             const QString want = row < count ? table.store[row][c] : QString();
             if (shown != want)
                 return fail(QStringLiteral("grid cell (%1, %2) shows \"%3\" instead of \"%4\"")
@@ -1376,10 +1405,12 @@ void Monkey::checkTable(Table& table)
         }
     }
     for (int c = 0; c < grid->columnCount(); ++c) {
-        const QTableWidgetItem* header = grid->horizontalHeaderItem(c);
-        if (!header || header->text() != table.headers[c])
+        if (grid->headerData(c, Qt::Horizontal).toString() != table.headers[c])
             return fail(QStringLiteral("header %1 changed").arg(c) + in);
     }
+    // A shown grid, which selects whole rows, always has a current row.
+    if (table.window->isVisible() && !table.grid->currentIndex().isValid())
+        return fail(QStringLiteral("the grid has no current row") + in);
 
     if (table.window->isVisible() != table.visible)
         fail(QStringLiteral("the table window is %1").arg(table.visible ? "hidden" : "shown") + in);

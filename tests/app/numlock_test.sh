@@ -7,8 +7,12 @@ version=$2
 
 numlock() { xset q | sed -n 's/.*Num Lock: *\([a-z]*\).*/\1/p'; }
 
+# An empty state folder: no journal of another run is offered, and none is left behind.
+state=$(mktemp -d)
+trap 'rm -rf "$state"' EXIT
+
 start_and_wait() {
-    "$mirelo" >/dev/null 2>&1 &
+    XDG_STATE_HOME=$state "$mirelo" >/dev/null 2>&1 &
     pid=$!
     if ! timeout 20 xdotool search --sync --onlyvisible --name "^Mirelo V${version//./\\.} " >/dev/null; then
         echo "FAIL: the main window did not appear"

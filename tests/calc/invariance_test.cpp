@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace
 {
 
@@ -51,6 +53,47 @@ TEST(CalcFisherZ, ThreeDecimals)
     EXPECT_EQ(mirelo::CalcFisherZ(99), 0x1.52d0e56041894p+1);
     EXPECT_EQ(mirelo::FormatFixed(mirelo::CalcFisherZ(99), 9, 3), "2.647");
     EXPECT_EQ(mirelo::CheckInvariance(90, 100, 1.96).fisherZ, 1.472);
+}
+
+// The two error probabilities of the selection list, each with its quantile and its note; the
+// spec-book cases above at 1.96 and 2.58 are the quantiles of this table.
+TEST(SignificanceLevels, ListOrderQuantilesAndNotes)
+{
+    ASSERT_EQ(std::size(mirelo::kSignificanceLevels), 2U);
+    const struct {
+        const char* text;
+        double z;
+        const char* suffix;
+    } expected[] = {{"1%", 2.58, " (p<.01)"}, {"5%", 1.96, " (p<.05)"}};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_STREQ(mirelo::kSignificanceLevels[i].text, expected[i].text);
+        EXPECT_EQ(mirelo::kSignificanceLevels[i].z, expected[i].z);
+        EXPECT_STREQ(mirelo::kSignificanceLevels[i].suffix, expected[i].suffix);
+    }
+    EXPECT_STREQ(mirelo::kSignificanceLevels[mirelo::kDefaultSignificanceLevel].text, "5%");
+}
+
+TEST(VerdictWithNote, NoteOnlyBelowTheEssentialSampleSize)
+{
+    const mirelo::SignificanceLevel& at1 = mirelo::kSignificanceLevels[0];
+    const mirelo::SignificanceLevel& at5 = mirelo::kSignificanceLevels[1];
+    const struct {
+        const char* name;
+        const char* verdict;
+        int sampleSize;
+        const mirelo::SignificanceLevel& level;
+        const char* expected;
+    } cases[] = {
+        {"N=100 at 5%", "Praktisch invariant", 100, at5, "Praktisch invariant (p<.05)"},
+        {"N=100 at 1%", "Nicht praktisch invariant", 100, at1, "Nicht praktisch invariant (p<.01)"},
+        {"N=399 last with note", "Praktisch invariant", 399, at1, "Praktisch invariant (p<.01)"},
+        {"N=400 first without", "Essentiell Invariant", 400, at5, "Essentiell Invariant"},
+        {"largest N", "Essentiell Invariant", 9999999, at1, "Essentiell Invariant"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mirelo::VerdictWithNote(c.verdict, c.sampleSize, c.level), c.expected) << c.name;
+    }
 }
 
 TEST(CheckInvariance, InputsOutsideTheFieldRangesRaise)

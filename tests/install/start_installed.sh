@@ -11,9 +11,11 @@ version=$3
 . "$(dirname "$0")/../checks.sh"
 
 log=$(mktemp)
-"$mirelo" >"$log" 2>&1 &
+# An empty state folder: no journal of another run is offered, and none is left behind.
+state=$(mktemp -d)
+XDG_STATE_HOME=$state "$mirelo" >"$log" 2>&1 &
 pid=$!
-trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true; rm -f "$log"' EXIT
+trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true; rm -rf "$log" "$state"' EXIT
 
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^Mirelo V${version//./\\.} " | head -n1 || true)
 if [ -z "$wid" ]; then

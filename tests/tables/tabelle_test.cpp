@@ -11,8 +11,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -73,12 +74,27 @@ TTabRecord Tagged(const QString& tag)
     return record;
 }
 
-QStringList GridColumn0(QTableWidget* grid)
+QString Cell(QTableView* grid, int row, int column)
+{
+    return grid->model()->index(row, column).data().toString();
+}
+
+QStringList GridColumn0(QTableView* grid)
 {
     QStringList texts;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        texts << (grid->item(row, 0) ? grid->item(row, 0)->text() : QStringLiteral("<none>"));
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        texts << Cell(grid, row, 0);
     return texts;
+}
+
+// The rows the grid highlights (0-based) and its current row.
+QList<int> SelectedRows(QTableView* grid)
+{
+    QList<int> rows;
+    for (const QModelIndex& index : grid->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 QStringList StoreColumn0(const TFTabelle& window)
@@ -182,8 +198,8 @@ private slots:
     void unknownModeChangesNothing();
 
     void startsWithOneEmptyRow();
-    void fillGridShowsTheStore();
-    void showRefillsTheGrid();
+    void gridShowsTheStore();
+    void showSelectsFirstRow();
     void longNameShownCut();
     void cellsNotEditable();
     void closeHidesAndKeepsRecords();
@@ -192,8 +208,10 @@ private slots:
     void deleteSelection();
     void deleteOnEmptyTableDoesNothing();
     void deleteWithoutSelectionDoesNothing();
-    void deleteGridRowKeepsCurrentRow();
+    void deleteOnlyRowRightAfterOpening();
+    void deleteTwiceKeepsDeleting();
 
+    void exportMarksRecordsExported();
     void exportWritesPageAndHides();
     void exportAfterDeletingMiddleRow();
     void exportToNameOutsideWindows1252();
@@ -205,7 +223,7 @@ private slots:
     void saveDialogCancel();
 
 private:
-    QTableWidget* grid() const { return window->findChild<QTableWidget*>("STabelle"); }
+    QTableView* grid() const { return window->findChild<QTableView*>("STabelle"); }
     QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(name); }
     void addTagged(int n);
     void clickRow(int gridRow, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -240,7 +258,7 @@ void TabelleTest::addTagged(int n)
 // Clicks grid row `gridRow` (1 is the first row below the header).
 void TabelleTest::clickRow(int gridRow, Qt::KeyboardModifiers modifiers)
 {
-    QTableWidget* g = grid();
+    QTableView* g = grid();
     const QRect cell = g->visualRect(g->model()->index(gridRow - 1, 1));
     QVERIFY(cell.isValid());
     QTest::mouseClick(g->viewport(), Qt::LeftButton, modifiers, cell.center());
@@ -321,8 +339,8 @@ void TabelleTest::controls()
 
 void TabelleTest::gridSettings()
 {
-    QTableWidget* g = grid();
-    QCOMPARE(g->columnCount(), 8);
+    QTableView* g = grid();
+    QCOMPARE(g->model()->columnCount(), 8);
     QCOMPARE(g->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(g->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(g->selectionMode(), QAbstractItemView::ContiguousSelection);
@@ -333,7 +351,6 @@ void TabelleTest::gridSettings()
     QCOMPARE(g->font().pixelSize(), 10);
 
     addTagged(3);
-    window->FillGrid();
     for (int row = 0; row < 3; ++row)
         QCOMPARE(g->rowHeight(row), 15);
 }
@@ -367,7 +384,7 @@ void TabelleTest::modes()
     TFTabelle table;
     table.SetMode(mode);
     QCOMPARE(table.Title(), title);
-    auto* g = table.findChild<QTableWidget*>("STabelle");
+    auto* g = table.findChild<QTableView*>("STabelle");
     // Every header text is drawn whole inside its column, margins included.
     const int margins = 2 * g->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, g);
     for (int c = 0; c < 8; ++c) {
@@ -392,44 +409,52 @@ void TabelleTest::startsWithOneEmptyRow()
 {
     TFTabelle fresh;
     QCOMPARE(fresh.RecordCount(), 0);
-    auto* g = fresh.findChild<QTableWidget*>("STabelle");
-    QCOMPARE(g->rowCount(), 1);
+    auto* g = fresh.findChild<QTableView*>("STabelle");
+    QCOMPARE(g->model()->rowCount(), 1);
     for (int c = 0; c < 8; ++c)
-        QVERIFY(!g->item(0, c) || g->item(0, c)->text().isEmpty());
+        QCOMPARE(Cell(g, 0, c), QString());
 }
 
-void TabelleTest::fillGridShowsTheStore()
+void TabelleTest::gridShowsTheStore()
 {
+    // Hidden or shown, the grid follows every add and delete at once.
     addTagged(3);
-    QCOMPARE(grid()->rowCount(), 1); // adding alone leaves the grid alone
-    window->FillGrid();
-    QCOMPARE(grid()->rowCount(), 3);
+    QCOMPARE(grid()->model()->rowCount(), 3);
     for (int row = 0; row < 3; ++row) {
         for (int c = 0; c < 8; ++c)
-            QCOMPARE(grid()->item(row, c)->text(), window->Records().Record(row + 1)[c]);
+            QCOMPARE(Cell(grid(), row, c), window->Records().Record(row + 1)[c]);
     }
 
-    window->RemoveRecord(1);
-    window->RemoveRecord(1);
-    window->FillGrid();
-    QCOMPARE(GridColumn0(grid()), QStringList{"R3 c0"});
-
-    window->RemoveRecord(1);
-    window->FillGrid();
-    QCOMPARE(GridColumn0(grid()), QStringList{""});
-}
-
-void TabelleTest::showRefillsTheGrid()
-{
-    addTagged(2);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QCOMPARE(GridColumn0(grid()), (QStringList{"R1 c0", "R2 c0"}));
+    clickRow(1);
+    clickRow(2, Qt::ShiftModifier);
+    QTest::mouseClick(button("delbut"), Qt::LeftButton);
+    QCOMPARE(GridColumn0(grid()), QStringList{"R3 c0"});
 
-    window->hide();
-    QVERIFY(window->AddRecord(Tagged("R3")));
+    QTest::mouseClick(button("delbut"), Qt::LeftButton);
+    QCOMPARE(GridColumn0(grid()), QStringList{""});
+    QVERIFY(window->AddRecord(Tagged("R4")));
+    QCOMPARE(GridColumn0(grid()), QStringList{"R4 c0"});
+}
+
+void TabelleTest::showSelectsFirstRow()
+{
+    addTagged(3);
     window->show();
-    QCOMPARE(GridColumn0(grid()), (QStringList{"R1 c0", "R2 c0", "R3 c0"}));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(SelectedRows(grid()), QList<int>{0});
+    QCOMPARE(grid()->currentIndex().row(), 0);
+
+    // Every time the window opens, whatever was selected before.
+    clickRow(3);
+    QCOMPARE(SelectedRows(grid()), QList<int>{2});
+    window->hide();
+    QVERIFY(window->AddRecord(Tagged("R4")));
+    window->show();
+    QCOMPARE(GridColumn0(grid()), (QStringList{"R1 c0", "R2 c0", "R3 c0", "R4 c0"}));
+    QCOMPARE(SelectedRows(grid()), QList<int>{0});
+    QCOMPARE(grid()->currentIndex().row(), 0);
 }
 
 void TabelleTest::longNameShownCut()
@@ -438,9 +463,7 @@ void TabelleTest::longNameShownCut()
     record[1] = QStringLiteral("Konzentrationsleistung unter Zeitdruck, Form B, Parallelversuch");
     QCOMPARE(record[1].size(), 63);
     QVERIFY(window->AddRecord(record));
-    window->FillGrid();
-    QCOMPARE(grid()->item(0, 1)->text(),
-             QStringLiteral("Konzentrationsleistung unter Zeitdruck, Form "));
+    QCOMPARE(Cell(grid(), 0, 1), QStringLiteral("Konzentrationsleistung unter Zeitdruck, Form "));
 }
 
 void TabelleTest::cellsNotEditable()
@@ -448,14 +471,14 @@ void TabelleTest::cellsNotEditable()
     addTagged(1);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTableWidget* g = grid();
+    QTableView* g = grid();
     const QPoint centre = g->visualRect(g->model()->index(0, 1)).center();
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     QTest::keyClicks(g, "xyz");
     QTest::keyClick(g, Qt::Key_F2);
     QTest::keyClick(g, Qt::Key_Return);
     QVERIFY(!g->findChild<QLineEdit*>());
-    QCOMPARE(g->item(0, 1)->text(), QStringLiteral("R1 c1"));
+    QCOMPARE(Cell(g, 0, 1), QStringLiteral("R1 c1"));
 }
 
 void TabelleTest::closeHidesAndKeepsRecords()
@@ -474,14 +497,17 @@ void TabelleTest::deleteSelection_data()
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("bottom");
     QTest::addColumn<QStringList>("remaining");
+    QTest::addColumn<int>("currentAfter"); // grid row, 1-based
 
-    QTest::newRow("middle row of three") << 3 << 2 << 2 << QStringList{"R1 c0", "R3 c0"};
-    QTest::newRow("first row") << 3 << 1 << 1 << QStringList{"R2 c0", "R3 c0"};
-    QTest::newRow("last row") << 3 << 3 << 3 << QStringList{"R1 c0", "R2 c0"};
-    QTest::newRow("range of three in five") << 5 << 2 << 4 << QStringList{"R1 c0", "R5 c0"};
-    QTest::newRow("range selected upwards") << 5 << 4 << 2 << QStringList{"R1 c0", "R5 c0"};
-    QTest::newRow("the only record") << 1 << 1 << 1 << QStringList{};
-    QTest::newRow("all three") << 3 << 1 << 3 << QStringList{};
+    // After a delete the row now standing at the range's top is current, or the last row.
+    QTest::newRow("middle row of three") << 3 << 2 << 2 << QStringList{"R1 c0", "R3 c0"} << 2;
+    QTest::newRow("first row") << 3 << 1 << 1 << QStringList{"R2 c0", "R3 c0"} << 1;
+    QTest::newRow("last row") << 3 << 3 << 3 << QStringList{"R1 c0", "R2 c0"} << 2;
+    QTest::newRow("range of three in five") << 5 << 2 << 4 << QStringList{"R1 c0", "R5 c0"} << 2;
+    QTest::newRow("range selected upwards") << 5 << 4 << 2 << QStringList{"R1 c0", "R5 c0"} << 2;
+    QTest::newRow("range at the end") << 5 << 3 << 5 << QStringList{"R1 c0", "R2 c0"} << 2;
+    QTest::newRow("the only record") << 1 << 1 << 1 << QStringList{} << 1;
+    QTest::newRow("all three") << 3 << 1 << 3 << QStringList{} << 1;
 }
 
 void TabelleTest::deleteSelection()
@@ -490,6 +516,7 @@ void TabelleTest::deleteSelection()
     QFETCH(int, top);
     QFETCH(int, bottom);
     QFETCH(QStringList, remaining);
+    QFETCH(int, currentAfter);
 
     addTagged(count);
     window->show();
@@ -508,10 +535,10 @@ void TabelleTest::deleteSelection()
     QCOMPARE(GridColumn0(grid()), shown);
     if (remaining.isEmpty()) {
         for (int c = 0; c < 8; ++c)
-            QCOMPARE(grid()->item(0, c)->text(), QString());
+            QCOMPARE(Cell(grid(), 0, c), QString());
     }
-    window->FillGrid();
-    QCOMPARE(GridColumn0(grid()), shown);
+    QCOMPARE(grid()->currentIndex().row(), currentAfter - 1);
+    QCOMPARE(SelectedRows(grid()), QList<int>{currentAfter - 1});
 }
 
 void TabelleTest::deleteOnEmptyTableDoesNothing()
@@ -521,7 +548,7 @@ void TabelleTest::deleteOnEmptyTableDoesNothing()
     clickRow(1);
     QTest::mouseClick(button("delbut"), Qt::LeftButton);
     QCOMPARE(window->RecordCount(), 0);
-    QCOMPARE(grid()->rowCount(), 1);
+    QCOMPARE(grid()->model()->rowCount(), 1);
 }
 
 void TabelleTest::deleteWithoutSelectionDoesNothing()
@@ -532,31 +559,64 @@ void TabelleTest::deleteWithoutSelectionDoesNothing()
     grid()->clearSelection();
     QTest::mouseClick(button("delbut"), Qt::LeftButton);
     QCOMPARE(window->RecordCount(), 3);
-    QCOMPARE(grid()->rowCount(), 3);
+    QCOMPARE(grid()->model()->rowCount(), 3);
 }
 
-void TabelleTest::deleteGridRowKeepsCurrentRow()
+void TabelleTest::deleteOnlyRowRightAfterOpening()
 {
-    addTagged(5);
-    window->FillGrid();
-    QTableWidget* g = grid();
+    // The user opens a one-row table and presses the delete button at once: the row that is
+    // highlighted on opening goes.
+    addTagged(1);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(button("delbut"), Qt::LeftButton);
+    QCOMPARE(window->RecordCount(), 0);
+    QCOMPARE(GridColumn0(grid()), QStringList{""});
+}
 
-    g->setCurrentCell(3, 2); // grid row 4
-    TFTabelle::DeleteGridRow(g, 2);
-    QCOMPARE(g->rowCount(), 4);
-    QCOMPARE(g->currentRow(), 3); // same row number, now showing R5
-    QCOMPARE(g->currentColumn(), 2);
-    QCOMPARE(g->item(3, 0)->text(), QStringLiteral("R5 c0"));
+void TabelleTest::deleteTwiceKeepsDeleting()
+{
+    // The row selected after a delete is what the next press deletes.
+    addTagged(4);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    clickRow(2);
+    QTest::mouseClick(button("delbut"), Qt::LeftButton);
+    QTest::mouseClick(button("delbut"), Qt::LeftButton);
+    QCOMPARE(StoreColumn0(*window), (QStringList{"R1 c0", "R4 c0"}));
+    QTest::mouseClick(button("delbut"), Qt::LeftButton);
+    QTest::mouseClick(button("delbut"), Qt::LeftButton);
+    QCOMPARE(window->RecordCount(), 0);
+}
 
-    // The current row was the last one and is gone: no current row is forced.
-    TFTabelle::DeleteGridRow(g, 4);
-    QCOMPARE(GridColumn0(g), (QStringList{"R1 c0", "R3 c0", "R4 c0"}));
+void TabelleTest::exportMarksRecordsExported()
+{
+    // Only a successful export makes records exported; deletions of exported records count
+    // until the next one.
+    addTagged(3);
+    QSignalSpy changes(window.get(), &TFTabelle::recordsChanged);
+    QCOMPARE(window->Records().UnexportedCount(), 3);
+    bool written = true;
+    const SeenBox box = RunClosingBox([&] { written = window->ExportHtml(dir->path()); });
+    QVERIFY(!written); // a folder: the export fails
+    QVERIFY(box.shown);
+    QCOMPARE(window->Records().UnexportedCount(), 3);
+    QVERIFY(window->ExportHtml(dir->filePath("a.htm")));
+    QCOMPARE(window->Records().UnexportedCount(), 0);
+    QVERIFY(!window->Records().HasUnexportedChanges());
+    QCOMPARE(changes.size(), 1);
 
-    // The last data row is cleared, not removed.
-    TFTabelle::DeleteGridRow(g, 3);
-    TFTabelle::DeleteGridRow(g, 2);
-    TFTabelle::DeleteGridRow(g, 1);
-    QCOMPARE(GridColumn0(g), QStringList{""});
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    clickRow(2);
+    QTest::mouseClick(button("delbut"), Qt::LeftButton);
+    QVERIFY(window->AddRecord(Tagged("R4")));
+    QCOMPARE(window->Records().DeletedSinceExport(), 1);
+    QCOMPARE(window->Records().UnexportedCount(), 1);
+    QCOMPARE(changes.size(), 3);
+    QVERIFY(window->ExportHtml(dir->filePath("b.htm")));
+    QCOMPARE(window->Records().DeletedSinceExport(), 0);
+    QVERIFY(!window->Records().HasUnexportedChanges());
 }
 
 void TabelleTest::exportWritesPageAndHides()

@@ -1,0 +1,83 @@
+// Keeps the collected results of a run safe: writes the journal after every change of a table,
+// offers at start to restore what an earlier run left behind, and asks before the program ends
+// with rows that no export holds.
+#pragma once
+
+#include "journal.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QSessionManager;
+class QWidget;
+
+namespace mirelo
+{
+
+class TFTabelle;
+
+// What a table holds that its last successful export does not.
+struct TableChanges {
+    QString title;
+    int unexported = 0; // records added since the last export (or ever, without one)
+    int deleted = 0;    // exported records deleted since
+};
+
+// The question before the program ends, or nothing when every table is exported as it is:
+//   {"Invarianzberechnung nach Huber", 3, 0} gives a line
+//   "„Invarianzberechnung nach Huber“: 3 Zeilen nicht exportiert"
+std::optional<QString> QuitQuestionText(const std::vector<TableChanges>& tables);
+// The restore question's details: the rows of each table the journal holds, for example
+//   "„Invarianzberechnung nach Huber“: 2 Zeilen (davon 1 bereits exportiert)".
+QString RestoreDetailsText(const std::vector<TableChanges>& titles, const JournalTables& tables);
+
+class SessionGuard : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `window`: the main window, over which the questions appear. `tables`: the invariance
+    // table, then the classification table. `folder` is where the journals live
+    // (JournalFolder() for the program).
+    SessionGuard(QWidget* window, std::vector<TFTabelle*> tables, QString folder);
+    // An orderly end removes the journal: nothing was left unexported, or the user chose
+    // "Beenden". Otherwise (the desktop session ended without a chance to ask) it stays for
+    // the next start.
+    ~SessionGuard() override;
+
+    // At start: if an earlier run left a journal with rows, asks whether to restore them and
+    // does so. Journals that cannot be read are set aside, and the user is told once.
+    void OfferRestore();
+
+    // Whether the program may end now: true without a question when every table is exported as
+    // it is; otherwise asks, and true when the user chooses "Beenden". A "Beenden" is
+    // remembered, so that the windows closing afterwards do not ask again.
+    bool MayQuit();
+    // The desktop session is ending: whether it may. When there is something to ask,
+    // `mayAsk` tells whether the session lets the program ask. Without a chance to ask the
+    // session may end, and the journal keeps the rows for the next start.
+    bool SessionMayEnd(const std::function<bool()>& mayAsk);
+    // For QGuiApplication::commitDataRequest.
+    void commitData(QSessionManager& manager);
+
+    // Where the journal is written; empty until the first change.
+    QString JournalPath() const { return journal_.FilePath(); }
+
+private:
+    void writeJournal();
+    void reportWriteFailure(const QString& error);
+    std::vector<TableChanges> changes() const;
+
+    QWidget* window_;
+    std::vector<TFTabelle*> tables_;
+    QString folder_;
+    SessionJournal journal_;
+    bool quitConfirmed_ = false;
+    bool writeFailureShown_ = false;
+};
+
+} // namespace mirelo

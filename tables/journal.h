@@ -1,0 +1,114 @@
+// The journal: a copy of both result tables on disk, rewritten after every change, so that a
+// crash, a killed session or a power cut loses no collected row. An orderly end removes it;
+// the next start offers to restore the journal of a run that ended otherwise.
+//
+// Where: $XDG_STATE_HOME/mirelo/ (an absolute XDG_STATE_HOME only; otherwise
+// ~/.local/state/mirelo/). Each running program writes a file of its own,
+// "journal-<process id>-<milliseconds since 1970>.json", and holds the lock file of the same
+// name with ".lock" appended (QLockFile) for as long as it runs. A journal whose lock nobody
+// holds (no lock file, or one left by a program that no longer runs) belongs to an earlier run.
+//
+// Format, version 1: UTF-8 JSON, one object:
+//   {
+//     "format": "mirelo-journal",
+//     "version": 1,
+//     "tables": [
+//       { "mode": 0, "deletedSinceExport": 0,
+//         "records": [ { "cells": ["1", "Gedächtnis", "0.90", "100", "0.85", "0.93", "0.08",
+//                                   "Praktisch invariant (p<.05)"],
+//                        "exported": false } ] },
+//       { "mode": 1, "deletedSinceExport": 2, "records": [] }
+//     ]
+//   }
+// "mode" is the table's kind (0 invariance, 1 classification); each mode appears at most once,
+// a missing one is an empty table. "records" holds at most 100 records in table order, each
+// with its eight cells as the table shows them (the row number of an invariance record is its
+// first cell) and whether the last successful export held it. "deletedSinceExport" counts the
+// exported records deleted after that export. A reader accepts its own version and older ones;
+// a file of a newer version, or one that breaks these rules, is unreadable and is set aside.
+// Members a reader does not know are ignored.
+#pragma once
+
+#include "tabrecord.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QLockFile;
+
+namespace mirelo
+{
+
+inline constexpr int kJournalVersion = 1;
+
+// The two tables as a journal keeps them: index 0 the invariance table, 1 the classification
+// table.
+using JournalTables = std::array<TRecordStore, 2>;
+
+QByteArray JournalBytes(const JournalTables& tables);
+
+struct JournalReading {
+    std::optional<JournalTables> tables; // nothing when the bytes are no readable journal
+    QString problem;                     // why not, in plain German
+};
+JournalReading ReadJournal(const QByteArray& bytes);
+
+// The journal folder: $XDG_STATE_HOME/mirelo, or ~/.local/state/mirelo when XDG_STATE_HOME is
+// unset, empty or relative.
+QString JournalFolder();
+
+// The journal of the running program. Nothing touches the disk before the first Write.
+class SessionJournal
+{
+public:
+    explicit SessionJournal(QString folder);
+    ~SessionJournal(); // releases the lock and leaves the file: the next start finds it
+    SessionJournal(const SessionJournal&) = delete;
+    SessionJournal& operator=(const SessionJournal&) = delete;
+
+    // Replaces the journal's content with `bytes`, atomically: the file holds either the old
+    // or the new content, never a part. The first call creates the folder, takes the lock and
+    // picks the file name. Answers false with the reason in `error` when it fails.
+    bool Write(const QByteArray& bytes, QString* error);
+    // Removes the file and its lock: the orderly end of the program.
+    void Remove();
+    // The file written to; empty before the first successful Write.
+    QString FilePath() const { return path_; }
+
+private:
+    bool Open(QString* error);
+
+    QString folder_;
+    QString path_;
+    std::unique_ptr<QLockFile> lock_;
+};
+
+// A journal left behind by an earlier run, held by this program's lock while it decides.
+class EarlierJournal
+{
+public:
+    // The journals in `folder` that no running program holds, newest first, each now locked by
+    // this program. Looks at nothing but the folder's listing when there are none.
+    static std::vector<std::unique_ptr<EarlierJournal>> Find(const QString& folder);
+
+    EarlierJournal(QString path, std::unique_ptr<QLockFile> lock);
+    ~EarlierJournal(); // releases the lock, the file stays
+
+    const QString& Path() const { return path_; }
+    JournalReading Read() const;
+    // Deletes the file.
+    void Remove();
+    // Renames the file to "<name>.broken-<yyyyMMdd-HHmmss>" (a number added if that exists) and
+    // answers the new path, or an empty text when the rename fails.
+    QString SetAside();
+
+private:
+    QString path_;
+    std::unique_ptr<QLockFile> lock_;
+};
+
+} // namespace mirelo

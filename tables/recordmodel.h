@@ -1,0 +1,63 @@
+// The rows of a result table as the table window shows and exports them: a table model over
+// the record store, which is the only holder of the records, the header texts and the title.
+#pragma once
+
+#include "tablemodes.h"
+#include "tabrecord.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <array>
+
+namespace mirelo
+{
+
+// Row r (0-based) shows record r + 1 of the store. A table without records still has one row,
+// an empty one, so that the grid never shows a bare header. The horizontal header holds the
+// column headers of the mode; nothing is editable.
+class TRecordModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit TRecordModel(QObject* parent = nullptr);
+
+    // Mode 0 (invariance) or 1 (classification): title and header texts. Any other number
+    // changes nothing and answers false.
+    bool SetMode(int mode);
+    const QString& Title() const { return title_; }
+    const std::array<QString, kTabColumns>& Headers() const { return headers_; }
+
+    const TRecordStore& Records() const { return store_; }
+    int RecordCount() const { return store_.RecordCount(); }
+
+    // Appends a record (cells cut to 45 characters); a full table (100 records) refuses it and
+    // answers false.
+    [[nodiscard]] bool AddRecord(const TTabRecord& record);
+    // Removes the records top..bottom (1-based, both included; the numbers are clamped to the
+    // records there are). The records below move up.
+    void RemoveRecords(int top, int bottom);
+    // The table went out with a successful export.
+    void MarkExported();
+    // Puts `store` in place of the records there are (restoring an earlier session).
+    void ReplaceRecords(const TRecordStore& store);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    // After every change of the records or of what the last export holds.
+    void recordsChanged();
+
+private:
+    TRecordStore store_;
+    QString title_;
+    std::array<QString, kTabColumns> headers_;
+};
+
+} // namespace mirelo

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# End to end through a real X server: rows collected and exported, the program killed with
+# kill -9, started again; the rows are restored, and their export is the page written before
+# the kill. Then the question before the end: none when every row is exported, one naming the
+# unexported row otherwise, where Escape keeps the program running and "Beenden" ends it and
+# removes its journal. Runs inside tests/with-xvfb, which gives it an empty state folder.
+# Usage: restore_e2e_test.sh PATH_TO_MIRELO VERSION
+# MIRELO_SHOTS=FOLDER also saves screenshots of the restore question and the quit question.
+set -euo pipefail
+mirelo=$1
+version=$2
+
+# shellcheck source=../checks.sh
+. "$(dirname "$0")/../checks.sh"
+
+out=$(mktemp -d)
+pid=
+trap 'if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi; rm -rf "$out"' EXIT
+state=$XDG_STATE_HOME/mirelo
+
+journals() { find "$state" -maxdepth 1 -name 'journal-*.json' 2>/dev/null | wc -l; }
+running() { kill -0 "$pid" 2>/dev/null && echo yes || echo no; }
+window() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n1; }
+shot() { [ -z "${MIRELO_SHOTS:-}" ] || import -window root "$MIRELO_SHOTS/$1.png"; }
+
+start() {
+    "$mirelo" >/dev/null 2>&1 &
+    pid=$!
+}
+# Clicks the point x, y of the main window's client area below its menu bar.
+click() {
+    xdotool mousemove --sync $((X + $1)) $((Y + menu + $2)) click 1
+    sleep 0.2
+}
+find_main() {
+    wid=$(window "^Mirelo V${version//./\\.} ")
+    xdotool windowfocus --sync "$wid"
+    sleep 0.3
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    menu=$((HEIGHT - 524)) # the area below the menu bar is 524 pixels high
+}
+# One invariance row: the name, R = 0.90, N = 100, "Berechnen", "Hinzufügen".
+add_row() {
+    click 304 40 # EInputName
+    xdotool key ctrl+a
+    xdotool type --delay 40 "$1"
+    click 54 282  # BCalc
+    click 145 476 # BAddToTable
+}
+# Exports the invariance table to $1 through "Tabelle", "Speichern unter" and the save dialog.
+export_table() {
+    click 57 476 # BTabelle
+    local table
+    table=$(window "^Tabelle - Ansicht errechneter Werte$")
+    eval "$(xdotool getwindowgeometry --shell "$table")"
+    xdotool mousemove --sync $((X + 561)) $((Y + 236)) click 1
+    window "^Speichern unter$" >/dev/null
+    sleep 0.5
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+    for _ in $(seq 100); do
+        [ -s "$1" ] && break
+        sleep 0.1
+    done
+    find_main
+}
+# "Datei" > "Beenden".
+quit_menu() {
+    xdotool mousemove --sync $((X + 12)) $((Y + menu / 2)) click 1
+    sleep 0.5
+    xdotool key Down Return
+    sleep 0.5
+}
+wait_end() {
+    for _ in $(seq 100); do
+        [ "$(running)" = no ] && break
+        sleep 0.1
+    done
+    running
+}
+
+# First run: three rows, exported, then the program is killed.
+start
+find_main
+xdotool type --delay 40 "Erste"
+xdotool key Return KP_9 Return KP_1 KP_0 KP_0 KP_Enter KP_Enter
+sleep 0.3
+click 145 476
+add_row "Zweite Ärztin"
+add_row "Dritte"
+export_table "$out/seite.htm"
+check "the export is written" "$([ -s "$out/seite.htm" ] && echo yes || echo no)" yes
+check "the running program keeps a journal" "$(journals)" 1
+kill -9 "$pid"
+wait "$pid" 2>/dev/null || true
+mv "$out/seite.htm" "$out/vorher.htm"
+
+# Second run: the question, Enter restores.
+start
+question=$(window "^Mirelo$" || true)
+check "the restore question appears" "$([ -n "$question" ] && echo yes || echo no)" yes
+shot restore-question
+xdotool windowfocus --sync "$question" 2>/dev/null || true
+xdotool key Return
+find_main
+export_table "$out/seite.htm"
+# The same page but for its time line.
+check "the restored table exports the same page" \
+    "$(diff <(head -n -1 "$out/vorher.htm") <(head -n -1 "$out/seite.htm") >/dev/null &&
+        echo same || echo different)" same
+check "the page holds three rows" "$(grep -c '^<TR>' "$out/seite.htm")" 4
+
+# Every row exported: the program ends without a question.
+quit_menu
+check "with every row exported, Beenden ends at once" "$(wait_end)" no
+check "the orderly end removes the journal" "$(journals)" 0
+
+# Third run: an unexported row, then the end is asked for.
+start
+find_main
+add_row "Vierte"
+quit_menu
+box=$(window "^Mirelo beenden$" || true)
+check "the quit question appears" "$([ -n "$box" ] && echo yes || echo no)" yes
+shot quit-question
+xdotool key Escape
+sleep 0.5
+check "Escape keeps the program running" "$(running)" yes
+kill -9 "$pid"
+wait "$pid" 2>/dev/null || true
+
+# Fourth run: restored as unexported, so the question comes again; "Beenden" ends it.
+start
+window "^Mirelo$" >/dev/null
+xdotool key Return
+find_main
+quit_menu
+box=$(window "^Mirelo beenden$" || true)
+check "the restored unexported row is asked for" "$([ -n "$box" ] && echo yes || echo no)" yes
+xdotool key Tab space # from "Abbrechen", the default, to "Beenden"
+check "Beenden ends the program" "$(wait_end)" no
+check "and removes the journal" "$(journals)" 0
+
+checks_summary

@@ -1,0 +1,486 @@
+// The collected rows are never lost without a word: the question before the program ends, the
+// journal written with every change, and the restore at the next start.
+#include "intspinfield.h"
+#include "journal.h"
+#include "mireloapplication.h"
+#include "platform.h"
+#include "programwindows.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using mirelo::JournalTables;
+using mirelo::TableChanges;
+
+namespace
+{
+
+const QString kCount = QStringLiteral("Anzahl der Datensätze in Tabelle: ");
+
+// Answers the next modal message box by clicking the button with `answer` as its text (or with
+// Enter or Escape), and remembers what the box showed.
+class BoxAnswer : public QObject
+{
+public:
+    explicit BoxAnswer(QString answer) : answer_(std::move(answer))
+    {
+        timer_.setInterval(10);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || box->property("answered").toBool()) {
+                return;
+            }
+            box->setProperty("answered", true);
+            seen << box->objectName();
+            text = box->text();
+            informative = box->informativeText();
+            icon = box->icon();
+            for (QAbstractButton* b : box->buttons()) {
+                buttons << b->text();
+            }
+            buttons.sort(); // the order on screen is the platform's
+            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            escapeButton = box->escapeButton() ? box->escapeButton()->text() : QString();
+            if (answer_ == QLatin1String("Enter")) {
+                QTest::keyClick(box, Qt::Key_Return);
+            } else if (answer_ == QLatin1String("Escape")) {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else {
+                for (QAbstractButton* b : box->buttons()) {
+                    if (b->text() == answer_) {
+                        b->click();
+                    }
+                }
+            }
+        });
+        timer_.start();
+    }
+    QStringList seen; // object names of the boxes, in order
+    QString text;
+    QString informative;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QString defaultButton;
+    QString escapeButton;
+
+private:
+    QString answer_;
+    QTimer timer_;
+};
+
+QStringList JournalFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("journal-*.json")}, QDir::Files, QDir::Name);
+}
+
+mirelo::TTabRecord Row(const QString& name)
+{
+    return {QStringLiteral("1"),    name,
+            QStringLiteral("0.90"), QStringLiteral("100"),
+            QStringLiteral("0.85"), QStringLiteral("0.93"),
+            QStringLiteral("0.08"), QStringLiteral("Praktisch invariant (p<.05)")};
+}
+
+// Leaves a journal in `folder` as a program that ended without removing it.
+void LeaveJournal(const QString& folder, const QByteArray& bytes)
+{
+    mirelo::SessionJournal journal(folder);
+    QString error;
+    if (!journal.Write(bytes, &error)) {
+        qFatal("cannot leave a journal: %s", qPrintable(error));
+    }
+}
+
+} // namespace
+
+class SessionGuardTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void quitQuestionText_data();
+    void quitQuestionText();
+
+    void closeWithoutRowsAsksNothing();
+    void closeWithUnexportedRowsAsks_data();
+    void closeWithUnexportedRowsAsks();
+    void quitMenuAsksOnce();
+    void exportedTablesEndWithoutQuestion();
+    void sessionEndWithoutInteractionKeepsJournal();
+
+    void journalFollowsEveryChange();
+    void restore_data();
+    void restore();
+    void unreadableJournalsAreSetAside();
+    void nothingToRestoreWritesNothing();
+    void unwritableFolderReportedOnce();
+
+private:
+    void makeWindows();
+    template <class T> T* child(const char* name) { return Control<T>(&windows->MainProg, name); }
+    void addInvariance(const QString& name);
+    QString folder() const { return state->filePath(QStringLiteral("mirelo")); }
+
+    std::unique_ptr<QTemporaryDir> state;
+    std::unique_ptr<ProgramWindows> windows;
+};
+
+void SessionGuardTest::init()
+{
+    state = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_STATE_HOME", state->path().toUtf8());
+}
+
+void SessionGuardTest::cleanup()
+{
+    windows.reset();
+    state.reset();
+}
+
+void SessionGuardTest::makeWindows()
+{
+    windows = std::make_unique<ProgramWindows>();
+    windows->MainProg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&windows->MainProg));
+}
+
+void SessionGuardTest::addInvariance(const QString& name)
+{
+    child<QLineEdit>("EInputName")->setText(name);
+    child<mirelo::IntSpinField>("reledit")->setValue(90);
+    child<mirelo::IntSpinField>("Spnedit")->setValue(100);
+    QTest::mouseClick(child<QPushButton>("BCalc"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("BAddToTable"), Qt::LeftButton);
+}
+
+void SessionGuardTest::quitQuestionText_data()
+{
+    QTest::addColumn<std::vector<TableChanges>>("tables");
+    QTest::addColumn<QString>("lines"); // empty: no question
+
+    const QString inv = QStringLiteral("Invarianzberechnung nach Huber");
+    const QString kl = QStringLiteral("Klassifikation der Testwerte nach Westhoff und Kluck");
+    QTest::newRow("nothing") << std::vector<TableChanges>{{inv, 0, 0}, {kl, 0, 0}} << QString();
+    QTest::newRow("one row") << std::vector<TableChanges>{{inv, 1, 0}, {kl, 0, 0}}
+                             << "„Invarianzberechnung nach Huber“: 1 Zeile nicht exportiert";
+    QTest::newRow("rows in both tables")
+        << std::vector<TableChanges>{{inv, 3, 0}, {kl, 12, 0}}
+        << "„Invarianzberechnung nach Huber“: 3 Zeilen nicht exportiert\n"
+           "„Klassifikation der Testwerte nach Westhoff und Kluck“: 12 Zeilen nicht exportiert";
+    QTest::newRow("deleted after the export")
+        << std::vector<TableChanges>{{inv, 0, 0}, {kl, 0, 2}}
+        << "„Klassifikation der Testwerte nach Westhoff und Kluck“: 2 Zeilen seit dem letzten "
+           "Export gelöscht";
+    QTest::newRow("added and deleted")
+        << std::vector<TableChanges>{{inv, 2, 1}, {kl, 0, 0}}
+        << "„Invarianzberechnung nach Huber“: 2 Zeilen nicht exportiert, 1 Zeile seit dem "
+           "letzten Export gelöscht";
+}
+
+void SessionGuardTest::quitQuestionText()
+{
+    QFETCH(std::vector<TableChanges>, tables);
+    QFETCH(QString, lines);
+
+    const std::optional<QString> text = mirelo::QuitQuestionText(tables);
+    QCOMPARE(text.has_value(), !lines.isEmpty());
+    if (text) {
+        QCOMPARE(*text, "Nicht alle Ergebnisse sind exportiert:\n\n" + lines +
+                            "\n\nBeim Beenden gehen diese Änderungen verloren. Trotzdem beenden?");
+    }
+}
+
+void SessionGuardTest::closeWithoutRowsAsksNothing()
+{
+    makeWindows();
+    BoxAnswer answer(QStringLiteral("Abbrechen"));
+    QVERIFY(windows->MainProg.close());
+    QVERIFY(answer.seen.isEmpty());
+    QVERIFY(!windows->MainProg.isVisible());
+}
+
+void SessionGuardTest::closeWithUnexportedRowsAsks_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("ends");
+
+    QTest::newRow("Abbrechen") << "Abbrechen" << false;
+    QTest::newRow("Escape means Abbrechen") << "Escape" << false;
+    QTest::newRow("Enter means Abbrechen") << "Enter" << false;
+    QTest::newRow("Beenden") << "Beenden" << true;
+}
+
+void SessionGuardTest::closeWithUnexportedRowsAsks()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, ends);
+
+    makeWindows();
+    addInvariance(QStringLiteral("A"));
+    addInvariance(QStringLiteral("B"));
+    const QStringList journal = JournalFiles(folder());
+    QCOMPARE(journal.size(), 1);
+
+    BoxAnswer box(answer);
+    QCOMPARE(windows->MainProg.close(), ends);
+    QCOMPARE(box.seen, QStringList{"QuitQuestion"});
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons, (QStringList{"Abbrechen", "Beenden"}));
+    QCOMPARE(box.defaultButton, QStringLiteral("Abbrechen"));
+    QCOMPARE(box.escapeButton, QStringLiteral("Abbrechen"));
+    QVERIFY2(box.text.contains(
+                 QStringLiteral("„Invarianzberechnung nach Huber“: 2 Zeilen nicht exportiert")),
+             qPrintable(box.text));
+    QCOMPARE(windows->MainProg.isVisible(), !ends);
+
+    // The orderly end removes the journal; an end refused keeps the program and its journal.
+    windows.reset();
+    QCOMPARE(JournalFiles(folder()), ends ? QStringList{} : journal);
+}
+
+void SessionGuardTest::quitMenuAsksOnce()
+{
+    // "Datei › Beenden" closes every window: one question for all of them.
+    makeWindows();
+    addInvariance(QStringLiteral("A"));
+    QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
+    QVERIFY(windows->FTabelle.isVisible());
+    BoxAnswer box(QStringLiteral("Beenden"));
+    child<QAction>("Quit")->trigger();
+    QCOMPARE(box.seen, QStringList{"QuitQuestion"});
+    QVERIFY(!windows->MainProg.isVisible());
+    QVERIFY(!windows->FTabelle.isVisible());
+}
+
+void SessionGuardTest::exportedTablesEndWithoutQuestion()
+{
+    makeWindows();
+    addInvariance(QStringLiteral("A"));
+    QVERIFY(windows->FTabelle.ExportHtml(state->filePath(QStringLiteral("a.htm"))));
+    BoxAnswer box(QStringLiteral("Abbrechen"));
+    QVERIFY(windows->MainProg.close());
+    QVERIFY(box.seen.isEmpty());
+    windows.reset();
+    QCOMPARE(JournalFiles(folder()), QStringList{});
+}
+
+void SessionGuardTest::sessionEndWithoutInteractionKeepsJournal()
+{
+    makeWindows();
+    addInvariance(QStringLiteral("A"));
+    BoxAnswer box(QStringLiteral("Abbrechen"));
+    int asked = 0;
+    // The session allows no question: it may end, and the journal keeps the row.
+    QVERIFY(windows->Guard.SessionMayEnd([&asked] {
+        ++asked;
+        return false;
+    }));
+    QCOMPARE(asked, 1);
+    // It allows one: the user keeps the session from ending.
+    QVERIFY(!windows->Guard.SessionMayEnd([&asked] {
+        ++asked;
+        return true;
+    }));
+    QCOMPARE(box.seen, QStringList{"QuitQuestion"});
+    const QStringList journal = JournalFiles(folder());
+    windows.reset();
+    QCOMPARE(JournalFiles(folder()), journal);
+    QCOMPARE(journal.size(), 1);
+
+    // With nothing unexported the session is not even asked for interaction.
+    makeWindows();
+    QVERIFY(windows->Guard.SessionMayEnd([&asked] {
+        ++asked;
+        return true;
+    }));
+    QCOMPARE(asked, 2);
+}
+
+void SessionGuardTest::journalFollowsEveryChange()
+{
+    makeWindows();
+    QCOMPARE(JournalFiles(folder()), QStringList{}); // nothing written before a change
+    auto journal = [this] {
+        QFile file(windows->Guard.JournalPath());
+        return file.open(QIODevice::ReadOnly) ? mirelo::ReadJournal(file.readAll()).tables
+                                              : std::nullopt;
+    };
+
+    addInvariance(QStringLiteral("Gedächtnis"));
+    addInvariance(QStringLiteral("Ω"));
+    QCOMPARE(journal()->at(0).RecordCount(), 2);
+    QCOMPARE(journal()->at(0).Record(2)[1], QStringLiteral("Ω"));
+    QVERIFY(!journal()->at(0).Exported(1));
+
+    QVERIFY(windows->FTabelle.ExportHtml(state->filePath(QStringLiteral("a.htm"))));
+    QVERIFY(journal()->at(0).Exported(1) && journal()->at(0).Exported(2));
+
+    QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle));
+    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle, "delbut"), Qt::LeftButton);
+    QCOMPARE(journal()->at(0).RecordCount(), 1);
+    QCOMPARE(journal()->at(0).DeletedSinceExport(), 1);
+    QCOMPARE(JournalFiles(folder()).size(), 1);
+    QVERIFY(QFile::exists(windows->Guard.JournalPath() + QStringLiteral(".lock")));
+}
+
+void SessionGuardTest::restore_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("restored");
+
+    QTest::newRow("Enter keeps the data") << "Enter" << true;
+    QTest::newRow("Wiederherstellen") << "Wiederherstellen" << true;
+    QTest::newRow("Escape keeps the data") << "Escape" << true;
+    QTest::newRow("Verwerfen") << "Verwerfen" << false;
+}
+
+void SessionGuardTest::restore()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, restored);
+
+    JournalTables tables;
+    QVERIFY(tables[0].AddRecord(Row(QStringLiteral("erste")), true));
+    QVERIFY(tables[0].AddRecord(Row(QStringLiteral("zweite")), false));
+    for (int k = 1; k <= 100; ++k) {
+        mirelo::TTabRecord record = Row(QStringLiteral("Ä😀").repeated(30));
+        record[0] = QStringLiteral("Klass %1").arg(k);
+        QVERIFY(tables[1].AddRecord(record, false));
+    }
+    tables[0].SetDeletedSinceExport(1);
+    LeaveJournal(folder(), mirelo::JournalBytes(tables));
+    const QStringList earlier = JournalFiles(folder());
+    QCOMPARE(earlier.size(), 1); // the lock went with the program
+
+    makeWindows();
+    BoxAnswer box(answer);
+    windows->Guard.OfferRestore();
+    QCOMPARE(box.seen, QStringList{"RestoreQuestion"});
+    QCOMPARE(box.text, QStringLiteral("Ergebnisse der letzten Sitzung wiederherstellen?"));
+    QCOMPARE(box.icon, QMessageBox::Question);
+    QCOMPARE(box.buttons, (QStringList{"Verwerfen", "Wiederherstellen"}));
+    QCOMPARE(box.defaultButton, QStringLiteral("Wiederherstellen"));
+    QVERIFY2(box.informative.contains(QStringLiteral(
+                 "„Invarianzberechnung nach Huber“: 2 Zeilen (davon 1 bereits exportiert)")),
+             qPrintable(box.informative));
+    QVERIFY2(box.informative.contains(QStringLiteral(
+                 "„Klassifikation der Testwerte nach Westhoff und Kluck“: 100 Zeilen")),
+             qPrintable(box.informative));
+
+    QCOMPARE(windows->FTabelle.RecordCount(), restored ? 2 : 0);
+    QCOMPARE(windows->FTabelle2.RecordCount(), restored ? 100 : 0);
+    if (restored) {
+        for (int t = 0; t < 2; ++t) {
+            const mirelo::TRecordStore& got =
+                (t == 0 ? windows->FTabelle : windows->FTabelle2).Records();
+            for (int k = 1; k <= tables[t].RecordCount(); ++k) {
+                QCOMPARE(got.Record(k), tables[t].Record(k));
+                QCOMPARE(got.Exported(k), tables[t].Exported(k));
+            }
+            QCOMPARE(got.DeletedSinceExport(), tables[t].DeletedSinceExport());
+        }
+        // The grid shows the rows, the status bar counts them, the table buttons open them.
+        auto* grid = Control<QTableView>(&windows->FTabelle, "STabelle");
+        QCOMPARE(grid->model()->index(1, 1).data().toString(), QStringLiteral("zweite"));
+    }
+    const QString count0 = kCount + (restored ? "2" : "0");
+    QCOMPARE(child<QLabel>("StatusPanel0")->text(), count0);
+    QCOMPARE(child<QLabel>("StatusPanel1")->text(), kCount + (restored ? "100" : "0"));
+    QCOMPARE(child<QPushButton>("BTabelle")->isEnabled(), restored);
+    QCOMPARE(child<QPushButton>("kltable")->isEnabled(), restored);
+    windows->MainProg.activateWindow(); // the activation keeps what the restore set
+    QVERIFY(QTest::qWaitForWindowActive(&windows->MainProg));
+    QCOMPARE(child<QPushButton>("BTabelle")->isEnabled(), restored);
+    QCOMPARE(child<QLabel>("StatusPanel0")->text(), count0);
+
+    // The earlier journal is gone either way; restored rows live on in this run's journal.
+    const QStringList now = JournalFiles(folder());
+    QVERIFY(!now.contains(earlier.front()));
+    QCOMPARE(now.size(), restored ? 1 : 0);
+
+    // Asked once: a second look finds nothing of an earlier run.
+    windows->Guard.OfferRestore();
+    QCOMPARE(box.seen.size(), 1);
+}
+
+void SessionGuardTest::unreadableJournalsAreSetAside()
+{
+    QDir().mkpath(folder());
+    for (const char* name : {"journal-1-1.json", "journal-2-2.json"}) {
+        QFile file(folder() + '/' + QLatin1String(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(name[8] == '1' ? "{\"format\":\"mirelo-journal\",\"vers"
+                                  : "{\"format\":\"mirelo-journal\",\"version\":9,\"tables\":[]}");
+    }
+    JournalTables tables;
+    QVERIFY(tables[0].AddRecord(Row(QStringLiteral("gut")), false));
+    LeaveJournal(folder(), mirelo::JournalBytes(tables));
+
+    makeWindows();
+    BoxAnswer box(QStringLiteral("Enter"));
+    windows->Guard.OfferRestore();
+    // One message for both broken files, then the question for the good one.
+    QCOMPARE(box.seen, (QStringList{"JournalUnreadable", "RestoreQuestion"}));
+    QCOMPARE(windows->FTabelle.RecordCount(), 1);
+    const QStringList aside =
+        QDir(folder()).entryList({QStringLiteral("*.broken-*")}, QDir::Files, QDir::Name);
+    QCOMPARE(aside.size(), 2);
+    QVERIFY(aside[0].startsWith(QStringLiteral("journal-1-1.json.broken-")));
+    QVERIFY(aside[1].startsWith(QStringLiteral("journal-2-2.json.broken-")));
+}
+
+void SessionGuardTest::nothingToRestoreWritesNothing()
+{
+    // No state folder: the start looks and leaves nothing behind.
+    makeWindows();
+    BoxAnswer box(QStringLiteral("Enter"));
+    windows->Guard.OfferRestore();
+    QVERIFY(!QDir(folder()).exists());
+
+    // A journal without rows (the program had emptied its tables) goes without a question.
+    LeaveJournal(folder(), mirelo::JournalBytes(JournalTables{}));
+    windows->Guard.OfferRestore();
+    QVERIFY(box.seen.isEmpty());
+    QCOMPARE(JournalFiles(folder()), QStringList{});
+}
+
+void SessionGuardTest::unwritableFolderReportedOnce()
+{
+    // A regular file where the state folder should be: no journal can be written, for root as
+    // for anyone.
+    QFile blocker(state->filePath(QStringLiteral("mirelo")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    makeWindows();
+    BoxAnswer box(QStringLiteral("OK"));
+    addInvariance(QStringLiteral("A"));
+    QTRY_COMPARE(box.seen, QStringList{"JournalWriteFailure"});
+    QVERIFY2(box.informative.contains(QDir::toNativeSeparators(folder())),
+             qPrintable(box.informative));
+    addInvariance(QStringLiteral("B"));
+    QCoreApplication::processEvents();
+    QCOMPARE(box.seen.size(), 1); // once only; the program goes on
+    QCOMPARE(windows->FTabelle.RecordCount(), 2);
+}
+
+int main(int argc, char** argv)
+{
+    MireloApplication app(argc, argv);
+    mirelo::ApplyAppLook(app);
+    SessionGuardTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "sessionguard_test.moc"

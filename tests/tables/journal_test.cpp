@@ -1,0 +1,387 @@
+// The journal on disk: every cell comes back as it was written, unreadable files are told
+// apart, an unwritable folder is reported, and two programs never share a journal.
+#include "journal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+using namespace mirelo;
+
+namespace
+{
+
+TTabRecord Row(const QString& tag, int k)
+{
+    TTabRecord record;
+    for (int c = 0; c < kTabColumns; ++c)
+        record[c] = QStringLiteral("%1 %2.%3").arg(tag).arg(k).arg(c);
+    return record;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot prepare %s", qPrintable(path));
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Everything a store holds, for comparing.
+QStringList Dump(const TRecordStore& store)
+{
+    QStringList lines{QStringLiteral("deleted %1").arg(store.DeletedSinceExport())};
+    for (int k = 1; k <= store.RecordCount(); ++k) {
+        const TTabRecord& r = store.Record(k);
+        lines << QStringList(r.begin(), r.end()).join(u'|') +
+                     (store.Exported(k) ? QStringLiteral(" [exported]") : QString());
+    }
+    return lines;
+}
+
+// A file size limit for the lifetime of the object: writes beyond it fail with EFBIG for
+// every user, root included.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+class JournalTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void unreadable_data();
+    void unreadable();
+    void folder_data();
+    void folder();
+    void unwritableFolder_data();
+    void unwritableFolder();
+    void failedWriteKeepsLastContent();
+    void runningProgramsKeepTheirJournals();
+    void crashedProgramLeavesItsJournal();
+    void removeAndSetAside();
+};
+
+void JournalTest::roundTrip_data()
+{
+    QTest::addColumn<JournalTables>("tables");
+
+    auto single = [](const TTabRecord& record) {
+        JournalTables tables;
+        (void)tables[0].AddRecord(record);
+        return tables;
+    };
+    QTest::newRow("umlauts") << single({"1", "Gedächtnis Übung ÄÖÜäöüß", "0.90", "100", "0.85",
+                                        "0.93", "0.08", "Praktisch invariant (p<.05)"});
+    QTest::newRow("outside Windows-1252")
+        << single({"Ω", "😀 Emoji", "中文", "Ωmega", "€ „x“ – y", "\u0100", "", "\U0001F600"});
+    QTest::newRow("45-character cells")
+        << single({QString(45, u'x'), QString(44, u'ä') + QStringLiteral("😀"),
+                   QStringLiteral("😀").repeated(45), QString(45, u'9'), "a", "b", "c", "d"});
+    QTest::newRow("markup, quotes, control characters")
+        << single({"A<B & C>", "\"quoted\"", "back\\slash", "tab\there", "line\nbreak",
+                   QString(QChar(1)), "{\"json\": []}", " leading and trailing "});
+
+    JournalTables full;
+    for (int k = 1; k <= kMaxRecords; ++k) {
+        (void)full[0].AddRecord(Row(QStringLiteral("Inv"), k), k % 3 == 0);
+        (void)full[1].AddRecord(Row(QStringLiteral("Kl"), k), k > 50);
+    }
+    full[1].SetDeletedSinceExport(7);
+    QTest::newRow("100 rows in each table, some exported") << full;
+
+    JournalTables deletedOnly;
+    deletedOnly[1].SetDeletedSinceExport(2);
+    QTest::newRow("no rows, deletions since the export") << deletedOnly;
+    QTest::newRow("empty") << JournalTables{};
+}
+
+void JournalTest::roundTrip()
+{
+    QFETCH(JournalTables, tables);
+
+    // In memory.
+    const JournalReading reading = ReadJournal(JournalBytes(tables));
+    QVERIFY2(reading.tables, qPrintable(reading.problem));
+    for (int t = 0; t < 2; ++t)
+        QCOMPARE(Dump((*reading.tables)[t]), Dump(tables[t]));
+
+    // Through the files: written by one program, found by the next start.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("state/mirelo"));
+    {
+        SessionJournal journal(folder);
+        QString error;
+        QVERIFY2(journal.Write(JournalBytes(JournalTables{}), &error), qPrintable(error));
+        QVERIFY2(journal.Write(JournalBytes(tables), &error), qPrintable(error));
+        QVERIFY(journal.FilePath().startsWith(folder + QStringLiteral("/journal-")));
+    } // the program ends without removing its journal
+    const auto found = EarlierJournal::Find(folder);
+    QCOMPARE(found.size(), std::size_t(1));
+    const JournalReading fromDisk = found.front()->Read();
+    QVERIFY2(fromDisk.tables, qPrintable(fromDisk.problem));
+    for (int t = 0; t < 2; ++t)
+        QCOMPARE(Dump((*fromDisk.tables)[t]), Dump(tables[t]));
+}
+
+void JournalTest::unreadable_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("problem");
+
+    JournalTables tables;
+    for (int k = 1; k <= 3; ++k)
+        (void)tables[0].AddRecord(Row(QStringLiteral("R"), k));
+    const QByteArray good = JournalBytes(tables);
+    const QString broken = QStringLiteral("unvollständig oder beschädigt");
+    auto edited = [&good](const char* from, const char* to) {
+        QByteArray bytes = good;
+        if (!bytes.contains(from))
+            qFatal("no %s in the journal", from);
+        return bytes.replace(from, to);
+    };
+
+    QTest::newRow("empty file") << QByteArray() << broken;
+    QTest::newRow("truncated") << good.left(good.size() / 2) << broken;
+    QTest::newRow("cut before the last brace") << good.chopped(1) << broken;
+    QTest::newRow("not JSON") << QByteArray("\x00\x01garbage", 9) << broken;
+    QTest::newRow("a JSON array") << QByteArray("[1, 2]") << broken;
+    QTest::newRow("another program's file")
+        << edited("\"mirelo-journal\"", "\"other\"") << QStringLiteral("keine Sicherung");
+    QTest::newRow("newer version")
+        << edited("\"version\":1", "\"version\":2") << QStringLiteral("neueren Version");
+    QTest::newRow("version 0") << edited("\"version\":1", "\"version\":0") << broken;
+    QTest::newRow("version as text") << edited("\"version\":1", "\"version\":\"1\"") << broken;
+    QTest::newRow("version 1.5") << edited("\"version\":1", "\"version\":1.5") << broken;
+    QTest::newRow("no tables") << edited("\"tables\"", "\"tablez\"") << broken;
+    QTest::newRow("mode 2") << edited("\"mode\":1", "\"mode\":2") << broken;
+    QTest::newRow("mode twice") << edited("\"mode\":1", "\"mode\":0") << broken;
+    QTest::newRow("seven cells") << edited("\"R 1.7\"", "").replace(",]", "]") << broken;
+    QTest::newRow("a number as cell") << edited("\"R 1.7\"", "17") << broken;
+    QTest::newRow("exported missing") << edited("\"exported\"", "\"exportiert\"") << broken;
+    QTest::newRow("negative deletions")
+        << edited("\"deletedSinceExport\":0", "\"deletedSinceExport\":-1") << broken;
+
+    JournalTables tooMany;
+    for (int k = 1; k <= kMaxRecords; ++k)
+        (void)tooMany[0].AddRecord(Row(QStringLiteral("R"), k));
+    QByteArray overfull = JournalBytes(tooMany);
+    const QByteArray lastRecord =
+        overfull.mid(overfull.lastIndexOf("{\"cells\""),
+                     overfull.indexOf("]}]") - overfull.lastIndexOf("{\"cells\"") + 1);
+    overfull.insert(overfull.lastIndexOf("{\"cells\""), lastRecord + ',');
+    QTest::newRow("101 records") << overfull << broken;
+}
+
+void JournalTest::unreadable()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, problem);
+
+    const JournalReading reading = ReadJournal(bytes);
+    QVERIFY(!reading.tables);
+    QVERIFY2(reading.problem.contains(problem), qPrintable(reading.problem));
+}
+
+void JournalTest::folder_data()
+{
+    QTest::addColumn<QByteArray>("state");
+    QTest::addColumn<QString>("folder");
+
+    const QString fallback = QDir::homePath() + QStringLiteral("/.local/state/mirelo");
+    QTest::newRow("XDG_STATE_HOME") << QByteArray("/srv/zustand") << "/srv/zustand/mirelo";
+    QTest::newRow("with a trailing slash") << QByteArray("/srv/zustand/") << "/srv/zustand/mirelo";
+    QTest::newRow("empty") << QByteArray("") << fallback;
+    QTest::newRow("relative, which the rules ignore") << QByteArray("zustand") << fallback;
+    QTest::newRow("unset") << QByteArray() << fallback;
+}
+
+void JournalTest::folder()
+{
+    QFETCH(QByteArray, state);
+    QFETCH(QString, folder);
+
+    const QByteArray old = qgetenv("XDG_STATE_HOME");
+    if (state.isNull())
+        qunsetenv("XDG_STATE_HOME");
+    else
+        qputenv("XDG_STATE_HOME", state);
+    const QString got = JournalFolder();
+    qputenv("XDG_STATE_HOME", old);
+    QCOMPARE(got, folder);
+}
+
+void JournalTest::unwritableFolder_data()
+{
+    QTest::addColumn<QString>("folder"); // below the temporary folder
+    QTest::addColumn<QString>("reason");
+
+    // A regular file where a folder should be stops root as anyone.
+    QTest::newRow("parent is a regular file") << "datei/mirelo"
+                                              << "kann nicht angelegt";
+    QTest::newRow("folder is a regular file") << "datei"
+                                              << "kann nicht angelegt";
+    QTest::newRow("in /proc") << "/proc/mirelo"
+                              << "kann nicht angelegt";
+}
+
+void JournalTest::unwritableFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("datei")), "no folder");
+    SessionJournal journal(folder.startsWith(u'/') ? folder : dir.filePath(folder));
+    QString error;
+    QVERIFY(!journal.Write(JournalBytes(JournalTables{}), &error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY(journal.FilePath().isEmpty());
+    // Later writes fail the same way and change nothing.
+    QVERIFY(!journal.Write(JournalBytes(JournalTables{}), &error));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{"datei"});
+}
+
+void JournalTest::failedWriteKeepsLastContent()
+{
+    // A full disk: the write of the new content fails part-way, the journal keeps the last
+    // content whole.
+    QTemporaryDir dir;
+    SessionJournal journal(dir.path());
+    JournalTables small;
+    (void)small[0].AddRecord(Row(QStringLiteral("R"), 1));
+    QString error;
+    QVERIFY(journal.Write(JournalBytes(small), &error));
+    const QByteArray before = ReadAll(journal.FilePath());
+
+    JournalTables big;
+    for (int k = 1; k <= kMaxRecords; ++k)
+        (void)big[0].AddRecord(Row(QStringLiteral("R"), k));
+    {
+        FileSizeLimit limit(4096); // the full table is far larger
+        QVERIFY(!journal.Write(JournalBytes(big), &error));
+    }
+    QVERIFY2(error.contains(QDir::toNativeSeparators(journal.FilePath())), qPrintable(error));
+    QCOMPARE(ReadAll(journal.FilePath()), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // file, lock
+
+    QVERIFY(journal.Write(JournalBytes(big), &error)); // room again
+    QCOMPARE(ReadJournal(ReadAll(journal.FilePath())).tables->at(0).RecordCount(), kMaxRecords);
+}
+
+void JournalTest::runningProgramsKeepTheirJournals()
+{
+    QTemporaryDir dir;
+    auto first = std::make_unique<SessionJournal>(dir.path());
+    auto second = std::make_unique<SessionJournal>(dir.path());
+    JournalTables one;
+    (void)one[0].AddRecord(Row(QStringLiteral("first"), 1));
+    JournalTables two;
+    (void)two[1].AddRecord(Row(QStringLiteral("second"), 1));
+    QString error;
+    QVERIFY(first->Write(JournalBytes(one), &error));
+    QVERIFY(second->Write(JournalBytes(two), &error));
+    QVERIFY(first->FilePath() != second->FilePath());
+    QCOMPARE(ReadAll(first->FilePath()), JournalBytes(one));
+    QCOMPARE(ReadAll(second->FilePath()), JournalBytes(two));
+
+    // A starting program sees no earlier journal while both run.
+    QVERIFY(EarlierJournal::Find(dir.path()).empty());
+    const QString firstPath = first->FilePath();
+    first.reset(); // ends without removing its journal
+    const auto found = EarlierJournal::Find(dir.path());
+    QCOMPARE(found.size(), std::size_t(1));
+    QCOMPARE(found.front()->Path(), firstPath);
+    // Taken by this start, it is not offered to another one at the same time.
+    QVERIFY(EarlierJournal::Find(dir.path()).empty());
+}
+
+void JournalTest::crashedProgramLeavesItsJournal()
+{
+    // A program that dies without cleaning up leaves its lock file behind; the lock names a
+    // process that no longer runs, so the next start may take the journal.
+    QTemporaryDir dir;
+    JournalTables tables;
+    (void)tables[0].AddRecord(Row(QStringLiteral("crash"), 1));
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        auto* journal = new SessionJournal(dir.path()); // never deleted: the program "crashes"
+        _exit(journal->Write(JournalBytes(tables), nullptr) ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QCOMPARE(QDir(dir.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden).size(), 1);
+
+    const auto found = EarlierJournal::Find(dir.path());
+    QCOMPARE(found.size(), std::size_t(1));
+    QCOMPARE(Dump(found.front()->Read().tables->at(0)), Dump(tables[0]));
+}
+
+void JournalTest::removeAndSetAside()
+{
+    QTemporaryDir dir;
+    {
+        SessionJournal journal(dir.path());
+        QVERIFY(journal.Write(JournalBytes(JournalTables{}), nullptr));
+        journal.Remove(); // the orderly end
+    }
+    QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    const QString path = dir.filePath(QStringLiteral("journal-1-2.json"));
+    WriteFile(path, "{\"format\":\"mirelo-jou");
+    {
+        const auto found = EarlierJournal::Find(dir.path());
+        QCOMPARE(found.size(), std::size_t(1));
+        QVERIFY(!found.front()->Read().tables);
+        const QString aside = found.front()->SetAside();
+        QVERIFY(aside.startsWith(path + QStringLiteral(".broken-")));
+        QCOMPARE(ReadAll(aside), QByteArray("{\"format\":\"mirelo-jou"));
+        QVERIFY(!QFile::exists(path));
+    }
+    // Set aside, it is no journal any more; the lock went with the start that took it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    QVERIFY(EarlierJournal::Find(dir.path()).empty());
+}
+
+QTEST_GUILESS_MAIN(JournalTest)
+#include "journal_test.moc"
