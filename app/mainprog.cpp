@@ -5,6 +5,7 @@
 #include "fieldrules.h"
 #include "infowindow.h"
 #include "invariance.h"
+#include "mireloversion.h"
 #include "platform.h"
 #include "recordcompose.h"
 #include "reliability.h"
@@ -69,6 +70,9 @@ template <class Method> auto TMainProg::guarded(Method method)
 TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TMainProg>())
 {
     ui_->setupUi(this);
+    setWindowTitle(
+        QStringLiteral("Mirelo V%1 -Psychometrische Einzelfalldiagnostik nach Huber (1973)")
+            .arg(QLatin1String(kVersion)));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
