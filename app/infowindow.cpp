@@ -1,6 +1,7 @@
 #include "infowindow.h"
 
 #include "buttonkeys.h"
+#include "mireloversion.h"
 #include "ui_infowindow.h"
 
 #include <QShortcut>
@@ -13,6 +14,8 @@ const QColor kDesktopColour(0x3A, 0x6E, 0xA5);
 TFInfo::TFInfo(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFInfo>())
 {
     ui->setupUi(this);
+    ui->Memo1->setPlainText(ui->Memo1->toPlainText().replace(QStringLiteral("@VERSION@"),
+                                                             QLatin1String(mirelo::kVersion)));
     // A small tool window with only a close button, kept above the other windows.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);

@@ -1,10 +1,22 @@
+#include "commandline.h"
 #include "mireloapplication.h"
+#include "nodisplay.h"
 #include "platform.h"
 #include "programwindows.h"
 
 int main(int argc, char* argv[])
 {
+    // "--help", "--version" and usage errors end the program before it needs a display.
+    if (const std::optional<int> exitCode = mirelo::HandleCommandLine(argc, argv)) {
+        return *exitCode;
+    }
+    if (mirelo::DisplayMissing(argc, argv)) {
+        return mirelo::ReportDisplayMissing();
+    }
+    mirelo::DisplayConnectionGuard guard;
     MireloApplication app(argc, argv);
+    guard.End();
+
     mirelo::ApplyAppLook(app);
     // Lets the desktop match the windows to the installed menu entry (and its icon).
     MireloApplication::setDesktopFileName(QStringLiteral("org.mirelo.Mirelo"));

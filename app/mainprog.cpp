@@ -6,6 +6,7 @@
 #include "infowindow.h"
 #include "intervalpicture.h"
 #include "invariance.h"
+#include "mireloversion.h"
 #include "platform.h"
 #include "recordcompose.h"
 #include "reliability.h"
@@ -72,6 +73,9 @@ template <class Method> auto TMainProg::guarded(Method method)
 TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TMainProg>())
 {
     ui_->setupUi(this);
+    setWindowTitle(
+        QStringLiteral("Mirelo V%1 -Psychometrische Einzelfalldiagnostik nach Huber (1973)")
+            .arg(QLatin1String(kVersion)));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);

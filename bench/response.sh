@@ -3,7 +3,8 @@
 # export of a 100-row table. Runs once on the offscreen platform and once on a private Xvfb.
 #
 # Usage: bench/response.sh [BUILD_DIR] [REPETITIONS]
-#   BUILD_DIR    the build tree with bench/ built (default: build-bench next to this folder)
+#   BUILD_DIR    a build tree configured with -DMIRELO_BENCH=ON (default: build-bench
+#                next to this folder)
 #   REPETITIONS  per measurement (default 300)
 # Goals: click to painted result well under one frame (16 ms); the export under 5 ms.
 set -euo pipefail

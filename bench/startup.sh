@@ -8,7 +8,8 @@
 # it can.
 #
 # Usage: bench/startup.sh [BUILD_DIR] [ROUNDS]
-#   BUILD_DIR  the build tree with bench/ built (default: build-bench next to this folder)
+#   BUILD_DIR  a build tree configured with -DMIRELO_BENCH=ON (default: build-bench next
+#              to this folder)
 #   ROUNDS     measured rounds, at least 15 (default 21); one unmeasured warm-up round first
 # MIRELO_BENCH_EXTRA="NAME=PROGRAM ..." adds programs to the rotation (a changed build of
 # mirelo, for example) and prints their ratios too, also against mirelo.

@@ -158,7 +158,15 @@ CalcError CalcError::overflow()
 
 CalcError CalcError::malformed(std::string_view text)
 {
-    return {Kind::MalformedText, "'" + std::string(text) + "' ist kein gültiger Gleitkommawert"};
+    // Appended piece by piece into one buffer: the chain "'" + std::string(text) + "..." makes
+    // GCC 12 at -O3 report a false -Wrestrict overlap inside the library's string code.
+    static constexpr std::string_view kSuffix = "' ist kein gültiger Gleitkommawert";
+    std::string message;
+    message.reserve(1 + text.size() + kSuffix.size());
+    message += '\'';
+    message += text;
+    message += kSuffix;
+    return {Kind::MalformedText, message};
 }
 
 double RoundToDigit(double value, int digit)

@@ -10,6 +10,10 @@ namespace mirelo
 namespace
 {
 
+// The version the page names in its heading line. It belongs to the page format, not to the
+// program: pages that readers already have say "V0.95", and new ones look the same.
+constexpr const char* kExportFormatVersion = "V0.95";
+
 void AddLine(QByteArray& page, const QByteArray& line)
 {
     page += line;
@@ -44,8 +48,8 @@ bool WriteHtmlTable(QIODevice& out, const HtmlPage& page, const TRecordStore& st
     QByteArray html;
     AddLine(html, "<HTML><HEAD><TITLE>" + HtmlText(page.fileName) + "</TITLE></HEAD>");
     AddLine(html, "<BODY TEXT=\"000000\" BGCOLOR=\"FFFFFF\"> <font face=\"Arial\">");
-    AddLine(html, "<p><b>Ausgabe der Ergebnisse von Mirelo V0.95 - " + HtmlText(page.title) +
-                      ":</b></p>");
+    AddLine(html, QByteArray("<p><b>Ausgabe der Ergebnisse von Mirelo ") + kExportFormatVersion +
+                      " - " + HtmlText(page.title) + ":</b></p>");
     AddLine(html, "<TABLE BORDER=2 CELLSPACING=0 CELLPADDING=0>");
     AddLine(html, "<TR>");
     for (const QString& header : page.headers) {

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # End to end through a real X server: the program starts with NumLock off, and a whole
 # invariance check is typed with keypad keys and Enter only. The results are read back through
-# the clipboard. Runs inside tests/with-xvfb. Usage: keyboard_e2e_test.sh PATH_TO_MIRELO
+# the clipboard. Runs inside tests/with-xvfb.
+# Usage: keyboard_e2e_test.sh PATH_TO_MIRELO VERSION
 set -euo pipefail
 mirelo=$1
+version=$2
 
 # shellcheck source=../checks.sh
 . "$(dirname "$0")/../checks.sh"
@@ -16,7 +18,7 @@ state=$(mktemp -d)
 XDG_STATE_HOME=$state "$mirelo" >/dev/null 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true; rm -rf "$state"' EXIT
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Mirelo V0.96" | head -n1)
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Mirelo V${version//./\\.} " | head -n1)
 xdotool windowfocus --sync "$wid"
 sleep 0.3
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -95,9 +96,12 @@ void MainProgTest::cleanup()
 
 void MainProgTest::startUpState()
 {
-    QCOMPARE(
-        window->windowTitle(),
-        QStringLiteral("Mirelo V0.96 -Psychometrische Einzelfalldiagnostik nach Huber (1973)"));
+    QCOMPARE(window->windowTitle(),
+             QStringLiteral("Mirelo V" MIRELO_EXPECTED_VERSION
+                            " -Psychometrische Einzelfalldiagnostik nach Huber (1973)"));
+    QVERIFY(windows->FInfo.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))
+                ->toPlainText()
+                .contains(QStringLiteral("(Version " MIRELO_EXPECTED_VERSION ")")));
     for (const char* name : {"BTabelle", "BAddToTable", "kladd", "kltable"}) {
         QVERIFY2(!child<QPushButton>(name)->isEnabled(), name);
     }

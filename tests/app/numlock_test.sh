@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program switches NumLock on when it starts with NumLock off, and leaves it on when it
-# is on already. Runs inside tests/with-xvfb. Usage: numlock_test.sh PATH_TO_MIRELO
+# is on already. Runs inside tests/with-xvfb. Usage: numlock_test.sh PATH_TO_MIRELO VERSION
 set -euo pipefail
 mirelo=$1
+version=$2
 
 numlock() { xset q | sed -n 's/.*Num Lock: *\([a-z]*\).*/\1/p'; }
 
@@ -13,7 +14,7 @@ trap 'rm -rf "$state"' EXIT
 start_and_wait() {
     XDG_STATE_HOME=$state "$mirelo" >/dev/null 2>&1 &
     pid=$!
-    if ! timeout 20 xdotool search --sync --onlyvisible --name "^Mirelo V0.96" >/dev/null; then
+    if ! timeout 20 xdotool search --sync --onlyvisible --name "^Mirelo V${version//./\\.} " >/dev/null; then
         echo "FAIL: the main window did not appear"
         exit 1
     fi

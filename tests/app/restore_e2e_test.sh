@@ -4,10 +4,11 @@
 # the kill. Then the question before the end: none when every row is exported, one naming the
 # unexported row otherwise, where Escape keeps the program running and "Beenden" ends it and
 # removes its journal. Runs inside tests/with-xvfb, which gives it an empty state folder.
-# Usage: restore_e2e_test.sh PATH_TO_MIRELO
+# Usage: restore_e2e_test.sh PATH_TO_MIRELO VERSION
 # MIRELO_SHOTS=FOLDER also saves screenshots of the restore question and the quit question.
 set -euo pipefail
 mirelo=$1
+version=$2
 
 # shellcheck source=../checks.sh
 . "$(dirname "$0")/../checks.sh"
@@ -32,7 +33,7 @@ click() {
     sleep 0.2
 }
 find_main() {
-    wid=$(window "^Mirelo V0.96")
+    wid=$(window "^Mirelo V${version//./\\.} ")
     xdotool windowfocus --sync "$wid"
     sleep 0.3
     eval "$(xdotool getwindowgeometry --shell "$wid")"

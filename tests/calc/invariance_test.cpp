@@ -56,7 +56,7 @@ TEST(CalcFisherZ, ThreeDecimals)
 }
 
 // The two error probabilities of the selection list, each with its quantile and its note; the
-// spec-book cases above at 1.96 and 2.58 are the quantiles of this table.
+// reference cases above at 1.96 and 2.58 are the quantiles of this table.
 TEST(SignificanceLevels, ListOrderQuantilesAndNotes)
 {
     ASSERT_EQ(std::size(mirelo::kSignificanceLevels), 2U);

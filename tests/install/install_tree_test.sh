@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks the installed tree as a desktop would see
 # it: every file in its freedesktop place, the menu entry, the metadata and the icon naming one
-# another, the metadata's newest release being this version, and a binary without a library
-# search path. Usage: install_tree_test.sh BUILD_DIR VERSION
+# another, the metadata's and the changelog's newest release being this version, the manual
+# pages and the copyright file, and a binary without a library search path.
+# Usage: install_tree_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
 version=$2
@@ -36,6 +37,30 @@ check "the metadata carries the menu entry's id" "$(tag id)" "$id"
 check "the metadata launches the menu entry" "$(tag launchable)" "$id.desktop"
 newest=$(sed -n 's:.*<release version="\([^"]*\)".*:\1:p' "$root/$metainfo" | head -n1)
 check "the newest release is this version" "$newest" "$version"
+
+# The manual pages (English, German), the copyright file and the changelog, compressed without
+# a time stamp (what lintian wants).
+doc=usr/share/doc/mirelo
+for file in usr/share/man/man1/mirelo.1.gz usr/share/man/de/man1/mirelo.1.gz "$doc/changelog.gz"; do
+    check "$file is installed" "$(exists "$file")" yes
+    # gzip's header: no flags (no file name) in byte 3, a zero time in bytes 4 to 7.
+    check "$file has no name and no time stamp" "$(od -An -tu1 -j3 -N5 "$root/$file" | xargs)" \
+        "0 0 0 0 0"
+done
+for page in usr/share/man/man1/mirelo.1.gz usr/share/man/de/man1/mirelo.1.gz; do
+    check "$page names this version" \
+        "$(zcat "$root/$page" | sed -n '1s/^\.TH MIRELO 1 [^ ]* "Mirelo \([^"]*\)".*/\1/p')" "$version"
+    for section in '\.SH (SYNOPSIS|ÜBERSICHT)' '\.SH (OPTIONS|OPTIONEN)' '\.SH (FILES|DATEIEN)' \
+        '\.SH "?(EXIT STATUS|EXIT-STATUS)"?'; do
+        check "$page has the section $section" "$(zcat "$root/$page" | grep -cE "^$section\$" || true)" 1
+    done
+done
+check "the changelog's newest entry is this version" \
+    "$(zcat "$root/$doc/changelog.gz" | sed -n '1s/^mirelo (\([^)]*\)).*/\1/p')" "$version"
+check "the copyright file is machine-readable (DEP-5)" \
+    "$(head -n1 "$root/$doc/copyright")" \
+    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
+check "the metadata names the licence" "$(tag project_license)" GPL-3.0-or-later
 
 # The cross-checks of the whole tree (metadata against menu entry and icon).
 if report=$(appstreamcli validate-tree --no-net "$root" 2>&1) && ! grep -qE '^ *[EW]: ' <<<"$report"; then

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Starts an installed program in the X server of tests/with-xvfb, waits for its main window,
 # checks that the window belongs to the menu entry, and ends the program through "Datei" >
-# "Beenden". Usage: start_installed.sh PATH_TO_MIRELO PATH_TO_DESKTOP_FILE
+# "Beenden". Usage: start_installed.sh PATH_TO_MIRELO PATH_TO_DESKTOP_FILE VERSION
 set -euo pipefail
 mirelo=$1
 desktop=$2
+version=$3
 
 # shellcheck source=../checks.sh
 . "$(dirname "$0")/../checks.sh"
@@ -16,7 +17,7 @@ XDG_STATE_HOME=$state "$mirelo" >"$log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true; rm -rf "$log" "$state"' EXIT
 
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^Mirelo V0.96" | head -n1 || true)
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^Mirelo V${version//./\\.} " | head -n1 || true)
 if [ -z "$wid" ]; then
     cat "$log"
     check "the main window appears" no yes

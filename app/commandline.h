@@ -1,0 +1,31 @@
+// The program's command line. "--help" and "--version" answer on the terminal and end the
+// program before any window is made, so they need no display. The toolkit's own options
+// ("-platform", "-style", ...) pass on to it unchanged. Anything else is a usage error.
+#pragma once
+
+#include <QStringList>
+
+#include <optional>
+
+class QTextStream;
+
+namespace mirelo
+{
+
+inline constexpr int kExitUsage = 2;
+
+// Reads the arguments (the program's name first, as in argv). Returns the exit code when the
+// program ends here: 0 after the help text or the version was written to `out`, kExitUsage
+// after a message on `err` for an unknown option or an argument; returns nothing when the
+// windows are to open.
+//   {"mirelo"}                      -> nothing
+//   {"mirelo", "-platform", "xcb"}  -> nothing (the toolkit's option)
+//   {"mirelo", "--version"}         -> 0, out "mirelo " + the version + "\n"
+//   {"mirelo", "--verbose"}         -> 2, err names "--verbose"
+std::optional<int> HandleCommandLine(const QStringList& arguments, QTextStream& out,
+                                     QTextStream& err);
+
+// The same for the process's own arguments, answering on stdout and stderr.
+std::optional<int> HandleCommandLine(int argc, char** argv);
+
+} // namespace mirelo

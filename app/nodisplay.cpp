@@ -1,0 +1,143 @@
+#include "nodisplay.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace mirelo
+{
+
+namespace
+{
+
+// The platform the toolkit will start: "-platform NAME" (also with two dashes) wins over
+// QT_QPA_PLATFORM; empty for the built-in default.
+QByteArray ChosenPlatform(int argc, char** argv)
+{
+    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
+            platform = argv[i + 1];
+        }
+    }
+    return platform;
+}
+
+bool NeedsDisplayServer(const QByteArray& platform)
+{
+    if (platform.isEmpty()) {
+        return true;
+    }
+    // A list "wayland;xcb" is tried in order; each entry may carry options after ':'.
+    for (const QByteArray& entry : platform.split(';')) {
+        const QByteArray name = entry.split(':').constFirst().trimmed();
+        if (name != "xcb" && !name.startsWith("wayland")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void WriteLine(const QByteArray& line)
+{
+    std::fputs(line.constData(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+// "NAME=\"value\"", or "NAME (nicht gesetzt)".
+QByteArray Setting(const char* name)
+{
+    const QByteArray value = qgetenv(name);
+    if (value.isEmpty()) {
+        return QByteArray(name) + " (nicht gesetzt)";
+    }
+    return QByteArray(name) + "=\"" + value + '"';
+}
+
+// A message of the toolkit, kept until it may be passed on.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray function;
+    QByteArray category;
+    QString text;
+};
+
+QtMessageHandler previousHandler = nullptr;
+std::vector<HeldMessage> heldMessages;
+
+void PassOn(const HeldMessage& message)
+{
+    const QMessageLogContext context(message.file.constData(), message.line,
+                                     message.function.constData(), message.category.constData());
+    previousHandler(message.type, context, message.text);
+}
+
+void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    HeldMessage message{type, context.file, context.line, context.function, context.category, text};
+    if (type != QtFatalMsg) {
+        heldMessages.push_back(std::move(message));
+        return;
+    }
+    // The toolkit's last word when no platform plugin could be started.
+    if (text.contains(QLatin1String("platform plugin"))) {
+        WriteLine("mirelo: Keine Anzeige gefunden: Mit " + Setting("DISPLAY") + " und " +
+                  Setting("WAYLAND_DISPLAY") + " ist keine Anzeige erreichbar.");
+        std::_Exit(kExitNoDisplay);
+    }
+    // Any other fatal error goes its usual way, after what came before it.
+    for (const HeldMessage& held : heldMessages) {
+        PassOn(held);
+    }
+    heldMessages.clear();
+    PassOn(message);
+}
+
+} // namespace
+
+bool DisplayMissing(int argc, char** argv)
+{
+    return NeedsDisplayServer(ChosenPlatform(argc, argv)) && qgetenv("DISPLAY").isEmpty() &&
+           qgetenv("WAYLAND_DISPLAY").isEmpty();
+}
+
+int ReportDisplayMissing()
+{
+    WriteLine("mirelo: Keine Anzeige gefunden: Weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt.");
+    return kExitNoDisplay;
+}
+
+DisplayConnectionGuard::DisplayConnectionGuard()
+{
+    previousHandler = qInstallMessageHandler(Hold);
+}
+
+DisplayConnectionGuard::~DisplayConnectionGuard()
+{
+    End();
+}
+
+void DisplayConnectionGuard::End()
+{
+    if (!watching_) {
+        return;
+    }
+    watching_ = false;
+    qInstallMessageHandler(previousHandler);
+    for (const HeldMessage& held : heldMessages) {
+        PassOn(held);
+    }
+    heldMessages.clear();
+}
+
+} // namespace mirelo
