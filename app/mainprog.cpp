@@ -4,17 +4,20 @@
 #include "errorreport.h"
 #include "fieldrules.h"
 #include "infowindow.h"
+#include "intervalpicture.h"
 #include "invariance.h"
 #include "mireloversion.h"
 #include "platform.h"
 #include "recordcompose.h"
 #include "reliability.h"
+#include "reportsentences.h"
 #include "style.h"
 #include "tabelle.h"
 #include "ui_mainprog.h"
 #include "wheelguard.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -137,6 +140,8 @@ TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
     connect(ui_->kltable, &QPushButton::clicked, this, guarded(&TMainProg::kltableClick));
     connect(ui_->Quit, &QAction::triggered, this, guarded(&TMainProg::QuitClick));
     connect(ui_->Information2, &QAction::triggered, this, guarded(&TMainProg::Information2Click));
+    connect(ui_->ErgebnisKopieren, &QAction::triggered, this,
+            guarded(&TMainProg::ErgebnisKopierenClick));
 
     FormCreate();
     ui_->EInputName->setFocus();
@@ -179,6 +184,7 @@ void TMainProg::BCalcClick()
     }
     shownInvariance_.reset();
     ui_->BAddToTable->setEnabled(false);
+    showResultState();
     check.result = CheckInvariance(check.reliabilityHundredths, check.sampleSize, check.level.z);
     ui_->EOutputKint->setText(QString::fromStdString(check.result.width));
     ui_->EOutputInv->setText(QString::fromStdString(check.result.verdict));
@@ -187,6 +193,8 @@ void TMainProg::BCalcClick()
     if (!check.result.verdict.empty()) {
         shownInvariance_ = std::move(check);
         ui_->BAddToTable->setEnabled(true);
+        classificationShownLast_ = false;
+        showResultState();
     }
 }
 
@@ -284,12 +292,15 @@ void TMainProg::KlcalcClick()
     ui_->klf->setText(QString::fromStdString(*result.verdict));
     shownClassification_ = std::move(check);
     ui_->kladd->setEnabled(true);
+    classificationShownLast_ = true;
+    showResultState();
 }
 
 void TMainProg::classificationFailed(QLineEdit* field)
 {
     shownClassification_.reset();
     ui_->kladd->setEnabled(false);
+    showResultState();
     ShowErrorBox(this, kMalformedInput);
     // Back from the box the window has the keyboard again, whatever the window system chose.
     activateWindow();
@@ -339,6 +350,7 @@ void TMainProg::BAddToTableClick()
     }
     shownInvariance_.reset();
     ui_->BAddToTable->setEnabled(false);
+    showResultState();
     showRecordCounts();
     FocusNext(ui_->BAddToTable);
 }
@@ -356,8 +368,32 @@ void TMainProg::kladdClick()
     }
     shownClassification_.reset();
     ui_->kladd->setEnabled(false);
+    showResultState();
     showRecordCounts();
     FocusNext(ui_->kladd);
+}
+
+void TMainProg::showResultState()
+{
+    if (shownClassification_) {
+        ui_->klpicture->setFacts(FactsOf(*shownClassification_));
+    } else {
+        ui_->klpicture->clear();
+    }
+    ui_->ErgebnisKopieren->setEnabled(shownInvariance_ || shownClassification_);
+}
+
+void TMainProg::ErgebnisKopierenClick()
+{
+    std::string sentence;
+    if (shownClassification_ && (classificationShownLast_ || !shownInvariance_)) {
+        sentence = ClassificationSentence(FactsOf(*shownClassification_));
+    } else if (shownInvariance_) {
+        sentence = InvarianceSentence(*shownInvariance_);
+    }
+    if (!sentence.empty()) {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(sentence));
+    }
 }
 
 void TMainProg::BTabelleClick()

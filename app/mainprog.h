@@ -80,6 +80,10 @@ private:
     void addPendingRecord(TFTabelle* table);
     void showRecordCounts();
     void recordsRestored();
+    // "Ergebnis kopieren": the sentence of the result shown last (while it is still shown).
+    void ErgebnisKopierenClick();
+    // The interval picture and "Ergebnis kopieren" follow the results shown.
+    void showResultState();
 
     std::unique_ptr<Ui::TMainProg> ui_;
     QLabel* statusPanel0_ = nullptr; // record count of the invariance table
@@ -102,6 +106,7 @@ private:
     // by an add or the calculation failed.
     std::optional<InvarianceCheck> shownInvariance_;
     std::optional<ClassificationCheck> shownClassification_;
+    bool classificationShownLast_ = false; // of the two results, the classification came last
 };
 
 } // namespace mirelo

@@ -3,6 +3,7 @@
 #include "buttonkeys.h"
 #include "filereplace.h"
 #include "recordmodel.h"
+#include "tablecopy.h"
 #include "tablemodes.h"
 #include "ui_tabelle.h"
 
@@ -62,12 +63,15 @@ TFTabelle::TFTabelle(QWidget* parent)
     // The desktop may give header views a font of their own; the header row is part of the grid.
     header->setFont(font);
     header->setFixedHeight(kRowHeight);
-    header->setSectionResizeMode(QHeaderView::Fixed);
+    // The columns start at their fixed widths; the user can widen one by dragging its edge.
+    header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionsClickable(false);
     // Top-aligned, the descenders of the header texts stay clear of the header's bottom line.
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     connect(model_, &TRecordModel::recordsChanged, this, &TFTabelle::recordsChanged);
+    // Ctrl+C and the grid's context menu copy rows with the header row.
+    new TableCopy(ui->STabelle, [this] { return RecordCount(); });
 
     connect(ui->BClose, &QPushButton::clicked, this, &TFTabelle::BCloseClick);
     connect(ui->BSave, &QPushButton::clicked, this, &TFTabelle::BSaveClick);
