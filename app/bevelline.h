@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sunken horizontal line drawn along the bottom edge of its rectangle.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line. "--help" and "--version" answer on the terminal and end the
 // program before any window is made, so they need no display. The toolkit's own options
 // ("-platform", "-style", ...) pass on to it unchanged. Anything else is a usage error.

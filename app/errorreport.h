@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's error boxes: the default report for failures no handler catches, and the
 // plain error box with one OK button.
 #pragma once

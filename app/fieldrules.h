@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard rules of the main window's fields, as one event filter: Enter moves on to the
 // next field, integer fields swallow signs and separators, decimal fields turn a typed comma
 // into a point, text fields take no control characters, and Enter on a focused button presses

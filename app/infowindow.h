@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information window: a fixed text about the program and its use. Enter (or the keypad's
 // Enter) presses the focused button, Escape hides the window like "OK".
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The confidence interval of a classification as a small picture: a normal scale from
 // M - 3 SD to M + 3 SD with ticks at M, M +/- SD and M +/- 2 SD, the average band M +/- SD
 // shaded, the interval as a bar with the test score as a mark on it, and the percentile ranks

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An integer field with up and down arrows. Text arrives in it only as digits: typed keys pass
 // the field's key filter, and pasted or dropped text has its surrounding blanks trimmed and is
 // refused with a beep unless it is all digits. Reading a text that is not an integer (set by

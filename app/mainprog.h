@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: parameter data, the invariance check and the classification with their
 // outputs, the menu and the status bar with the record counts.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting without a display. Left alone, the toolkit aborts (exit code 134) with a note that
 // reinstalling the program may help; instead the program writes one line saying that it found
 // no display, naming DISPLAY and WAYLAND_DISPLAY, and ends with kExitNoDisplay.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small layers over what the desktop offers: the warning beep, the NumLock state and the
 // program's fonts.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's four windows, created once in the order the program needs them and living
 // until it ends; the secondary windows are only shown and hidden.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the collected results of a run safe: writes the journal after every change of a table,
 // offers at start to restore what an earlier run left behind, and asks before the program ends
 // with rows that no export holds.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's style: Fusion, with group boxes drawn the way the windows' layouts are planned:
 // the title on the frame's top line, the line through the middle of the title, so that the
 // first row of controls (16 pixels below the group's top) stands inside the frame.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse wheel acts only on the control that has the keyboard focus. A drop-down list or a
 // spin field under the pointer that does not have the focus leaves the wheel alone and passes
 // it on to its window, so rolling the wheel over a form never changes a value in passing.

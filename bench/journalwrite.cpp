@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one journal write after an add to a full table: both tables serialised (the
 // invariance table with 100 rows of long cells, the classification table with 100 rows too) and
 // written atomically, as the program does after every change. Prints the median and the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reference for the start-up benchmark: a window that draws one text, which brings in the
 // font machinery (font database, font files, glyph rendering).
 #include <QApplication>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and reports how long it takes until its first top-level window is mapped
 // and first painted, and how much memory it has used at its peak shortly after that.
 //

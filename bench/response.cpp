@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast the program answers: a click on a calculation button until the window shows the
 // result, and the HTML export of a full result table. Prints the median (and the spread) over
 // many repetitions; the first repetition of each kind is reported on its own as the cold case.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Mirelo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Response times in process: a click on "Berechnen" until the painted result, and the HTML
 # export of a 100-row table. Runs once on the offscreen platform and once on a private Xvfb.
 #

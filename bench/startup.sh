@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Mirelo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of mirelo against two reference programs: an empty main window and a main window
 # with one label (the first text drawn brings in the font machinery). All three run
 # interleaved on a private Xvfb, the order changed from round to round; each run reports the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Classification of a test score after Westhoff and Kluck: the confidence interval of the true
 // score, score -/+ z * SD * sqrt(1 - r), placed against the average band [M - SD, M + SD]. The
 // interval's decimals follow the decimals of the mean's text, or a number the user chooses.

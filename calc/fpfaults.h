@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Detection of floating-point faults inside the number core (not part of the public interface).
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Invariance check after Huber (1973): the confidence interval of a reliability coefficient
 // by Fisher's z transformation. An interval narrower than 0.1 makes the parameter practically
 // invariant; a sample of 400 or more makes it essentially invariant without a calculation.

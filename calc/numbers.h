@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number conventions shared by both calculations: decimal rounding, fixed-point text and
 // reading decimal text. All three are locale-free: "." is the only decimal separator, and no
 // function here reads or changes any locale or global formatting state.

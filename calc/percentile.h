@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Percentile ranks on a normal scale: where a score stands among the population the scale was
 // normed on, as a report gives it next to a score or an interval bound.
 #pragma once

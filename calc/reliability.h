@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reliability coefficient as the window takes it: a whole number of hundredths after a
 // fixed "0.", from 0.01 to 0.99.
 #pragma once

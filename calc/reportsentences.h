@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A result as report text: one German sentence per calculation, written the way a diagnostic
 // report gives it, and the short description of a classification's interval that stands for
 // its picture. The texts are UTF-8.

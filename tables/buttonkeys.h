@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Enter on a focused button presses it, in every window of the program. Qt's buttons take
 // only Space outside dialogs; the program's users press Enter, as on its main window.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the table window gets the name of the file to export to. The window asks through this
 // interface so that tests can answer without a modal dialog.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a whole file so that an existing file keeps what makes it the user's file: its
 // owner, group, mode and hard links.
 #pragma once

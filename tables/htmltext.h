@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text for the exported HTML page: Windows-1252 bytes with the markup characters escaped.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTML page a result table is exported as: Windows-1252 text, every line ending in CR LF.
 #pragma once
 

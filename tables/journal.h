@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal: a copy of both result tables on disk, rewritten after every change, so that a
 // crash, a killed session or a power cut loses no collected row. An orderly end removes it;
 // the next start offers to restore the journal of a run that ended otherwise.

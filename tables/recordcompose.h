@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows that the main window's "Hinzufügen" buttons append to the two result tables, built
 // from the calculation the user saw and the parameter's name at the moment of adding.
 #pragma once

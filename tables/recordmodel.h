@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of a result table as the table window shows and exports them: a table model over
 // the record store, which is the only holder of the records, the header texts and the title.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result table window: one instance for the invariance checks, one for the
 // classifications. It keeps the records of its kind while the program runs (in its record
 // model), shows them in a grid below a fixed header row, deletes selected rows and exports the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rows of a result table on the clipboard, in the two forms other programs paste: an HTML
 // table for word processors and tab-separated lines for spreadsheets.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying from a result table's grid: "Kopieren" (Ctrl+C) puts the selected rows on the
 // clipboard, "Alles kopieren" all rows, each time below the header row and in both forms of
 // TableMimeData. Both actions are in the grid's context menu; Ctrl+C works wherever the focus is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two kinds of result table: their headings, column headers and column widths.
 #pragma once
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Mirelo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the shell tests: `check NAME GOT EXPECTED` records one check and prints PASS or
 # FAIL; `checks_summary` prints the closing line "N passed, N failed" and fails when any check
 # did. Source it: . "$(dirname "$0")/../checks.sh"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology learns about the four windows: every control has a name (the text
 // of the label beside or above it), its hint is also its description, and the windows carry
 // their titles.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding results to the two tables from the main window: the records, the status bar counts,
 // the table buttons and the full table.
 #include "intspinfield.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The classification of a test score, driven through the main window.
 #include "intspinfield.h"
 #include "mainprog.h"

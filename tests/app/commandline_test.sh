@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Mirelo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's command line and its start without a display, run on the built binary with no
 # display server at all: "--help" and "--version" answer and end with 0, an unknown option or an
 # argument ends with 2 and says what was wrong, and a start without a reachable display writes

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What reaches the main window's fields other than by typed keys: the mouse wheel over a control
 // without the focus, pasted text in the whole-number fields, control characters in text fields.
 #include "fieldrules.h"

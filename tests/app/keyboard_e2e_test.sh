@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Mirelo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end through a real X server: the program starts with NumLock off, and a whole
 # invariance check is typed with keypad keys and Enter only. The results are read back through
 # the clipboard. Runs inside tests/with-xvfb.

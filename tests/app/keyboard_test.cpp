@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard flow of the main window and the information window.
 #include "infowindow.h"
 #include "intspinfield.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the main window looks: group frames where the layout expects them, status panels side
 // by side.
 #include "mireloapplication.h"

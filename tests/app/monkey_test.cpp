@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded monkey on the real windows: a long random sequence of keystrokes, clicks, scale and
 // alpha changes, row selections, deletions, closed table windows and exports, with the program's
 // invariants checked after every single event.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Mirelo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program switches NumLock on when it starts with NumLock off, and leaves it on when it
 # is on already. Runs inside tests/with-xvfb. Usage: numlock_test.sh PATH_TO_MIRELO VERSION
 set -euo pipefail

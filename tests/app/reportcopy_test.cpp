@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Bearbeiten" > "Ergebnis kopieren" and the interval picture of the classification, driven
 // through the main window: what the clipboard gets, when the action can be used, and when the
 // picture shows what.

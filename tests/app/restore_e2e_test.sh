@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Mirelo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end through a real X server: rows collected and exported, the program killed with
 # kill -9, started again; the rows are restored, and their export is the page written before
 # the kill. Then the question before the end: none when every row is exported, one naming the

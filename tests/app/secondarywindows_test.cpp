@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard in the secondary windows: the information window opens with the focus on "OK",
 // Enter presses a focused button there and in the table windows, Escape hides the information
 // window.

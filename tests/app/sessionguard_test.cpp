@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The collected rows are never lost without a word: the question before the program ends, the
 // journal written with every change, and the restore at the next start.
 #include "intspinfield.h"

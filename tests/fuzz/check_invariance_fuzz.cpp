@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CheckInvariance on arbitrary reliabilities, sample sizes and quantiles.
 //
 // Input (bytes past the end read as zero):

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Classify on arbitrary scores, means, standard deviations, reliabilities, quantiles and
 // rounding digits.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FormatFixed and RoundToDigit on arbitrary doubles, precisions, decimals counts and digits.
 //
 // Input (bytes past the end read as zero):

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the fuzz targets of the number core: typed values read from the fuzzer's
 // bytes, and broken properties reported as crashes, which libFuzzer records with their input.
 #pragma once

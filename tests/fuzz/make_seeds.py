@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Mirelo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed inputs of the fuzz targets into seeds/<target>/.
 
 The byte layouts are described at the top of each *_fuzz.cpp. The seeds are the documented

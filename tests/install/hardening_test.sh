@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Mirelo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program is built with the distribution's hardening: position-independent, with the stack
 # protector, read-only relocations and immediate binding (full RELRO), as hardening-check (from
 # Debian's devscripts) finds them in the binary, and with fortified libc calls.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Mirelo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and checks the installed tree as a desktop would see
 # it: every file in its freedesktop place, the menu entry, the metadata and the icon naming one
 # another, the metadata's and the changelog's newest release being this version, the manual

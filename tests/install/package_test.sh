@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Mirelo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and its Debian package the way a packager does (the distribution's flags
 # from dpkg-buildflags with all hardening, build type None, no tests, warnings as errors) in
 # BUILD_DIR/package, checks the package's control data and contents, its hardening and that

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Mirelo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts an installed program in the X server of tests/with-xvfb, waits for its main window,
 # checks that the window belongs to the menu entry, and ends the program through "Datei" >
 # "Beenden". Usage: start_installed.sh PATH_TO_MIRELO PATH_TO_DESKTOP_FILE VERSION

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exports a one-row invariance table through the table window to the file named on the
 // command line, as "Speichern unter" does, and prints "ok" or the text of the error box.
 // Used by overwrite_test.sh, which runs it as different users.

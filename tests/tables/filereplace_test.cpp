@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the export file: what an existing file keeps, what a failure leaves, and the German
 // texts of the errors.
 #include "fileerrors.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal on disk: every cell comes back as it was written, unreadable files are told
 // apart, an unwritable folder is reported, and two programs never share a journal.
 #include "journal.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Mirelo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Saving over an existing file as root and as an ordinary user: the file keeps its owner, mode,
 # inode and links where a replacement by rename would change them, and a refused save says why
 # in German. Usage: overwrite_test.sh PATH_TO_EXPORT_HELPER

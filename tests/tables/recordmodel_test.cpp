@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table model: the table rules as cases against the model, checked by Qt's model tester.
 #include "recordmodel.h"
 

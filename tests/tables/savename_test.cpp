@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name an export is saved under: ".htm" completed by rule, in the save dialog too.
 #include "filenameprovider.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table window driven through its controls: layout, grid, deleting rows and the export.
 #include "tabelle.h"
 #include "tablemodes.h"

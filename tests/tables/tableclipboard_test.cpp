@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rows of a result table as the clipboard carries them: an HTML table and tab-separated text.
 #include "recordcompose.h"
 #include "tableclipboard.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Mirelo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end through a real X server: an invariance result is added to its table, the table
 # window is opened, all rows are selected and copied with Ctrl+C; another program then finds
 # both forms on the clipboard, an HTML table and tab-separated text, as a word processor or a

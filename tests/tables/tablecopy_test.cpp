@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying rows of a result table: Ctrl+C and the context menu's "Kopieren" and "Alles kopieren"
 // put the header row and the selected (or all) rows on the clipboard as HTML and as text.
 #include "tabelle.h"
