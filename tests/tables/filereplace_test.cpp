@@ -4,6 +4,7 @@
 // texts of the errors.
 #include "fileerrors.h"
 #include "filereplace.h"
+#include "filesizelimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,32 +69,6 @@ bool IsRoot()
 {
     return ::geteuid() == 0;
 }
-
-// Lowers the process's file size limit for its lifetime: writes beyond `bytes` fail with EFBIG
-// for every user, root included.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 // How the existing target is set up.
 enum class Existing {
