@@ -51,7 +51,7 @@ for file in usr/share/man/man1/mirelo.1.gz usr/share/man/de/man1/mirelo.1.gz "$d
 done
 for page in usr/share/man/man1/mirelo.1.gz usr/share/man/de/man1/mirelo.1.gz; do
     check "$page names this version" \
-        "$(zcat "$root/$page" | sed -n '1s/^\.TH MIRELO 1 [^ ]* "Mirelo \([^"]*\)".*/\1/p')" "$version"
+        "$(zcat "$root/$page" | sed -n 's/^\.TH MIRELO 1 [^ ]* "Mirelo \([^"]*\)".*/\1/p')" "$version"
     for section in '\.SH (SYNOPSIS|ÜBERSICHT)' '\.SH (OPTIONS|OPTIONEN)' '\.SH (FILES|DATEIEN)' \
         '\.SH "?(EXIT STATUS|EXIT-STATUS)"?'; do
         check "$page has the section $section" "$(zcat "$root/$page" | grep -cE "^$section\$" || true)" 1
