@@ -14,6 +14,7 @@
 #include "recordcompose.h"
 #include "reliability.h"
 #include "reportsentences.h"
+#include "fonts.h"
 #include "style.h"
 #include "tabelle.h"
 #include "ui_mainprog.h"

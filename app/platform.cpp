@@ -3,6 +3,7 @@
 
 #include "platform.h"
 
+#include "fonts.h"
 #include "style.h"
 
 #include <QApplication>

@@ -22,13 +22,9 @@ enum class NumLockState { SwitchedOn, AlreadyOn, NotAvailable };
 NumLockState EnsureNumLockOn();
 
 // The program's look and language: the Fusion style with the program's group frames
-// (GroupFrameStyle), a sans font shipped by Debian (Liberation
-// Sans) at 11 pixels as the default (the main window's group boxes use kGroupFontPixels), and
-// the toolkit's own German texts for its dialogs (file dialog, message box buttons), whatever
-// language the desktop is set to.
+// (GroupFrameStyle), the program's font (fonts.h) at its default size, and the toolkit's own
+// German texts for its dialogs (file dialog, message box buttons), whatever language the
+// desktop is set to.
 void ApplyAppLook(QApplication& app);
-inline constexpr int kDefaultFontPixels = 11;
-inline constexpr int kGroupFontPixels = 13;
-inline constexpr const char* kFontFamily = "Liberation Sans";
 
 } // namespace mirelo

@@ -4,6 +4,7 @@
 #include "tabelle.h"
 
 #include "buttonkeys.h"
+#include "fonts.h"
 #include "filereplace.h"
 #include "recordmodel.h"
 #include "tablecopy.h"
@@ -31,7 +32,6 @@ constexpr int kRowHeight = 15;
 // its column and every caption its button.
 constexpr int kFontPixels = 10;
 constexpr int kHeadingFontPixels = 13;
-const char* const kFontFamily = "Liberation Sans";
 
 ExportStamp CurrentStamp()
 {

@@ -37,7 +37,7 @@ const TTabRecord kInvarianceRecord{"1",    "Gedächtnis", "0.90", "100",
 
 QByteArray Golden(const QString& name)
 {
-    QFile file(QStringLiteral(TABLES_GOLDEN_DIR "/") + name);
+    QFile file(QStringLiteral(RECORDS_GOLDEN_DIR "/") + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("golden file %s missing", qPrintable(name));
     return file.readAll();

@@ -19,7 +19,7 @@ const ExportStamp kStamp{QStringLiteral("16.12.2024"), QStringLiteral("14:05:09"
 
 QByteArray Golden(const QString& name)
 {
-    QFile file(QStringLiteral(TABLES_GOLDEN_DIR "/") + name);
+    QFile file(QStringLiteral(RECORDS_GOLDEN_DIR "/") + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("golden file %s missing", qPrintable(name));
     return file.readAll();
