@@ -44,9 +44,9 @@ void ResultTables::writeJournal()
     // A change after a confirmed end that did not end the program (a session end cancelled by
     // another program) needs a new question.
     endConfirmed_ = false;
-    QString error;
-    if (!journal_.Write(JournalBytes(Contents()), &error))
-        emit journalWriteFailed(error);
+    const FileResult written = journal_.Write(JournalBytes(Contents()));
+    if (!written)
+        emit journalWriteFailed(written.error);
 }
 
 } // namespace mirelo

@@ -188,7 +188,9 @@ bool TFTabelle::ExportHtml(const QString& fileName)
     QBuffer buffer(&html);
     buffer.open(QIODevice::WriteOnly);
     WriteHtmlTable(buffer, page, model_->Records());
-    const FileReplaceResult written = WriteFileReplacing(fileName, html);
+    // Durable like every file the program writes: once the window says it is saved, a power cut
+    // does not take the page back.
+    const FileResult written = WriteFileReplacing(fileName, html);
     if (written.ok) {
         model_->MarkExported();
         hide();

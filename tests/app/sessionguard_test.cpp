@@ -95,9 +95,8 @@ mirelo::TTabRecord Row(const QString& name)
 void LeaveJournal(const QString& folder, const QByteArray& bytes)
 {
     mirelo::SessionJournal journal(folder);
-    QString error;
-    if (!journal.Write(bytes, &error)) {
-        qFatal("cannot leave a journal: %s", qPrintable(error));
+    if (const mirelo::FileResult written = journal.Write(bytes); !written) {
+        qFatal("cannot leave a journal: %s", qPrintable(written.error));
     }
 }
 

@@ -729,13 +729,13 @@ void TabelleTest::failedExportLeavesEverything_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("target is a directory")
-        << Failure::TargetIsDirectory << "Unter diesem Namen gibt es bereits einen Ordner";
+        << Failure::TargetIsDirectory << "Unter diesem Namen gibt es bereits einen Ordner.";
     QTest::newRow("parent is a regular file")
-        << Failure::ParentIsFile << "Ein Teil des Pfades ist kein Ordner";
+        << Failure::ParentIsFile << "Ein Teil des Pfades ist kein Ordner.";
     // A file size limit makes the kernel refuse the write part-way through the page, for root
     // as for anyone; the old file of the same name must survive it.
-    QTest::newRow("write fails part-way") << Failure::WriteFails << "Die Datei wird zu groß";
-    QTest::newRow("name too long") << Failure::NameTooLong << "Dateiname zu lang";
+    QTest::newRow("write fails part-way") << Failure::WriteFails << "Die Datei wird zu groß.";
+    QTest::newRow("name too long") << Failure::NameTooLong << "Der Dateiname ist zu lang.";
 }
 
 void TabelleTest::failedExportLeavesEverything()
