@@ -24,7 +24,8 @@ int main(int argc, char* argv[])
     // Lets the desktop match the windows to the installed menu entry (and its icon).
     MireloApplication::setDesktopFileName(QStringLiteral("org.mirelo.Mirelo"));
 
-    ProgramWindows windows;
+    // The journal folder is the program's only place on disk besides the exports.
+    ProgramWindows windows(mirelo::JournalFolder());
     windows.MainProg.show();
     // Rows an earlier run left unexported (it crashed or was killed) can be put back.
     windows.Guard.OfferRestore();

@@ -5,8 +5,9 @@
 
 #include <QGuiApplication>
 
-ProgramWindows::ProgramWindows()
-    : Guard(&MainProg, {&FTabelle, &FTabelle2}, mirelo::JournalFolder())
+ProgramWindows::ProgramWindows(const QString& journalFolder)
+    : Tables(journalFolder), FTabelle(Tables.Invariance()), FTabelle2(Tables.Classification()),
+      Guard(Tables, &MainProg)
 {
     FTabelle.SetMode(0);
     FTabelle2.SetMode(1);

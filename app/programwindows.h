@@ -1,22 +1,29 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's four windows, created once in the order the program needs them and living
-// until it ends; the secondary windows are only shown and hidden.
+// The program's result tables and its four windows, created once in the order the program
+// needs them and living until it ends; the secondary windows are only shown and hidden.
 #pragma once
 
 #include "infowindow.h"
 #include "mainprog.h"
+#include "resulttables.h"
 #include "sessionguard.h"
 #include "tabelle.h"
 
-struct ProgramWindows {
-    ProgramWindows();
+#include <QString>
 
-    mirelo::TMainProg MainProg;  // created first: its creation sets up the calculation state
+struct ProgramWindows {
+    // `journalFolder`: where the journal of the tables is written; main() passes
+    // mirelo::JournalFolder(), a test a folder of its own.
+    explicit ProgramWindows(const QString& journalFolder);
+
+    // The data, with its journal; each table window is given the model it shows.
+    mirelo::ResultTables Tables;
+    mirelo::TMainProg MainProg;  // its creation sets up the calculation state
     TFInfo FInfo;                // information window, hidden
     mirelo::TFTabelle FTabelle;  // invariance table (mode 0), hidden
     mirelo::TFTabelle FTabelle2; // classification table (mode 1), hidden
-    // The journal of both tables and the question before the program ends; created last, so
-    // that it goes first and still sees the tables.
+    // The question before the program ends and the restore at start; it holds no window or
+    // table alive and needs none of them when it goes.
     mirelo::SessionGuard Guard;
 };

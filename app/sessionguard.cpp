@@ -3,7 +3,7 @@
 
 #include "sessionguard.h"
 
-#include "tabelle.h"
+#include "resulttables.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -62,40 +62,23 @@ QString RestoreDetailsText(const std::vector<TableChanges>& titles, const Journa
     return lines.join(u'\n');
 }
 
-SessionGuard::SessionGuard(QWidget* window, std::vector<TFTabelle*> tables, QString folder)
-    : window_(window), tables_(std::move(tables)), folder_(folder), journal_(std::move(folder))
+SessionGuard::SessionGuard(ResultTables& tables, QWidget* window)
+    : tables_(&tables), window_(window)
 {
-    for (TFTabelle* table : tables_)
-        connect(table, &TFTabelle::recordsChanged, this, &SessionGuard::writeJournal);
-}
-
-SessionGuard::~SessionGuard()
-{
-    if (quitConfirmed_ || !QuitQuestionText(changes()))
-        journal_.Remove();
+    connect(&tables, &ResultTables::journalWriteFailed, this, &SessionGuard::reportWriteFailure);
 }
 
 std::vector<TableChanges> SessionGuard::changes() const
 {
     std::vector<TableChanges> result;
-    for (const TFTabelle* table : tables_) {
-        const TRecordStore& store = table->Records();
-        result.push_back({table->Title(), store.UnexportedCount(), store.DeletedSinceExport()});
+    if (!tables_)
+        return result;
+    for (int mode = 0; mode < 2; ++mode) {
+        const TRecordModel& table = tables_->Table(mode);
+        const TRecordStore& store = table.Records();
+        result.push_back({table.Title(), store.UnexportedCount(), store.DeletedSinceExport()});
     }
     return result;
-}
-
-void SessionGuard::writeJournal()
-{
-    // A change after a "Beenden" that did not end the program (a session end cancelled by
-    // another program) needs a new question.
-    quitConfirmed_ = false;
-    JournalTables contents;
-    for (std::size_t i = 0; i < tables_.size() && i < contents.size(); ++i)
-        contents[i] = tables_[i]->Records();
-    QString error;
-    if (!journal_.Write(JournalBytes(contents), &error))
-        reportWriteFailure(error);
 }
 
 void SessionGuard::reportWriteFailure(const QString& error)
@@ -122,9 +105,10 @@ void SessionGuard::reportWriteFailure(const QString& error)
 
 void SessionGuard::OfferRestore()
 {
-    if (!QDir(folder_).exists())
+    if (!tables_ || !QDir(tables_->JournalFolder()).exists())
         return;
-    std::vector<std::unique_ptr<EarlierJournal>> earlier = EarlierJournal::Find(folder_);
+    std::vector<std::unique_ptr<EarlierJournal>> earlier =
+        EarlierJournal::Find(tables_->JournalFolder());
     std::unique_ptr<EarlierJournal> offered;
     JournalTables offeredTables;
     QStringList broken;
@@ -179,11 +163,12 @@ void SessionGuard::OfferRestore()
     // Closing the box does not throw the results away.
     box.setEscapeButton(restore);
     box.exec();
+    if (!tables_)
+        return;
     if (box.clickedButton() == restore || box.clickedButton() == nullptr) {
-        for (std::size_t i = 0; i < tables_.size() && i < offeredTables.size(); ++i)
-            tables_[i]->RestoreRecords(offeredTables[i]);
+        tables_->Restore(offeredTables);
         // The rows are in this program's journal now; without it the old one stays.
-        if (journal_.FilePath().isEmpty())
+        if (tables_->JournalPath().isEmpty())
             return;
     }
     offered->Remove();
@@ -191,7 +176,7 @@ void SessionGuard::OfferRestore()
 
 bool SessionGuard::MayQuit()
 {
-    if (quitConfirmed_)
+    if (!tables_ || tables_->EndConfirmed())
         return true;
     const std::optional<QString> question = QuitQuestionText(changes());
     if (!question)
@@ -204,13 +189,15 @@ bool SessionGuard::MayQuit()
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
     box.exec();
-    quitConfirmed_ = box.clickedButton() == quit;
-    return quitConfirmed_;
+    if (box.clickedButton() != quit || !tables_)
+        return false;
+    tables_->ConfirmEnd();
+    return true;
 }
 
 bool SessionGuard::SessionMayEnd(const std::function<bool()>& mayAsk)
 {
-    if (quitConfirmed_ || !QuitQuestionText(changes()))
+    if (!tables_ || tables_->EndConfirmed() || !QuitQuestionText(changes()))
         return true;
     if (!mayAsk())
         return true; // the journal keeps the rows for the next start

@@ -8,6 +8,7 @@
 #include "journal.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -20,7 +21,7 @@ class QWidget;
 namespace mirelo
 {
 
-class TFTabelle;
+class ResultTables;
 
 // What a table holds that its last successful export does not.
 struct TableChanges {
@@ -42,17 +43,14 @@ class SessionGuard : public QObject
     Q_OBJECT
 
 public:
-    // `window`: the main window, over which the questions appear. `tables`: the invariance
-    // table, then the classification table. `folder` is where the journals live
-    // (JournalFolder() for the program).
-    SessionGuard(QWidget* window, std::vector<TFTabelle*> tables, QString folder);
-    // An orderly end removes the journal: nothing was left unexported, or the user chose
-    // "Beenden". Otherwise (the desktop session ended without a chance to ask) it stays for
-    // the next start.
-    ~SessionGuard() override;
+    // `tables`: the results of the run, whose journal lives in their journal folder (they
+    // remove it at an orderly end). `window`: the main window, over which the questions
+    // appear. The guard keeps neither alive and may outlive both.
+    SessionGuard(ResultTables& tables, QWidget* window);
 
-    // At start: if an earlier run left a journal with rows, asks whether to restore them and
-    // does so. Journals that cannot be read are set aside, and the user is told once.
+    // At start: if an earlier run left a journal with rows in the tables' journal folder,
+    // asks whether to restore them and does so. Journals that cannot be read are set aside,
+    // and the user is told once.
     void OfferRestore();
 
     // Whether the program may end now: true without a question when every table is exported as
@@ -66,19 +64,12 @@ public:
     // For QGuiApplication::commitDataRequest.
     void commitData(QSessionManager& manager);
 
-    // Where the journal is written; empty until the first change.
-    QString JournalPath() const { return journal_.FilePath(); }
-
 private:
-    void writeJournal();
     void reportWriteFailure(const QString& error);
     std::vector<TableChanges> changes() const;
 
-    QWidget* window_;
-    std::vector<TFTabelle*> tables_;
-    QString folder_;
-    SessionJournal journal_;
-    bool quitConfirmed_ = false;
+    QPointer<ResultTables> tables_;
+    QPointer<QWidget> window_;
     bool writeFailureShown_ = false;
 };
 

@@ -63,9 +63,9 @@ int main(int argc, char** argv)
     }
 
     mirelo::SessionJournal journal(dir.path());
-    QString error;
-    if (!journal.Write(mirelo::JournalBytes(tables), &error)) { // creates folder, lock, file
-        std::fprintf(stderr, "mirelo_journalwrite: %s\n", qPrintable(error));
+    // The first write creates folder, lock and file.
+    if (const mirelo::FileResult first = journal.Write(mirelo::JournalBytes(tables)); !first) {
+        std::fprintf(stderr, "mirelo_journalwrite: %s\n", qPrintable(first.error));
         return 1;
     }
     std::vector<double> serialise;
@@ -76,8 +76,8 @@ int main(int argc, char** argv)
         timer.start();
         const QByteArray content = mirelo::JournalBytes(tables);
         serialise.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        if (!journal.Write(content, &error)) {
-            std::fprintf(stderr, "mirelo_journalwrite: %s\n", qPrintable(error));
+        if (const mirelo::FileResult written = journal.Write(content); !written) {
+            std::fprintf(stderr, "mirelo_journalwrite: %s\n", qPrintable(written.error));
             return 1;
         }
         write.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);

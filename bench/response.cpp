@@ -99,7 +99,9 @@ int main(int argc, char* argv[])
     mirelo::ApplyAppLook(app);
     const int repetitions = std::max(argc > 1 ? std::atoi(argv[1]) : 300, 3);
 
-    ProgramWindows windows;
+    // The journal of the measured rows goes to a folder of its own, removed at the end.
+    QTemporaryDir state;
+    ProgramWindows windows(state.filePath(QStringLiteral("mirelo")));
     mirelo::TMainProg& main = windows.MainProg;
     main.show();
     if (!QTest::qWaitForWindowExposed(&main)) {

@@ -13,48 +13,48 @@ QString FileErrorText(int error)
     switch (error) {
     case EACCES:
     case EPERM:
-        return QStringLiteral("Zugriff verweigert");
+        return QStringLiteral("Der Zugriff wurde verweigert.");
     case ENAMETOOLONG:
-        return QStringLiteral("Dateiname zu lang");
+        return QStringLiteral("Der Dateiname ist zu lang.");
     case ENOSPC:
-        return QStringLiteral("Kein Speicherplatz mehr auf dem Gerät");
+        return QStringLiteral("Auf dem Laufwerk ist kein Speicherplatz mehr frei.");
     case EDQUOT:
-        return QStringLiteral("Der zugeteilte Speicherplatz ist aufgebraucht");
+        return QStringLiteral("Der zugeteilte Speicherplatz ist aufgebraucht.");
     case EROFS:
-        return QStringLiteral("Das Laufwerk ist schreibgeschützt");
+        return QStringLiteral("Das Laufwerk ist schreibgeschützt.");
     case ENOENT:
-        return QStringLiteral("Ordner nicht gefunden");
+        return QStringLiteral("Der Ordner wurde nicht gefunden.");
     case ENOTDIR:
-        return QStringLiteral("Ein Teil des Pfades ist kein Ordner");
+        return QStringLiteral("Ein Teil des Pfades ist kein Ordner.");
     case EISDIR:
-        return QStringLiteral("Unter diesem Namen gibt es bereits einen Ordner");
+        return QStringLiteral("Unter diesem Namen gibt es bereits einen Ordner.");
     case EFBIG:
-        return QStringLiteral("Die Datei wird zu groß");
+        return QStringLiteral("Die Datei wird zu groß.");
     case EIO:
-        return QStringLiteral("Ein-/Ausgabefehler des Geräts");
+        return QStringLiteral("Das Gerät meldet einen Ein-/Ausgabefehler.");
     case ELOOP:
-        return QStringLiteral("Zu viele symbolische Verknüpfungen im Pfad");
+        return QStringLiteral("Der Pfad enthält zu viele symbolische Verknüpfungen.");
     case EMFILE:
     case ENFILE:
-        return QStringLiteral("Zu viele geöffnete Dateien");
+        return QStringLiteral("Es sind zu viele Dateien geöffnet.");
     case ENOMEM:
-        return QStringLiteral("Nicht genug Arbeitsspeicher");
+        return QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
     case ETXTBSY:
     case EBUSY:
-        return QStringLiteral("Die Datei wird gerade benutzt");
+        return QStringLiteral("Die Datei wird gerade benutzt.");
     case EEXIST:
-        return QStringLiteral("Die Datei gibt es bereits");
+        return QStringLiteral("Die Datei gibt es bereits.");
     case EINVAL:
-        return QStringLiteral("Der Dateiname ist auf diesem Laufwerk nicht erlaubt");
+        return QStringLiteral("Der Dateiname ist auf diesem Laufwerk nicht erlaubt.");
     case ENXIO:
     case ENODEV:
-        return QStringLiteral("Gerät nicht gefunden");
+        return QStringLiteral("Das Gerät wurde nicht gefunden.");
     case EXDEV:
-        return QStringLiteral("Die Datei liegt auf einem anderen Laufwerk");
+        return QStringLiteral("Die Datei liegt auf einem anderen Laufwerk.");
     case ESTALE:
-        return QStringLiteral("Die Verbindung zum Netzlaufwerk ist veraltet");
+        return QStringLiteral("Die Verbindung zum Netzlaufwerk ist veraltet.");
     default:
-        return QStringLiteral("Fehler beim Schreiben der Datei (Fehlernummer %1)").arg(error);
+        return QStringLiteral("Das System meldet einen Fehler mit der Nummer %1.").arg(error);
     }
 }
 

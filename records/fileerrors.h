@@ -8,12 +8,13 @@
 namespace mirelo
 {
 
-// A short German text for the system error number `error` (an errno value), e.g.
-//   FileErrorText(EACCES)       == "Zugriff verweigert"
-//   FileErrorText(ENAMETOOLONG) == "Dateiname zu lang"
-// The system's own texts are English on many desktops and are never used. A number without
-// a text of its own gets a general one that still names the number, so that it can be looked
-// up: "Fehler beim Schreiben der Datei (Fehlernummer 71)".
+// A German sentence for the system error number `error` (an errno value), e.g.
+//   FileErrorText(EACCES)       == "Der Zugriff wurde verweigert."
+//   FileErrorText(ENAMETOOLONG) == "Der Dateiname ist zu lang."
+// Every text is one whole sentence with its full stop, so that texts can follow one another.
+// The system's own texts are English on many desktops and are never used. A number without a
+// text of its own gets a general one that still names the number, so that it can be looked
+// up: "Das System meldet einen Fehler mit der Nummer 71."
 QString FileErrorText(int error);
 
 } // namespace mirelo

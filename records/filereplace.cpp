@@ -4,6 +4,7 @@
 #include "filereplace.h"
 
 #include "fileerrors.h"
+#include "filereplace_p.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -49,9 +50,29 @@ private:
     int fd_;
 };
 
-FileReplaceResult Failed(int error)
+FileResult Failed(int error)
 {
-    return {false, FileErrorText(error)};
+    return FileResult::Failure(FileErrorText(error));
+}
+
+// Makes a finished rename durable: the folder's entry is on the disk. Answers 0 or the error
+// number; a file system that cannot sync a folder (EINVAL) has nothing to sync.
+int SyncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    Fd dir(fd);
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        return errno;
+    return dir.close() == 0 ? 0 : EIO;
+}
+
+int SyncFile(int fd, Durability durability)
+{
+    if (durability == Durability::PowerCut && ::fsync(fd) != 0)
+        return errno;
+    return 0;
 }
 
 // Writes `size` bytes at `offset`, going on after short writes. Answers 0 or the error
@@ -111,26 +132,50 @@ QByteArray FolderOf(const QByteArray& path)
 
 enum class Atomic { Done, Failed, NotPossible };
 
-// Writes `bytes` to a new file in `folder` and renames it to `target`. With `old`, the new
-// file takes the old one's mode and group; when the group cannot be given, nothing is
-// changed and the answer is NotPossible.
-Atomic ReplaceByRename(const QByteArray& target, const QByteArray& folder, const QByteArray& bytes,
-                       const struct stat* old, int& error)
+// Creates the temporary file for `target`: under `options.temporaryPath` (whatever was left
+// there removed first), or under a hidden name of its own in `folder`. Exclusive creation
+// follows no link and opens nothing that is there already. Answers the descriptor or -1 with
+// the error in `error`.
+int CreateTemporary(const QByteArray& folder, const FileWriteOptions& options, mode_t mode,
+                    QByteArray& temporary, int& error)
 {
-    QByteArray temporary;
-    int fd = -1;
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    if (!options.temporaryPath.isEmpty()) {
+        temporary = QFile::encodeName(options.temporaryPath);
+        if (::unlink(temporary.constData()) != 0 && errno != ENOENT) {
+            error = errno;
+            return -1;
+        }
+        const int fd = ::open(temporary.constData(), kFlags, mode);
+        if (fd < 0)
+            error = errno;
+        return fd;
+    }
     // A short name of our own: the target's name plus a suffix could pass the name limit.
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = folder + "/.mirelo-" +
                     QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
+        const int fd = ::open(temporary.constData(), kFlags, mode);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST)
             break;
     }
-    if (fd < 0) {
-        error = errno;
+    error = errno;
+    return -1;
+}
+
+// Writes `bytes` to a new file and renames it to `target`. With `old`, the new file takes the
+// old one's mode and group; when the group cannot be given, nothing is changed and the answer
+// is NotPossible.
+Atomic ReplaceByRename(const QByteArray& target, const QByteArray& folder, const QByteArray& bytes,
+                       const struct stat* old, const FileWriteOptions& options, int& error)
+{
+    QByteArray temporary;
+    const mode_t mode = old != nullptr ? (old->st_mode & 0777) : options.newFileMode;
+    const int fd = CreateTemporary(folder, options, mode, temporary, error);
+    if (fd < 0)
         return Atomic::Failed;
-    }
     Fd file(fd);
     const auto giveUp = [&](int e, Atomic answer) {
         error = e;
@@ -151,8 +196,8 @@ Atomic ReplaceByRename(const QByteArray& target, const QByteArray& folder, const
     }
     if (const int e = WriteAt(fd, bytes.constData(), bytes.size(), 0))
         return giveUp(e, Atomic::Failed);
-    if (::fsync(fd) != 0)
-        return giveUp(errno, Atomic::Failed);
+    if (const int e = SyncFile(fd, options.durability))
+        return giveUp(e, Atomic::Failed);
     if (const int e = file.close()) {
         ::unlink(temporary.constData());
         error = e;
@@ -163,11 +208,17 @@ Atomic ReplaceByRename(const QByteArray& target, const QByteArray& folder, const
         ::unlink(temporary.constData());
         return Atomic::Failed;
     }
+    if (options.durability == Durability::PowerCut) {
+        if (const int e = SyncFolder(folder)) {
+            error = e;
+            return Atomic::Failed;
+        }
+    }
     return Atomic::Done;
 }
 
-FileReplaceResult RewriteInPlace(const QByteArray& target, const QByteArray& bytes,
-                                 const FileReplaceFault& fault)
+FileResult RewriteInPlace(const QByteArray& target, const QByteArray& bytes,
+                          const FileWriteOptions& options, const FileReplaceFault& fault)
 {
     Fd file(::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0)
@@ -191,26 +242,29 @@ FileReplaceResult RewriteInPlace(const QByteArray& target, const QByteArray& byt
         WriteAt(file.get(), bytes.constData(), bytes.size(), 0, fault.inPlaceWriteFailsAfter);
     if (error == 0 && ::ftruncate(file.get(), bytes.size()) != 0)
         error = errno;
-    if (error == 0 && ::fsync(file.get()) != 0)
-        error = errno;
+    if (error == 0)
+        error = SyncFile(file.get(), options.durability);
     if (error == 0) {
         if (const int e = file.close())
             return Failed(e);
-        return {true, {}};
+        return FileResult::Success();
     }
 
     const bool restored = WriteAt(file.get(), old.constData(), old.size(), 0) == 0 &&
-                          ::ftruncate(file.get(), old.size()) == 0 && ::fsync(file.get()) == 0;
-    return {false, FileErrorText(error) +
-                       (restored ? QStringLiteral(". Die Datei hat wieder ihren alten Inhalt.")
-                                 : QStringLiteral(". Der alte Inhalt der Datei konnte nicht "
-                                                  "wiederhergestellt werden."))};
+                          ::ftruncate(file.get(), old.size()) == 0 &&
+                          SyncFile(file.get(), options.durability) == 0;
+    return FileResult::Failure(
+        FileErrorText(error) +
+        (restored ? QStringLiteral(" Die Datei hat wieder ihren alten Inhalt.")
+                  : QStringLiteral(" Der alte Inhalt der Datei konnte nicht wiederhergestellt "
+                                   "werden.")));
 }
 
 } // namespace
 
-FileReplaceResult WriteFileReplacing(const QString& path, const QByteArray& bytes,
-                                     const FileReplaceFault& fault)
+FileResult WriteFileReplacingWithFault(const QString& path, const QByteArray& bytes,
+                                       const FileWriteOptions& options,
+                                       const FileReplaceFault& fault)
 {
     QByteArray target = QFile::encodeName(path);
     if (target.isEmpty())
@@ -218,28 +272,36 @@ FileReplaceResult WriteFileReplacing(const QString& path, const QByteArray& byte
 
     struct stat info {
     };
-    if (::lstat(target.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char* resolved = ::realpath(target.constData(), nullptr);
-        if (resolved == nullptr)
-            return Failed(errno);
-        target = resolved;
-        std::free(resolved);
+    bool exists = ::lstat(target.constData(), &info) == 0;
+    if (!exists && errno != ENOENT)
+        return Failed(errno);
+    if (exists && S_ISLNK(info.st_mode)) {
+        if (options.followLink) {
+            char* resolved = ::realpath(target.constData(), nullptr);
+            if (resolved == nullptr)
+                return Failed(errno);
+            target = resolved;
+            std::free(resolved);
+            exists = ::stat(target.constData(), &info) == 0;
+            if (!exists && errno != ENOENT)
+                return Failed(errno);
+        } else {
+            exists = false; // the link itself is replaced
+        }
     }
     const QByteArray folder = FolderOf(target);
 
-    if (::stat(target.constData(), &info) != 0) {
-        if (errno != ENOENT)
-            return Failed(errno);
+    if (!exists) {
         int error = 0;
-        if (ReplaceByRename(target, folder, bytes, nullptr, error) == Atomic::Done)
-            return {true, {}};
+        if (ReplaceByRename(target, folder, bytes, nullptr, options, error) == Atomic::Done)
+            return FileResult::Success();
         return Failed(error);
     }
     if (S_ISDIR(info.st_mode))
         return Failed(EISDIR);
     if (!S_ISREG(info.st_mode))
-        return {false, QStringLiteral("Unter diesem Namen gibt es bereits etwas anderes als "
-                                      "eine gewöhnliche Datei")};
+        return FileResult::Failure(QStringLiteral(
+            "Unter diesem Namen gibt es bereits etwas anderes als eine gewöhnliche Datei."));
     // A file write-protected by its mode stays protected, even where the folder would allow
     // replacing it.
     if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
@@ -250,16 +312,22 @@ FileReplaceResult WriteFileReplacing(const QString& path, const QByteArray& byte
         ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
     if (renameKeepsIdentity) {
         int error = 0;
-        switch (ReplaceByRename(target, folder, bytes, &info, error)) {
+        switch (ReplaceByRename(target, folder, bytes, &info, options, error)) {
         case Atomic::Done:
-            return {true, {}};
+            return FileResult::Success();
         case Atomic::Failed:
             return Failed(error);
         case Atomic::NotPossible:
             break;
         }
     }
-    return RewriteInPlace(target, bytes, fault);
+    return RewriteInPlace(target, bytes, options, fault);
+}
+
+FileResult WriteFileReplacing(const QString& path, const QByteArray& bytes,
+                              const FileWriteOptions& options)
+{
+    return WriteFileReplacingWithFault(path, bytes, options, FileReplaceFault{});
 }
 
 } // namespace mirelo

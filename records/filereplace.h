@@ -1,32 +1,56 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writing a whole file so that an existing file keeps what makes it the user's file: its
-// owner, group, mode and hard links.
+// The program's one way to write a file: the whole content at once, put in place atomically,
+// so that an existing file keeps what makes it the user's file (its owner, group, mode and
+// hard links), as durable as the caller asks. The export and the journal both write this way.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
+#include <sys/types.h>
+
 namespace mirelo
 {
 
-struct FileReplaceResult {
+// The answer of a file operation of the data layer.
+struct FileResult {
     bool ok = false;
-    QString error; // German, for the user; empty on success
+    QString error; // German whole sentences, for the user; empty on success
+
+    explicit operator bool() const { return ok; }
+    static FileResult Success() { return {true, {}}; }
+    static FileResult Failure(QString error) { return {false, std::move(error)}; }
 };
 
-// For tests: makes a step fail that the system does not let fail on purpose.
-struct FileReplaceFault {
-    // The rewrite of an existing file in place fails with EIO once this many bytes of the new
-    // content are written; -1 for never.
-    qint64 inPlaceWriteFailsAfter = -1;
+// How much a finished write must survive.
+enum class Durability {
+    // The content is handed to the system: a crash or a kill of the program loses nothing.
+    ProgramEnd,
+    // The content and the file's name are on the disk when the call returns (the file and its
+    // folder are synced): a power cut loses nothing either.
+    PowerCut,
 };
 
-// Makes the file at `path` hold exactly `bytes`. A symbolic link stays a link; the file it
-// points to is written.
+struct FileWriteOptions {
+    Durability durability = Durability::PowerCut;
+    // The mode of a file that does not exist yet (the process's umask applies); an existing
+    // file keeps its own.
+    mode_t newFileMode = 0666;
+    // Where the new content is written before it takes the file's name: empty for a hidden
+    // name of its own in the file's folder. A file left under the given name is removed
+    // first; either way the temporary file is created anew and exclusively, so that nothing
+    // planted under its name (a link, a pipe) is followed or written.
+    QString temporaryPath;
+    // A symbolic link in the file's place: followed, so that the file it points to is written
+    // and the link stays a link; or, when false, replaced by the file.
+    bool followLink = true;
+};
+
+// Makes the file at `path` hold exactly `bytes`.
 //
 // - A new file is written under a temporary name in its folder and renamed into place, so
-//   that it appears complete or not at all. Its mode follows the process's umask.
+//   that it appears complete or not at all.
 // - An existing file that the process owns, with one link, in a folder it may write, is
 //   replaced the same way; the new file gets the old one's mode and group. A failure leaves
 //   the old file as it was.
@@ -38,8 +62,9 @@ struct FileReplaceFault {
 // - A file the process may not write (its mode or owner forbid it) is refused, as are
 //   folders and special files.
 //
-// Every error is German text for the user (see FileErrorText).
-[[nodiscard]] FileReplaceResult WriteFileReplacing(const QString& path, const QByteArray& bytes,
-                                                   const FileReplaceFault& fault = {});
+// Every error is German text for the user (see FileErrorText), for example
+//   "Die Datei wird zu groß."
+[[nodiscard]] FileResult WriteFileReplacing(const QString& path, const QByteArray& bytes,
+                                            const FileWriteOptions& options = {});
 
 } // namespace mirelo

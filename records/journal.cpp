@@ -3,6 +3,8 @@
 
 #include "journal.h"
 
+#include "fileerrors.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -12,10 +14,10 @@
 #include <QJsonObject>
 #include <QLockFile>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace mirelo
 {
@@ -66,6 +68,29 @@ std::unique_ptr<QLockFile> HeldLock(const QString& journalPath)
     // that program has been running.
     lock->setStaleLockTime(0);
     return lock;
+}
+
+// Creates `folder` and the folders above it that are missing. Answers 0 or the error number.
+int MakeFolder(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
+    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
+        const QByteArray part = slash < 0 ? path : path.left(slash);
+        if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST)
+            return errno;
+        if (slash < 0)
+            break;
+    }
+    struct stat info {
+    };
+    if (::stat(path.constData(), &info) != 0)
+        return errno;
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
 }
 
 } // namespace
@@ -148,13 +173,12 @@ SessionJournal::SessionJournal(QString folder) : folder_(std::move(folder)) {}
 
 SessionJournal::~SessionJournal() = default;
 
-bool SessionJournal::Open(QString* error)
+FileResult SessionJournal::Open()
 {
-    if (!QDir().mkpath(folder_)) {
-        *error = QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden.")
-                     .arg(QDir::toNativeSeparators(folder_));
-        return false;
-    }
+    if (const int error = MakeFolder(folder_))
+        return FileResult::Failure(
+            QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden. ").arg(Native(folder_)) +
+            FileErrorText(error));
     // A name no other program uses: its process id is unique among the running programs, and
     // the time tells it apart from journals an earlier program of the same id left behind.
     const QString stem = folder_ + u'/' + kPrefix +
@@ -164,47 +188,37 @@ bool SessionJournal::Open(QString* error)
     for (int n = 2; QFile::exists(path) || QFile::exists(path + kLockSuffix); ++n)
         path = stem + u'-' + QString::number(n) + kSuffix;
     auto lock = HeldLock(path);
+    errno = 0;
     if (!lock->tryLock(0)) {
-        *error = QStringLiteral("Die Sperrdatei „%1“ kann nicht angelegt werden.")
-                     .arg(QDir::toNativeSeparators(path + kLockSuffix));
-        return false;
+        const int error = lock->error() == QLockFile::PermissionError ? EACCES : errno;
+        return FileResult::Failure(
+            QStringLiteral("Die Sperrdatei „%1“ kann nicht angelegt werden. ")
+                .arg(Native(path + kLockSuffix)) +
+            FileErrorText(error != 0 ? error : EIO));
     }
     lock_ = std::move(lock);
     path_ = path;
-    return true;
+    return FileResult::Success();
 }
 
-bool SessionJournal::Write(const QByteArray& bytes, QString* error)
+FileResult SessionJournal::Write(const QByteArray& bytes)
 {
-    QString ignored;
-    if (error == nullptr)
-        error = &ignored;
-    if (!lock_ && !Open(error))
-        return false;
-    // Atomic: the new content goes to a file of its own, which then takes the journal's name
-    // in one step; whoever reads the journal sees the old or the new content, never a part.
-    // Unlike QSaveFile this does not wait for the disk (fsync), which would cost several
-    // milliseconds per change: a crash or a killed program loses nothing by it, and the file
-    // systems' own ordering of a replacing rename (ext4, XFS, Btrfs) covers a power cut; should
-    // one still leave a broken journal behind, the next start sets it aside and says so.
-    const QString temporary = path_ + QStringLiteral(".new");
-    QFile file(temporary);
-    QString problem;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
-        file.write(bytes) != bytes.size()) {
-        problem = file.errorString();
-    } else {
-        file.close();
-        if (std::rename(QFile::encodeName(temporary).constData(),
-                        QFile::encodeName(path_).constData()) == 0)
-            return true;
-        problem = QString::fromLocal8Bit(std::strerror(errno));
+    if (!lock_) {
+        if (FileResult opened = Open(); !opened)
+            return opened;
     }
-    file.close();
-    QFile::remove(temporary);
-    *error = QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")
-                 .arg(QDir::toNativeSeparators(path_), problem);
-    return false;
+    // The new content goes to "<journal>.new", which then takes the journal's name in one
+    // step: whoever reads the journal sees the old or the new content, never a part.
+    FileWriteOptions options;
+    options.durability = Durability::ProgramEnd;
+    options.temporaryPath = path_ + QStringLiteral(".new");
+    options.followLink = false;
+    const FileResult written = WriteFileReplacing(path_, bytes, options);
+    if (written)
+        return written;
+    return FileResult::Failure(
+        QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden. ").arg(Native(path_)) +
+        written.error);
 }
 
 void SessionJournal::Remove()

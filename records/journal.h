@@ -31,6 +31,7 @@
 // Members a reader does not know are ignored.
 #pragma once
 
+#include "filereplace.h"
 #include "tabrecord.h"
 
 #include <QByteArray>
@@ -72,17 +73,18 @@ public:
     SessionJournal(const SessionJournal&) = delete;
     SessionJournal& operator=(const SessionJournal&) = delete;
 
-    // Replaces the journal's content with `bytes`, atomically: the file holds either the old
-    // or the new content, never a part. The first call creates the folder, takes the lock and
-    // picks the file name. Answers false with the reason in `error` when it fails.
-    bool Write(const QByteArray& bytes, QString* error);
+    // Replaces the journal's content with `bytes`, atomically (WriteFileReplacing, through
+    // "<journal>.new"): the file holds either the old or the new content, never a part. The
+    // first call creates the folder, takes the lock and picks the file name. A failure says
+    // why in German sentences.
+    [[nodiscard]] FileResult Write(const QByteArray& bytes);
     // Removes the file and its lock: the orderly end of the program.
     void Remove();
     // The file written to; empty before the first successful Write.
     QString FilePath() const { return path_; }
 
 private:
-    bool Open(QString* error);
+    FileResult Open();
 
     QString folder_;
     QString path_;

@@ -4,8 +4,8 @@
 #include "tabelle.h"
 
 #include "buttonkeys.h"
-#include "fonts.h"
 #include "filereplace.h"
+#include "fonts.h"
 #include "recordmodel.h"
 #include "tablecopy.h"
 #include "tablemodes.h"
@@ -40,11 +40,11 @@ ExportStamp CurrentStamp()
 
 } // namespace
 
-TFTabelle::TFTabelle(QWidget* parent)
+TFTabelle::TFTabelle(TRecordModel& model, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::TFTabelle>()), model_(new TRecordModel(this)),
+      ui(std::make_unique<Ui::TFTabelle>()), model_(&model),
       fileNames_(std::make_unique<DialogFileNameProvider>()), stampSource_(&CurrentStamp)
 {
     ui->setupUi(this);
@@ -73,6 +73,11 @@ TFTabelle::TFTabelle(QWidget* parent)
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     connect(model_, &TRecordModel::recordsChanged, this, &TFTabelle::recordsChanged);
+    // Records put back from an earlier session, through this window or the model itself.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        selectRow(0);
+        emit recordsRestored();
+    });
     // Ctrl+C and the grid's context menu copy rows with the header row.
     new TableCopy(ui->STabelle, [this] { return RecordCount(); });
 
@@ -116,8 +121,6 @@ const TRecordStore& TFTabelle::Records() const
 void TFTabelle::RestoreRecords(const TRecordStore& store)
 {
     model_->ReplaceRecords(store);
-    selectRow(0);
-    emit recordsRestored();
 }
 
 void TFTabelle::showEvent(QShowEvent* event)
@@ -185,7 +188,9 @@ bool TFTabelle::ExportHtml(const QString& fileName)
     QBuffer buffer(&html);
     buffer.open(QIODevice::WriteOnly);
     WriteHtmlTable(buffer, page, model_->Records());
-    const FileReplaceResult written = WriteFileReplacing(fileName, html);
+    // Durable like every file the program writes: once the window says it is saved, a power cut
+    // does not take the page back.
+    const FileResult written = WriteFileReplacing(fileName, html);
     if (written.ok) {
         model_->MarkExported();
         hide();

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The result table window: one instance for the invariance checks, one for the
-// classifications. It keeps the records of its kind while the program runs (in its record
-// model), shows them in a grid below a fixed header row, deletes selected rows and exports the
-// table as an HTML page.
+// classifications. It is given the record model it shows (the model lives longer than the
+// window), shows the records in a grid below a fixed header row, deletes selected rows and
+// exports the table as an HTML page.
 #pragma once
 
 #include "filenameprovider.h"
@@ -31,7 +31,8 @@ class TFTabelle : public QWidget
     Q_OBJECT
 
 public:
-    explicit TFTabelle(QWidget* parent = nullptr);
+    // `model` holds the records the window shows; it must outlive the window.
+    explicit TFTabelle(TRecordModel& model, QWidget* parent = nullptr);
     ~TFTabelle() override;
 
     // Mode 0 makes the invariance table, mode 1 the classification table: title, header texts
@@ -46,7 +47,7 @@ public:
     const TRecordStore& Records() const;
 
     // Puts back the records of an earlier session, with what its last export held; replaces
-    // the records there are.
+    // the records there are. The same happens when the model's records are replaced directly.
     void RestoreRecords(const TRecordStore& store);
 
     // Writes the table to `fileName` as an HTML page and hides the window. The page is put in
@@ -65,7 +66,7 @@ public:
 signals:
     // After every add, delete, successful export and restore.
     void recordsChanged();
-    // After RestoreRecords.
+    // After the model's records were replaced (RestoreRecords).
     void recordsRestored();
 
 protected:

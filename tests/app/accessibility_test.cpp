@@ -117,7 +117,7 @@ private:
 
 void AccessibilityTest::init()
 {
-    windows = new ProgramWindows;
+    windows = new ProgramWindows(TestJournalFolder());
 }
 
 void AccessibilityTest::cleanup()

@@ -53,7 +53,7 @@ private:
 
 void ClassificationTest::init()
 {
-    windows = new ProgramWindows;
+    windows = new ProgramWindows(TestJournalFolder());
     window = &windows->MainProg;
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));

@@ -55,7 +55,7 @@ private:
 
 void FieldInputTest::init()
 {
-    windows = new ProgramWindows;
+    windows = new ProgramWindows(TestJournalFolder());
     window = &windows->MainProg;
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));

@@ -50,7 +50,7 @@ private:
 
 void KeyboardTest::init()
 {
-    windows = new ProgramWindows;
+    windows = new ProgramWindows(TestJournalFolder());
     window = &windows->MainProg;
     info = &windows->FInfo;
     window->show();

@@ -55,7 +55,7 @@ private:
 
 void LookTest::init()
 {
-    windows = new ProgramWindows;
+    windows = new ProgramWindows(TestJournalFolder());
     windows->MainProg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&windows->MainProg));
 }

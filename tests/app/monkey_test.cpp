@@ -578,7 +578,8 @@ private:
     Monkey* monkey_;
 };
 
-Monkey::Monkey(quint64 seed, const QString& folder) : rng_(seed), seed_(seed), folder_(folder)
+Monkey::Monkey(quint64 seed, const QString& folder)
+    : rng_(seed), seed_(seed), folder_(folder), windows_(TestJournalFolder())
 {
     trace_ = qEnvironmentVariableIntValue("MIRELO_MONKEY_TRACE") != 0;
     for (const KeyStroke& key : keys_) {
@@ -1510,7 +1511,7 @@ void MonkeyTest::spinFieldDropsEveryOtherCharacter()
     QFETCH(QString, field);
     QFETCH(bool, composed);
     QFETCH(QString, character);
-    ProgramWindows windows;
+    ProgramWindows windows(TestJournalFolder());
     TMainProg& main = windows.MainProg;
     main.show();
     QCoreApplication::processEvents();

@@ -36,7 +36,7 @@ private:
 
 void SecondaryWindowsTest::init()
 {
-    windows = new ProgramWindows;
+    windows = new ProgramWindows(TestJournalFolder());
     windows->MainProg.show();
     QVERIFY(QTest::qWaitForWindowActive(&windows->MainProg));
 }

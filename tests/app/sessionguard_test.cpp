@@ -7,6 +7,7 @@
 #include "mireloapplication.h"
 #include "platform.h"
 #include "programwindows.h"
+#include "resulttables.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -94,9 +95,8 @@ mirelo::TTabRecord Row(const QString& name)
 void LeaveJournal(const QString& folder, const QByteArray& bytes)
 {
     mirelo::SessionJournal journal(folder);
-    QString error;
-    if (!journal.Write(bytes, &error)) {
-        qFatal("cannot leave a journal: %s", qPrintable(error));
+    if (const mirelo::FileResult written = journal.Write(bytes); !written) {
+        qFatal("cannot leave a journal: %s", qPrintable(written.error));
     }
 }
 
@@ -126,6 +126,7 @@ private slots:
     void unreadableJournalsAreSetAside();
     void nothingToRestoreWritesNothing();
     void unwritableFolderReportedOnce();
+    void guardNeedsNoTablesOrWindows();
 
 private:
     void makeWindows();
@@ -134,24 +135,32 @@ private:
     QString folder() const { return state->filePath(QStringLiteral("mirelo")); }
 
     std::unique_ptr<QTemporaryDir> state;
+    std::unique_ptr<QTemporaryDir> elsewhere;
     std::unique_ptr<ProgramWindows> windows;
 };
 
 void SessionGuardTest::init()
 {
     state = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_STATE_HOME", state->path().toUtf8());
+    // The folder the program is given is the only one it writes to: a journal in the state
+    // folder of the environment would be a fault.
+    elsewhere = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_STATE_HOME", elsewhere->path().toUtf8());
 }
 
 void SessionGuardTest::cleanup()
 {
     windows.reset();
+    QVERIFY2(
+        QDir(elsewhere->path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        "the program wrote into XDG_STATE_HOME instead of the folder it was given");
+    elsewhere.reset();
     state.reset();
 }
 
 void SessionGuardTest::makeWindows()
 {
-    windows = std::make_unique<ProgramWindows>();
+    windows = std::make_unique<ProgramWindows>(folder());
     windows->MainProg.show();
     QVERIFY(QTest::qWaitForWindowActive(&windows->MainProg));
 }
@@ -313,7 +322,7 @@ void SessionGuardTest::journalFollowsEveryChange()
     makeWindows();
     QCOMPARE(JournalFiles(folder()), QStringList{}); // nothing written before a change
     auto journal = [this] {
-        QFile file(windows->Guard.JournalPath());
+        QFile file(windows->Tables.JournalPath());
         return file.open(QIODevice::ReadOnly) ? mirelo::ReadJournal(file.readAll()).tables
                                               : std::nullopt;
     };
@@ -333,7 +342,7 @@ void SessionGuardTest::journalFollowsEveryChange()
     QCOMPARE(journal()->at(0).RecordCount(), 1);
     QCOMPARE(journal()->at(0).DeletedSinceExport(), 1);
     QCOMPARE(JournalFiles(folder()).size(), 1);
-    QVERIFY(QFile::exists(windows->Guard.JournalPath() + QStringLiteral(".lock")));
+    QVERIFY(QFile::exists(windows->Tables.JournalPath() + QStringLiteral(".lock")));
 }
 
 void SessionGuardTest::restore_data()
@@ -475,6 +484,26 @@ void SessionGuardTest::unwritableFolderReportedOnce()
     QCoreApplication::processEvents();
     QCOMPARE(box.seen.size(), 1); // once only; the program goes on
     QCOMPARE(windows->FTabelle.RecordCount(), 2);
+}
+
+void SessionGuardTest::guardNeedsNoTablesOrWindows()
+{
+    // The guard hangs on the data, not on the windows, and holds neither: whatever goes first,
+    // nothing reaches into an object that is gone.
+    auto tables = std::make_unique<mirelo::ResultTables>(folder());
+    auto window = std::make_unique<QWidget>();
+    mirelo::TFTabelle table(tables->Invariance());
+    auto guard = std::make_unique<mirelo::SessionGuard>(*tables, window.get());
+    QVERIFY(tables->Invariance().AddRecord(Row(QStringLiteral("A"))));
+    QCOMPARE(table.RecordCount(), 1); // the window shows the model it was given
+    const QString journal = tables->JournalPath();
+    window.reset();
+    tables.reset(); // the data ends first: its unexported row stays in the journal
+    QVERIFY(QFile::exists(journal));
+    QVERIFY(guard->MayQuit());
+    guard->OfferRestore();
+    guard.reset();
+    QVERIFY(QFile::exists(journal));
 }
 
 int main(int argc, char** argv)

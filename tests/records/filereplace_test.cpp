@@ -4,6 +4,7 @@
 // texts of the errors.
 #include "fileerrors.h"
 #include "filereplace.h"
+#include "filereplace_p.h"
 #include "filesizelimit.h"
 
 #include <QDir>
@@ -117,20 +118,19 @@ void FileReplaceTest::errorTexts_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("EACCES") << EACCES << "Zugriff verweigert";
-    QTest::newRow("EPERM") << EPERM << "Zugriff verweigert";
-    QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << "Dateiname zu lang";
-    QTest::newRow("ENOSPC") << ENOSPC << "Kein Speicherplatz mehr auf dem Gerät";
-    QTest::newRow("EROFS") << EROFS << "Das Laufwerk ist schreibgeschützt";
-    QTest::newRow("ENOENT") << ENOENT << "Ordner nicht gefunden";
-    QTest::newRow("EISDIR") << EISDIR << "Unter diesem Namen gibt es bereits einen Ordner";
-    QTest::newRow("EFBIG") << EFBIG << "Die Datei wird zu groß";
+    QTest::newRow("EACCES") << EACCES << "Der Zugriff wurde verweigert.";
+    QTest::newRow("EPERM") << EPERM << "Der Zugriff wurde verweigert.";
+    QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << "Der Dateiname ist zu lang.";
+    QTest::newRow("ENOSPC") << ENOSPC << "Auf dem Laufwerk ist kein Speicherplatz mehr frei.";
+    QTest::newRow("EROFS") << EROFS << "Das Laufwerk ist schreibgeschützt.";
+    QTest::newRow("ENOENT") << ENOENT << "Der Ordner wurde nicht gefunden.";
+    QTest::newRow("EISDIR") << EISDIR << "Unter diesem Namen gibt es bereits einen Ordner.";
+    QTest::newRow("EFBIG") << EFBIG << "Die Datei wird zu groß.";
     QTest::newRow("unknown number named")
-        << 9999 << "Fehler beim Schreiben der Datei (Fehlernummer 9999)";
-    QTest::newRow("EPROTO falls back") << EPROTO
-                                       << QStringLiteral("Fehler beim Schreiben der Datei "
-                                                         "(Fehlernummer %1)")
-                                              .arg(EPROTO);
+        << 9999 << "Das System meldet einen Fehler mit der Nummer 9999.";
+    QTest::newRow("EPROTO falls back")
+        << EPROTO
+        << QStringLiteral("Das System meldet einen Fehler mit der Nummer %1.").arg(EPROTO);
 }
 
 void FileReplaceTest::errorTexts()
@@ -140,13 +140,16 @@ void FileReplaceTest::errorTexts()
     QCOMPARE(FileErrorText(error), text);
 }
 
-// Whatever the number, the text is our own, never the C library's (English) one.
+// Whatever the number, the text is our own, never the C library's (English) one, and one whole
+// sentence: it starts with a capital letter, ends with a full stop and holds no other.
 void FileReplaceTest::noErrorShowsTheSystemText()
 {
     for (int error = 1; error < 134; ++error) {
         const QString text = FileErrorText(error);
         QVERIFY(!text.isEmpty());
         QVERIFY2(text != QString::fromLocal8Bit(std::strerror(error)), qPrintable(text));
+        QVERIFY2(text.front().isUpper(), qPrintable(text));
+        QVERIFY2(text.endsWith(u'.') && text.count(QStringLiteral(". ")) == 0, qPrintable(text));
     }
 }
 
@@ -154,7 +157,7 @@ void FileReplaceTest::newFileFollowsUmask()
 {
     const mode_t oldMask = ::umask(027);
     const QString target = dir->filePath(QStringLiteral("neu.htm"));
-    const FileReplaceResult result = WriteFileReplacing(target, kNewBytes);
+    const FileResult result = WriteFileReplacing(target, kNewBytes);
     ::umask(oldMask);
 
     QVERIFY2(result.ok, qPrintable(result.error));
@@ -210,7 +213,7 @@ void FileReplaceTest::existingFileKeepsIdentity()
     entries.sort();
     const Identity before = IdentityOf(file);
 
-    const FileReplaceResult result = WriteFileReplacing(target, kNewBytes);
+    const FileResult result = WriteFileReplacing(target, kNewBytes);
 
     QVERIFY2(result.ok, qPrintable(result.error));
     QVERIFY(result.error.isEmpty());
@@ -244,15 +247,16 @@ void FileReplaceTest::failuresLeaveTheOldFile_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("target is a folder")
-        << int(Failure::TargetIsFolder) << "Unter diesem Namen gibt es bereits einen Ordner";
-    QTest::newRow("folder missing") << int(Failure::FolderMissing) << "Ordner nicht gefunden";
+        << int(Failure::TargetIsFolder) << "Unter diesem Namen gibt es bereits einen Ordner.";
+    QTest::newRow("folder missing")
+        << int(Failure::FolderMissing) << "Der Ordner wurde nicht gefunden.";
     QTest::newRow("parent is a file")
-        << int(Failure::ParentIsFile) << "Ein Teil des Pfades ist kein Ordner";
-    QTest::newRow("name too long") << int(Failure::NameTooLong) << "Dateiname zu lang";
+        << int(Failure::ParentIsFile) << "Ein Teil des Pfades ist kein Ordner.";
+    QTest::newRow("name too long") << int(Failure::NameTooLong) << "Der Dateiname ist zu lang.";
     QTest::newRow("size limit, own file")
-        << int(Failure::SizeLimitRename) << "Die Datei wird zu groß";
+        << int(Failure::SizeLimitRename) << "Die Datei wird zu groß.";
     QTest::newRow("size limit, file with a second link")
-        << int(Failure::SizeLimitInPlace) << "Die Datei wird zu groß";
+        << int(Failure::SizeLimitInPlace) << "Die Datei wird zu groß.";
 }
 
 void FileReplaceTest::failuresLeaveTheOldFile()
@@ -289,7 +293,7 @@ void FileReplaceTest::failuresLeaveTheOldFile()
     const bool existed = QFileInfo(target).isFile();
     const ino_t inode = existed ? IdentityOf(target).inode : 0;
 
-    FileReplaceResult result;
+    FileResult result;
     {
         FileSizeLimit limit(200); // the new page has more than 1000 bytes
         result = WriteFileReplacing(target, kNewBytes);
@@ -331,12 +335,12 @@ void FileReplaceTest::failedRewriteRestoresOldBytes()
 
     FileReplaceFault fault;
     fault.inPlaceWriteFailsAfter = failAfter;
-    const FileReplaceResult result = WriteFileReplacing(target, kNewBytes, fault);
+    const FileResult result = WriteFileReplacingWithFault(target, kNewBytes, {}, fault);
 
     QVERIFY(!result.ok);
     QCOMPARE(result.error,
-             QStringLiteral("Ein-/Ausgabefehler des Geräts. Die Datei hat wieder ihren alten "
-                            "Inhalt."));
+             QStringLiteral("Das Gerät meldet einen Ein-/Ausgabefehler. Die Datei hat wieder "
+                            "ihren alten Inhalt."));
     QCOMPARE(ReadAll(target), oldBytes);
     QCOMPARE(ReadAll(secondLink), oldBytes);
     QCOMPARE(IdentityOf(target).inode, before.inode);
@@ -351,10 +355,10 @@ void FileReplaceTest::writeProtectedFileRefused()
     const QString target = dir->filePath(QStringLiteral("bericht.htm"));
     WriteFile(target, kOldBytes, 0444);
 
-    const FileReplaceResult result = WriteFileReplacing(target, kNewBytes);
+    const FileResult result = WriteFileReplacing(target, kNewBytes);
 
     QVERIFY(!result.ok);
-    QCOMPARE(result.error, QStringLiteral("Zugriff verweigert"));
+    QCOMPARE(result.error, QStringLiteral("Der Zugriff wurde verweigert."));
     QCOMPARE(ReadAll(target), kOldBytes);
 }
 

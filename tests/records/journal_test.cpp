@@ -125,9 +125,10 @@ void JournalTest::roundTrip()
     const QString folder = dir.filePath(QStringLiteral("state/mirelo"));
     {
         SessionJournal journal(folder);
-        QString error;
-        QVERIFY2(journal.Write(JournalBytes(JournalTables{}), &error), qPrintable(error));
-        QVERIFY2(journal.Write(JournalBytes(tables), &error), qPrintable(error));
+        for (const JournalTables& content : {JournalTables{}, tables}) {
+            const FileResult written = journal.Write(JournalBytes(content));
+            QVERIFY2(written, qPrintable(written.error));
+        }
         QVERIFY(journal.FilePath().startsWith(folder + QStringLiteral("/journal-")));
     } // the program ends without removing its journal
     const auto found = EarlierJournal::Find(folder);
@@ -230,13 +231,16 @@ void JournalTest::unwritableFolder_data()
     QTest::addColumn<QString>("folder"); // below the temporary folder
     QTest::addColumn<QString>("reason");
 
-    // A regular file where a folder should be stops root as anyone.
-    QTest::newRow("parent is a regular file") << "datei/mirelo"
-                                              << "kann nicht angelegt";
-    QTest::newRow("folder is a regular file") << "datei"
-                                              << "kann nicht angelegt";
+    // A regular file where a folder should be stops root as anyone. The reason is the
+    // program's own German sentence, never the system's text.
+    QTest::newRow("parent is a regular file")
+        << "datei/mirelo"
+        << "kann nicht angelegt werden. Ein Teil des Pfades ist kein Ordner.";
+    QTest::newRow("folder is a regular file")
+        << "datei"
+        << "kann nicht angelegt werden. Ein Teil des Pfades ist kein Ordner.";
     QTest::newRow("in /proc") << "/proc/mirelo"
-                              << "kann nicht angelegt";
+                              << "kann nicht angelegt werden. Der Ordner wurde nicht gefunden.";
 }
 
 void JournalTest::unwritableFolder()
@@ -247,12 +251,13 @@ void JournalTest::unwritableFolder()
     QTemporaryDir dir;
     WriteFile(dir.filePath(QStringLiteral("datei")), "no folder");
     SessionJournal journal(folder.startsWith(u'/') ? folder : dir.filePath(folder));
-    QString error;
-    QVERIFY(!journal.Write(JournalBytes(JournalTables{}), &error));
-    QVERIFY2(error.contains(reason), qPrintable(error));
+    FileResult written = journal.Write(JournalBytes(JournalTables{}));
+    QVERIFY(!written);
+    QVERIFY2(written.error.contains(reason), qPrintable(written.error));
     QVERIFY(journal.FilePath().isEmpty());
     // Later writes fail the same way and change nothing.
-    QVERIFY(!journal.Write(JournalBytes(JournalTables{}), &error));
+    written = journal.Write(JournalBytes(JournalTables{}));
+    QVERIFY(!written);
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
              QStringList{"datei"});
 }
@@ -265,22 +270,25 @@ void JournalTest::failedWriteKeepsLastContent()
     SessionJournal journal(dir.path());
     JournalTables small;
     (void)small[0].AddRecord(Row(QStringLiteral("R"), 1));
-    QString error;
-    QVERIFY(journal.Write(JournalBytes(small), &error));
+    QVERIFY(journal.Write(JournalBytes(small)));
     const QByteArray before = ReadAll(journal.FilePath());
 
     JournalTables big;
     for (int k = 1; k <= kMaxRecords; ++k)
         (void)big[0].AddRecord(Row(QStringLiteral("R"), k));
+    FileResult written;
     {
         FileSizeLimit limit(4096); // the full table is far larger
-        QVERIFY(!journal.Write(JournalBytes(big), &error));
+        written = journal.Write(JournalBytes(big));
     }
-    QVERIFY2(error.contains(QDir::toNativeSeparators(journal.FilePath())), qPrintable(error));
+    QVERIFY(!written);
+    QCOMPARE(written.error, QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden. Die "
+                                           "Datei wird zu groß.")
+                                .arg(QDir::toNativeSeparators(journal.FilePath())));
     QCOMPARE(ReadAll(journal.FilePath()), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // file, lock
 
-    QVERIFY(journal.Write(JournalBytes(big), &error)); // room again
+    QVERIFY(journal.Write(JournalBytes(big))); // room again
     QCOMPARE(ReadJournal(ReadAll(journal.FilePath())).tables->at(0).RecordCount(), kMaxRecords);
 }
 
@@ -293,9 +301,8 @@ void JournalTest::runningProgramsKeepTheirJournals()
     (void)one[0].AddRecord(Row(QStringLiteral("first"), 1));
     JournalTables two;
     (void)two[1].AddRecord(Row(QStringLiteral("second"), 1));
-    QString error;
-    QVERIFY(first->Write(JournalBytes(one), &error));
-    QVERIFY(second->Write(JournalBytes(two), &error));
+    QVERIFY(first->Write(JournalBytes(one)));
+    QVERIFY(second->Write(JournalBytes(two)));
     QVERIFY(first->FilePath() != second->FilePath());
     QCOMPARE(ReadAll(first->FilePath()), JournalBytes(one));
     QCOMPARE(ReadAll(second->FilePath()), JournalBytes(two));
@@ -322,7 +329,7 @@ void JournalTest::crashedProgramLeavesItsJournal()
     QVERIFY(child >= 0);
     if (child == 0) {
         auto* journal = new SessionJournal(dir.path()); // never deleted: the program "crashes"
-        _exit(journal->Write(JournalBytes(tables), nullptr) ? 0 : 1);
+        _exit(journal->Write(JournalBytes(tables)) ? 0 : 1);
     }
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
@@ -339,7 +346,7 @@ void JournalTest::removeAndSetAside()
     QTemporaryDir dir;
     {
         SessionJournal journal(dir.path());
-        QVERIFY(journal.Write(JournalBytes(JournalTables{}), nullptr));
+        QVERIFY(journal.Write(JournalBytes(JournalTables{})));
         journal.Remove(); // the orderly end
     }
     QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));

@@ -5,8 +5,20 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+
+// A journal folder of the test program's own, removed with everything in it when the program
+// ends: the windows a test creates never write into the user's state folder, whether the test
+// runs under CTest or by hand.
+inline QString TestJournalFolder()
+{
+    static QTemporaryDir state;
+    if (!state.isValid())
+        qFatal("no temporary folder for the journal");
+    return state.filePath(QStringLiteral("mirelo"));
+}
 
 // Closes the next modal message box as soon as it shows and remembers what it said.
 class ModalCloser : public QObject

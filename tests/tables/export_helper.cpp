@@ -3,6 +3,7 @@
 // Exports a one-row invariance table through the table window to the file named on the
 // command line, as "Speichern unter" does, and prints "ok" or the text of the error box.
 // Used by overwrite_test.sh, which runs it as different users.
+#include "recordmodel.h"
 #include "tabelle.h"
 
 #include <QApplication>
@@ -18,7 +19,8 @@ int main(int argc, char** argv)
         std::fputs("usage: export_helper FILE\n", stderr);
         return 2;
     }
-    mirelo::TFTabelle window;
+    mirelo::TRecordModel records;
+    mirelo::TFTabelle window(records);
     window.SetMode(0);
     if (!window.AddRecord({"1", "Neue Seite", "0.90", "100", "0.85", "0.93", "0.08",
                            "Praktisch invariant (p<.05)"}))

@@ -49,7 +49,7 @@ check "user, folder not writable: new page" "$(is_new_page "$d/own.htm")" 1
 
 # New file in that folder: refused in German, nothing created.
 check "user, new file in folder not writable: refused" \
-    "$(as_user "$work/export" "$d/neu.htm" | grep -c 'Zugriff verweigert' || true)" 1
+    "$(as_user "$work/export" "$d/neu.htm" | grep -c 'Der Zugriff wurde verweigert.' || true)" 1
 check "user, new file in folder not writable: nothing created" "$(ls "$d")" own.htm
 chmod 755 "$d"
 
@@ -84,7 +84,7 @@ old_page "$d/protected.htm"
 chown "$user" "$d/protected.htm"
 chmod 444 "$d/protected.htm"
 check "user, read-only file: refused" \
-    "$(as_user "$work/export" "$d/protected.htm" | grep -c 'Zugriff verweigert' || true)" 1
+    "$(as_user "$work/export" "$d/protected.htm" | grep -c 'Der Zugriff wurde verweigert.' || true)" 1
 check "user, read-only file: unchanged" "$(tr -d '\r' <"$d/protected.htm")" "the previous export"
 
 if [ "$(id -u)" -ne 0 ]; then

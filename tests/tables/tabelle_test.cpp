@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The table window driven through its controls: layout, grid, deleting rows and the export.
 #include "filesizelimit.h"
+#include "recordmodel.h"
 #include "tabelle.h"
 #include "tablemodes.h"
 
@@ -175,6 +176,7 @@ private slots:
     void unknownModeChangesNothing();
 
     void startsWithOneEmptyRow();
+    void showsTheModelItIsGiven();
     void gridShowsTheStore();
     void showSelectsFirstRow();
     void longNameShownCut();
@@ -205,6 +207,7 @@ private:
     void addTagged(int n);
     void clickRow(int gridRow, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+    std::unique_ptr<TRecordModel> model; // outlives the window that shows it
     std::unique_ptr<TFTabelle> window;
     std::unique_ptr<QTemporaryDir> dir;
     int asked = 0;
@@ -212,7 +215,8 @@ private:
 
 void TabelleTest::init()
 {
-    window = std::make_unique<TFTabelle>();
+    model = std::make_unique<TRecordModel>();
+    window = std::make_unique<TFTabelle>(*model);
     window->SetMode(kInvarianceMode);
     window->SetStampSource([] { return kStamp; });
     dir = std::make_unique<QTemporaryDir>();
@@ -223,6 +227,7 @@ void TabelleTest::init()
 void TabelleTest::cleanup()
 {
     window.reset();
+    model.reset();
     dir.reset();
 }
 
@@ -358,7 +363,8 @@ void TabelleTest::modes()
     QFETCH(QStringList, headers);
     QFETCH(QList<int>, widths);
 
-    TFTabelle table;
+    TRecordModel records;
+    TFTabelle table(records);
     table.SetMode(mode);
     QCOMPARE(table.Title(), title);
     auto* g = table.findChild<QTableView*>("STabelle");
@@ -384,12 +390,43 @@ void TabelleTest::unknownModeChangesNothing()
 
 void TabelleTest::startsWithOneEmptyRow()
 {
-    TFTabelle fresh;
+    TRecordModel records;
+    TFTabelle fresh(records);
     QCOMPARE(fresh.RecordCount(), 0);
     auto* g = fresh.findChild<QTableView*>("STabelle");
     QCOMPARE(g->model()->rowCount(), 1);
     for (int c = 0; c < 8; ++c)
         QCOMPARE(Cell(g, 0, c), QString());
+}
+
+void TabelleTest::showsTheModelItIsGiven()
+{
+    // The records live in the model, which the window only shows: rows added to the model
+    // before and after the window was made, and records put back into the model directly.
+    TRecordModel records;
+    QVERIFY(records.SetMode(kClassificationMode));
+    QVERIFY(records.AddRecord(Tagged(QStringLiteral("vorher"))));
+    TFTabelle shown(records);
+    auto* g = shown.findChild<QTableView*>("STabelle");
+    QCOMPARE(g->model(), &records);
+    QCOMPARE(shown.RecordCount(), 1);
+    QVERIFY(records.AddRecord(Tagged(QStringLiteral("nachher"))));
+    QCOMPARE(shown.RecordCount(), 2);
+    QCOMPARE(Cell(g, 1, 1), QStringLiteral("nachher c1"));
+
+    QSignalSpy restored(&shown, &TFTabelle::recordsRestored);
+    TRecordStore earlier;
+    for (const char* name : {"a", "b", "c"})
+        QVERIFY(earlier.AddRecord(Tagged(QLatin1String(name))));
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    g->selectionModel()->setCurrentIndex(
+        g->model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    records.ReplaceRecords(earlier);
+    QCOMPARE(restored.size(), 1);
+    QCOMPARE(shown.RecordCount(), 3);
+    QCOMPARE(g->currentIndex().row(), 0);
+    QCOMPARE(g->selectionModel()->selectedRows().size(), 1);
 }
 
 void TabelleTest::gridShowsTheStore()
@@ -692,13 +729,13 @@ void TabelleTest::failedExportLeavesEverything_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("target is a directory")
-        << Failure::TargetIsDirectory << "Unter diesem Namen gibt es bereits einen Ordner";
+        << Failure::TargetIsDirectory << "Unter diesem Namen gibt es bereits einen Ordner.";
     QTest::newRow("parent is a regular file")
-        << Failure::ParentIsFile << "Ein Teil des Pfades ist kein Ordner";
+        << Failure::ParentIsFile << "Ein Teil des Pfades ist kein Ordner.";
     // A file size limit makes the kernel refuse the write part-way through the page, for root
     // as for anyone; the old file of the same name must survive it.
-    QTest::newRow("write fails part-way") << Failure::WriteFails << "Die Datei wird zu groß";
-    QTest::newRow("name too long") << Failure::NameTooLong << "Dateiname zu lang";
+    QTest::newRow("write fails part-way") << Failure::WriteFails << "Die Datei wird zu groß.";
+    QTest::newRow("name too long") << Failure::NameTooLong << "Der Dateiname ist zu lang.";
 }
 
 void TabelleTest::failedExportLeavesEverything()

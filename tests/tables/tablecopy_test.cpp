@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copying rows of a result table: Ctrl+C and the context menu's "Kopieren" and "Alles kopieren"
 // put the header row and the selected (or all) rows on the clipboard as HTML and as text.
+#include "recordmodel.h"
 #include "tabelle.h"
 #include "tablecopy.h"
 #include "tablemodes.h"
@@ -223,7 +224,8 @@ struct ShownTable {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifier, cell.center());
     }
 
-    TFTabelle window;
+    TRecordModel records; // before the window: it outlives it
+    TFTabelle window{records};
     QAbstractItemView* grid = nullptr;
 };
 

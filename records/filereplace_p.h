@@ -1,0 +1,22 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Not part of the data layer's interface: a way for the tests to make a step of
+// WriteFileReplacing fail that the system does not let fail on purpose.
+#pragma once
+
+#include "filereplace.h"
+
+namespace mirelo
+{
+
+struct FileReplaceFault {
+    // The rewrite of an existing file in place fails with EIO once this many bytes of the new
+    // content are written; -1 for never.
+    qint64 inPlaceWriteFailsAfter = -1;
+};
+
+[[nodiscard]] FileResult WriteFileReplacingWithFault(const QString& path, const QByteArray& bytes,
+                                                     const FileWriteOptions& options,
+                                                     const FileReplaceFault& fault);
+
+} // namespace mirelo

@@ -1,0 +1,146 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The result tables and their journal: every change is written to the folder the tables are
+// given, and the end of the run removes the journal exactly when nothing would be lost.
+#include "resulttables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace mirelo;
+
+namespace
+{
+
+TTabRecord Row(const QString& name)
+{
+    return {QStringLiteral("1"),    name,
+            QStringLiteral("0.90"), QStringLiteral("100"),
+            QStringLiteral("0.85"), QStringLiteral("0.93"),
+            QStringLiteral("0.08"), QStringLiteral("Praktisch invariant (p<.05)")};
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// What a run did before it ended.
+enum class Run { Nothing, Unexported, Exported, UnexportedConfirmed, ConfirmedThenChanged };
+
+} // namespace
+
+class ResultTablesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void journalGoesToTheGivenFolder();
+    void endOfRun_data();
+    void endOfRun();
+    void restoreReplacesBothTables();
+
+private:
+    std::unique_ptr<QTemporaryDir> state;
+    std::unique_ptr<QTemporaryDir> environment;
+    QString folder() const { return state->filePath(QStringLiteral("mirelo")); }
+};
+
+void ResultTablesTest::init()
+{
+    state = std::make_unique<QTemporaryDir>();
+    environment = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_STATE_HOME", environment->path().toUtf8());
+}
+
+void ResultTablesTest::cleanup()
+{
+    // Nothing ever goes to the state folder of the environment.
+    QCOMPARE(Entries(environment->path()), QStringList{});
+    environment.reset();
+    state.reset();
+}
+
+void ResultTablesTest::journalGoesToTheGivenFolder()
+{
+    ResultTables tables(folder());
+    QCOMPARE(tables.Table(0).Title(), QStringLiteral("Invarianzberechnung nach Huber"));
+    QCOMPARE(tables.Table(1).Title(),
+             QStringLiteral("Klassifikation der Testwerte nach Westhoff und Kluck"));
+    QVERIFY(!QDir(folder()).exists()); // nothing before the first change
+
+    QVERIFY(tables.Classification().AddRecord(Row(QStringLiteral("Ä"))));
+    QVERIFY(tables.JournalPath().startsWith(folder() + QStringLiteral("/journal-")));
+    QFile file(tables.JournalPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const JournalReading reading = ReadJournal(file.readAll());
+    QVERIFY2(reading.tables, qPrintable(reading.problem));
+    QCOMPARE(reading.tables->at(1).Record(1)[1], QStringLiteral("Ä"));
+    QCOMPARE(reading.tables->at(0).RecordCount(), 0);
+}
+
+void ResultTablesTest::endOfRun_data()
+{
+    QTest::addColumn<Run>("run");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("no change") << Run::Nothing << false;
+    QTest::newRow("unexported rows") << Run::Unexported << true;
+    QTest::newRow("every row exported") << Run::Exported << false;
+    QTest::newRow("end confirmed") << Run::UnexportedConfirmed << false;
+    QTest::newRow("a change after the confirmed end") << Run::ConfirmedThenChanged << true;
+}
+
+void ResultTablesTest::endOfRun()
+{
+    QFETCH(Run, run);
+    QFETCH(bool, kept);
+
+    QString journal;
+    {
+        ResultTables tables(folder());
+        if (run != Run::Nothing)
+            QVERIFY(tables.Invariance().AddRecord(Row(QStringLiteral("A"))));
+        if (run == Run::Exported)
+            tables.Invariance().MarkExported();
+        if (run == Run::UnexportedConfirmed || run == Run::ConfirmedThenChanged)
+            tables.ConfirmEnd();
+        if (run == Run::ConfirmedThenChanged)
+            QVERIFY(tables.Classification().AddRecord(Row(QStringLiteral("B"))));
+        journal = tables.JournalPath();
+    }
+    if (run == Run::Nothing) {
+        QVERIFY(!QDir(folder()).exists());
+        return;
+    }
+    QCOMPARE(QFile::exists(journal), kept);
+    QVERIFY(!QFile::exists(journal + QStringLiteral(".lock"))); // the lock goes either way
+}
+
+void ResultTablesTest::restoreReplacesBothTables()
+{
+    JournalTables earlier;
+    QVERIFY(earlier[0].AddRecord(Row(QStringLiteral("alt")), true));
+    QVERIFY(earlier[1].AddRecord(Row(QStringLiteral("K")), false));
+    earlier[0].SetDeletedSinceExport(3);
+
+    ResultTables tables(folder());
+    QVERIFY(tables.Invariance().AddRecord(Row(QStringLiteral("neu"))));
+    tables.Restore(earlier);
+    const JournalTables now = tables.Contents();
+    for (int t = 0; t < 2; ++t) {
+        QCOMPARE(now[t].RecordCount(), 1);
+        QCOMPARE(now[t].Record(1), earlier[t].Record(1));
+        QCOMPARE(now[t].Exported(1), earlier[t].Exported(1));
+        QCOMPARE(now[t].DeletedSinceExport(), earlier[t].DeletedSinceExport());
+    }
+}
+
+QTEST_GUILESS_MAIN(ResultTablesTest)
+#include "resulttables_test.moc"
