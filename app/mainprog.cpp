@@ -14,7 +14,6 @@
 #include "recordcompose.h"
 #include "reliability.h"
 #include "reportsentences.h"
-#include "fonts.h"
 #include "style.h"
 #include "tabelle.h"
 #include "ui_mainprog.h"
@@ -84,12 +83,9 @@ TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
 
-    QFont groupFont = font();
-    groupFont.setPixelSize(kGroupFontPixels);
-    for (QWidget* group :
-         {ui_->GroupBox3, ui_->GroupBox1, ui_->GroupBox4, ui_->GroupBox2, ui_->GroupBox5}) {
-        group->setFont(groupFont);
-    }
+    // Key codes rather than key names: a name would be looked up in the toolkit's translations.
+    ui_->ErgebnisKopieren->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    ui_->Information2->setShortcut(QKeySequence(Qt::Key_F1));
     for (QLineEdit* output : {ui_->EOutputLG, ui_->EOutputRG, ui_->EOutputKint, ui_->EOutputInv,
                               ui_->klb, ui_->krb, ui_->klf}) {
         QPalette palette = output->palette();

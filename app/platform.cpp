@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <mutex>
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -62,6 +64,43 @@ NumLockState EnsureNumLockOn()
     return NumLockState::SwitchedOn;
 }
 
+namespace
+{
+
+// The toolkit's own German texts (file dialog, message box buttons, key names), read from its
+// catalogue when the first of them is asked for: the program's own windows never ask for one,
+// so a session that opens no dialog does not hold the catalogue in memory.
+class ToolkitTranslator : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* sourceText,
+                      const char* disambiguation = nullptr, int n = -1) const override
+    {
+        // The toolkit's texts belong to its classes, whose names all start with Q; the
+        // program's forms ask for their own class names.
+        if (context == nullptr || context[0] != 'Q') {
+            return {};
+        }
+        // Once, even when a helper thread of a dialog asks first.
+        std::call_once(loaded_, [this] {
+            // Without the catalogue (not installed) the toolkit's English texts stay.
+            (void)catalogue_.load(QLocale(QLocale::German, QLocale::Germany),
+                                  QStringLiteral("qtbase"), QStringLiteral("_"),
+                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        });
+        return catalogue_.translate(context, sourceText, disambiguation, n);
+    }
+    bool isEmpty() const override { return false; }
+
+private:
+    mutable QTranslator catalogue_;
+    mutable std::once_flag loaded_;
+};
+
+} // namespace
+
 void ApplyAppLook(QApplication& app)
 {
     QApplication::setStyle(new GroupFrameStyle);
@@ -69,13 +108,7 @@ void ApplyAppLook(QApplication& app)
     font.setPixelSize(kDefaultFontPixels);
     QApplication::setFont(font);
 
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(translator);
-    } else {
-        delete translator;
-    }
+    QApplication::installTranslator(new ToolkitTranslator(&app));
 }
 
 } // namespace mirelo

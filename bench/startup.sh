@@ -15,8 +15,16 @@
 #   ROUNDS     measured rounds, at least 15 (default 21); one unmeasured warm-up round first
 # MIRELO_BENCH_EXTRA="NAME=PROGRAM ..." adds programs to the rotation (a changed build of
 # mirelo, for example) and prints their ratios too, also against mirelo.
-# Goals: mirelo at most 1.5 times the empty window's time and 1.25 times its memory.
+# The programs run with a session bus of their own, as on a desktop: without one the
+# accessibility bridge of every program tries to start a bus while the first window is built.
+# Goals: mirelo at most 1.35 times the empty window's time to the mapped window and 1.25 times
+# its peak memory.
 set -euo pipefail
+if [ -z "${MIRELO_BENCH_BUS:-}" ]; then
+    command -v dbus-run-session >/dev/null ||
+        { echo "startup.sh: dbus-run-session is missing (Debian package dbus-daemon)" >&2; exit 1; }
+    MIRELO_BENCH_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build-bench}" && pwd)
 rounds=${2:-21}
@@ -101,7 +109,7 @@ awk -v rounds="$rounds" -v extras="${names[*]:3}" '
     function kib(x,    r, a) { for (r = 1; r <= rounds; r++) a[r] = m[r, x]; return median(a, rounds) }
     END {
         printf "rounds: %d (programs interleaved, order changed every round; medians of per-round ratios)\n", rounds
-        printf "time to first map      mirelo/empty %.3f (goal <= 1.5)   mirelo/label %.3f   label/empty %.3f\n", ratio("t", "mirelo", "empty"), ratio("t", "mirelo", "label"), ratio("t", "label", "empty")
+        printf "time to first map      mirelo/empty %.3f (goal <= 1.35)  mirelo/label %.3f   label/empty %.3f\n", ratio("t", "mirelo", "empty"), ratio("t", "mirelo", "label"), ratio("t", "label", "empty")
         printf "CPU time to first map  mirelo/empty %.3f                 mirelo/label %.3f   label/empty %.3f\n", ratio("c", "mirelo", "empty"), ratio("c", "mirelo", "label"), ratio("c", "label", "empty")
         if (ratio("p", "mirelo", "empty") > 0) {
             printf "time to first paint    mirelo/empty %.3f                 mirelo/label %.3f   label/empty %.3f\n", ratio("p", "mirelo", "empty"), ratio("p", "mirelo", "label"), ratio("p", "label", "empty")

@@ -4,7 +4,9 @@
 #include "style.h"
 
 #include <QHBoxLayout>
+#include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStyleFactory>
 #include <QStyleOptionGroupBox>
@@ -29,6 +31,54 @@ const QStyleOptionGroupBox* PlainTitledGroup(const QStyleOptionComplex* option)
         return nullptr;
     return group;
 }
+
+// An icon of a style that is asked of the style when the icon is first drawn or measured.
+class DeferredStyleIcon : public QIconEngine
+{
+public:
+    DeferredStyleIcon(const QStyle* style, QStyle::StandardPixmap pixmap)
+        : style_(style), pixmap_(pixmap)
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new DeferredStyleIcon(*this); }
+
+private:
+    const QIcon& icon()
+    {
+        if (!made_ && style_ != nullptr) {
+            icon_ = style_->standardIcon(pixmap_);
+            made_ = true;
+        }
+        return icon_;
+    }
+
+    QPointer<const QStyle> style_;
+    QStyle::StandardPixmap pixmap_;
+    QIcon icon_;
+    bool made_ = false;
+};
 
 } // namespace
 
@@ -88,6 +138,16 @@ QHBoxLayout* AddStatusPanelRow(QStatusBar* bar)
     layout->setSpacing(0);
     bar->addWidget(row);
     return layout;
+}
+
+QIcon GroupFrameStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
+                                    const QWidget* widget) const
+{
+    if (standardIcon == SP_ToolBarHorizontalExtensionButton ||
+        standardIcon == SP_ToolBarVerticalExtensionButton) {
+        return QIcon(new DeferredStyleIcon(baseStyle(), standardIcon));
+    }
+    return QProxyStyle::standardIcon(standardIcon, option, widget);
 }
 
 } // namespace mirelo

@@ -29,6 +29,13 @@ public:
                          SubControl subControl, const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget = nullptr) const override;
+
+    // As Fusion's, but the icons of the tool bar and menu bar extension buttons are made only
+    // when they are first drawn: every menu bar asks for one when it is built, and reading its
+    // image file loads all of the toolkit's image-format plugins, although a menu bar whose
+    // menus fit never shows the button.
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
 };
 
 // A row at the left of `bar` for status panels that stand side by side, each panel's right
