@@ -112,15 +112,25 @@ void SessionGuard::OfferRestore()
     std::unique_ptr<EarlierJournal> offered;
     JournalTables offeredTables;
     QStringList broken;
+    const auto setAside = [&broken](const QString& path, const QString& problem,
+                                    const QString& aside) {
+        broken << QDir::toNativeSeparators(path) + QStringLiteral(": ") + problem +
+                      QStringLiteral("\n") +
+                      (aside.isEmpty() ? QStringLiteral("Sie konnte nicht umbenannt werden.")
+                                       : QStringLiteral("Sie liegt jetzt unter „%1“.")
+                                             .arg(QDir::toNativeSeparators(aside)));
+    };
     for (std::unique_ptr<EarlierJournal>& journal : earlier) {
+        if (!journal->TornNew().isEmpty()) {
+            const QString path = journal->TornNew();
+            setAside(path, QStringLiteral("Die Datei ist unvollständig oder beschädigt."),
+                     journal->SetAsideTornNew());
+        }
+        if (!journal->Exists())
+            continue;
         const JournalReading reading = journal->Read();
         if (!reading.tables) {
-            const QString aside = journal->SetAside();
-            broken << QDir::toNativeSeparators(journal->Path()) + QStringLiteral(": ") +
-                          reading.problem + QStringLiteral("\n") +
-                          (aside.isEmpty() ? QStringLiteral("Sie konnte nicht umbenannt werden.")
-                                           : QStringLiteral("Sie liegt jetzt unter „%1“.")
-                                                 .arg(QDir::toNativeSeparators(aside)));
+            setAside(journal->Path(), reading.problem, journal->SetAside());
             continue;
         }
         const bool hasRows = std::any_of(reading.tables->cbegin(), reading.tables->cend(),
@@ -167,8 +177,8 @@ void SessionGuard::OfferRestore()
         return;
     if (box.clickedButton() == restore || box.clickedButton() == nullptr) {
         tables_->Restore(offeredTables);
-        // The rows are in this program's journal now; without it the old one stays.
-        if (tables_->JournalPath().isEmpty())
+        // The rows are in this program's journal now, on the disk; without it the old one stays.
+        if (!tables_->FlushJournal())
             return;
     }
     offered->Remove();

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 
 namespace mirelo
 {
@@ -29,6 +31,7 @@ const QString kFormat = QStringLiteral("mirelo-journal");
 const QString kPrefix = QStringLiteral("journal-");
 const QString kSuffix = QStringLiteral(".json");
 const QString kLockSuffix = QStringLiteral(".lock");
+const QString kNewSuffix = QStringLiteral(".new");
 
 QJsonObject TableObject(int mode, const TRecordStore& store)
 {
@@ -54,6 +57,20 @@ int Count(const QJsonValue& value, int max)
     if (d < 0 || d > max || d != static_cast<int>(d))
         return -1;
     return static_cast<int>(d);
+}
+
+// The versions a reader knows, 1 up to kJournalVersion; every check of the version is here.
+// The value's range is checked before it is converted, so that no value of the file (such as
+// 1e300) reaches a conversion it does not fit.
+enum class VersionCheck { Known, Newer, Broken };
+VersionCheck CheckVersion(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return VersionCheck::Broken;
+    const double version = value.toDouble();
+    if (!(version >= 1) || version != std::floor(version))
+        return VersionCheck::Broken;
+    return version > kJournalVersion ? VersionCheck::Newer : VersionCheck::Known;
 }
 
 JournalReading Unreadable(const QString& problem)
@@ -88,6 +105,15 @@ int MakeFolder(const QString& folder)
     return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
 
+JournalReading ReadJournalFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Unreadable(
+            QStringLiteral("Die Datei kann nicht gelesen werden: %1").arg(file.errorString()));
+    return ReadJournal(file.readAll());
+}
+
 QString Native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
@@ -115,12 +141,14 @@ JournalReading ReadJournal(const QByteArray& bytes)
     const QJsonObject root = document.object();
     if (root.value(QStringLiteral("format")).toString() != kFormat)
         return Unreadable(QStringLiteral("Die Datei ist keine Sicherung von Mirelo."));
-    const QJsonValue version = root.value(QStringLiteral("version"));
-    if (!version.isDouble() || version.toDouble() < 1 ||
-        version.toDouble() != static_cast<int>(version.toDouble()))
-        return Unreadable(QStringLiteral("Die Datei ist unvollständig oder beschädigt."));
-    if (version.toDouble() > kJournalVersion)
+    switch (CheckVersion(root.value(QStringLiteral("version")))) {
+    case VersionCheck::Known:
+        break;
+    case VersionCheck::Newer:
         return Unreadable(QStringLiteral("Die Datei stammt von einer neueren Version von Mirelo."));
+    case VersionCheck::Broken:
+        return Unreadable(QStringLiteral("Die Datei ist unvollständig oder beschädigt."));
+    }
 
     const QJsonValue list = root.value(QStringLiteral("tables"));
     if (!list.isArray())
@@ -210,8 +238,9 @@ FileResult SessionJournal::Write(const QByteArray& bytes)
     // The new content goes to "<journal>.new", which then takes the journal's name in one
     // step: whoever reads the journal sees the old or the new content, never a part.
     FileWriteOptions options;
-    options.durability = Durability::ProgramEnd;
-    options.temporaryPath = path_ + QStringLiteral(".new");
+    // Synced, file and folder: a change the window shows survives a power cut.
+    options.durability = Durability::PowerCut;
+    options.temporaryPath = path_ + kNewSuffix;
     options.followLink = false;
     const FileResult written = WriteFileReplacing(path_, bytes, options);
     if (written)
@@ -235,12 +264,26 @@ std::vector<std::unique_ptr<EarlierJournal>> EarlierJournal::Find(const QString&
 {
     std::vector<std::unique_ptr<EarlierJournal>> found;
     const QDir dir(folder);
-    const QFileInfoList files = dir.entryInfoList({kPrefix + u'*' + kSuffix}, QDir::Files,
-                                                  QDir::Time); // newest first
+    // A journal, or the ".new" of one whose program ended while writing it (the first write
+    // leaves no journal beside it).
+    const QFileInfoList files =
+        dir.entryInfoList({kPrefix + u'*' + kSuffix, kPrefix + u'*' + kSuffix + kNewSuffix},
+                          QDir::Files, QDir::Time); // newest first
+    QStringList journals;
     for (const QFileInfo& file : files) {
-        auto lock = HeldLock(file.filePath());
-        if (lock->tryLock(0))
-            found.push_back(std::make_unique<EarlierJournal>(file.filePath(), std::move(lock)));
+        QString path = file.filePath();
+        if (path.endsWith(kNewSuffix))
+            path.chop(kNewSuffix.size());
+        if (!journals.contains(path))
+            journals << path;
+    }
+    for (const QString& path : journals) {
+        auto lock = HeldLock(path);
+        if (lock->tryLock(0)) {
+            auto journal = std::make_unique<EarlierJournal>(path, std::move(lock));
+            journal->completeInterruptedWrite();
+            found.push_back(std::move(journal));
+        }
     }
     return found;
 }
@@ -252,28 +295,62 @@ EarlierJournal::EarlierJournal(QString path, std::unique_ptr<QLockFile> lock)
 
 EarlierJournal::~EarlierJournal() = default;
 
+void EarlierJournal::completeInterruptedWrite()
+{
+    const QString newer = path_ + kNewSuffix;
+    const QFileInfo next(newer);
+    if (!next.exists())
+        return;
+    if (!ReadJournalFile(newer).tables) {
+        tornNew_ = newer; // cut off while it was written: set aside like any unreadable file
+        return;
+    }
+    const QFileInfo journal(path_);
+    if (journal.exists() && next.lastModified() < journal.lastModified()) {
+        QFile::remove(newer); // older than the journal: left over, and nothing it holds is new
+        return;
+    }
+    // Complete and newer: the rename the program did not live to make.
+    if (::rename(QFile::encodeName(newer).constData(), QFile::encodeName(path_).constData()) != 0)
+        tornNew_ = newer;
+}
+
 JournalReading EarlierJournal::Read() const
 {
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
-        return Unreadable(
-            QStringLiteral("Die Datei kann nicht gelesen werden: %1").arg(file.errorString()));
-    return ReadJournal(file.readAll());
+    return ReadJournalFile(path_);
+}
+
+bool EarlierJournal::Exists() const
+{
+    return QFileInfo::exists(path_);
 }
 
 void EarlierJournal::Remove()
 {
     QFile::remove(path_);
+    QFile::remove(path_ + kNewSuffix);
 }
 
 QString EarlierJournal::SetAside()
 {
-    const QString stem = path_ + QStringLiteral(".broken-") +
+    return SetAsideFile(path_);
+}
+
+QString EarlierJournal::SetAsideTornNew()
+{
+    const QString aside = SetAsideFile(tornNew_);
+    tornNew_.clear();
+    return aside;
+}
+
+QString EarlierJournal::SetAsideFile(const QString& path)
+{
+    const QString stem = path + QStringLiteral(".broken-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = stem;
     for (int n = 2; QFile::exists(target); ++n)
         target = stem + u'-' + QString::number(n);
-    return QFile::rename(path_, target) ? target : QString();
+    return QFile::rename(path, target) ? target : QString();
 }
 
 } // namespace mirelo

@@ -97,21 +97,38 @@ class EarlierJournal
 public:
     // The journals in `folder` that no running program holds, newest first, each now locked by
     // this program. Looks at nothing but the folder's listing when there are none.
+    //
+    // A program that ended between writing "<journal>.new" and renaming it left its newest
+    // rows there: a complete ".new" newer than its journal takes the journal's place now, so
+    // that it is what the journal offers; one cut off while it was written is named by
+    // TornNew().
     static std::vector<std::unique_ptr<EarlierJournal>> Find(const QString& folder);
 
     EarlierJournal(QString path, std::unique_ptr<QLockFile> lock);
     ~EarlierJournal(); // releases the lock, the file stays
 
     const QString& Path() const { return path_; }
+    // Whether the journal's file is there (a program that died during its first write leaves
+    // only a ".new").
+    bool Exists() const;
     JournalReading Read() const;
-    // Deletes the file.
+    // Deletes the file (and a ".new" beside it).
     void Remove();
     // Renames the file to "<name>.broken-<yyyyMMdd-HHmmss>" (a number added if that exists) and
     // answers the new path, or an empty text when the rename fails.
     QString SetAside();
 
+    // The journal's ".new" when it was cut off while it was written; empty otherwise.
+    const QString& TornNew() const { return tornNew_; }
+    // Sets the torn ".new" aside as SetAside does the journal.
+    QString SetAsideTornNew();
+
 private:
+    void completeInterruptedWrite();
+    static QString SetAsideFile(const QString& path);
+
     QString path_;
+    QString tornNew_;
     std::unique_ptr<QLockFile> lock_;
 };
 

@@ -13,11 +13,13 @@ ResultTables::ResultTables(QString journalFolder, QObject* parent)
     classification_.SetMode(1);
     for (TRecordModel* table : {&invariance_, &classification_})
         connect(table, &TRecordModel::recordsChanged, this, &ResultTables::writeJournal);
+    connect(&journal_, &JournalWriter::writeFailed, this, &ResultTables::journalWriteFailed);
 }
 
 ResultTables::~ResultTables()
 {
-    // The models are members: they outlive this body whatever else is destroyed when.
+    // The models and the writer are members: they outlive this body whatever else is destroyed
+    // when. The writer's own end writes what still waits.
     if (endConfirmed_ || !HasUnexportedChanges())
         journal_.Remove();
 }
@@ -44,9 +46,7 @@ void ResultTables::writeJournal()
     // A change after a confirmed end that did not end the program (a session end cancelled by
     // another program) needs a new question.
     endConfirmed_ = false;
-    const FileResult written = journal_.Write(JournalBytes(Contents()));
-    if (!written)
-        emit journalWriteFailed(written.error);
+    journal_.Submit(JournalBytes(Contents()));
 }
 
 } // namespace mirelo

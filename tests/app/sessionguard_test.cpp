@@ -239,6 +239,7 @@ void SessionGuardTest::closeWithUnexportedRowsAsks()
     makeWindows();
     addInvariance(QStringLiteral("A"));
     addInvariance(QStringLiteral("B"));
+    QVERIFY(windows->Tables.FlushJournal());
     const QStringList journal = JournalFiles(folder());
     QCOMPARE(journal.size(), 1);
 
@@ -303,6 +304,7 @@ void SessionGuardTest::sessionEndWithoutInteractionKeepsJournal()
         return true;
     }));
     QCOMPARE(box.seen, QStringList{"QuitQuestion"});
+    QVERIFY(windows->Tables.FlushJournal());
     const QStringList journal = JournalFiles(folder());
     windows.reset();
     QCOMPARE(JournalFiles(folder()), journal);
@@ -322,6 +324,9 @@ void SessionGuardTest::journalFollowsEveryChange()
     makeWindows();
     QCOMPARE(JournalFiles(folder()), QStringList{}); // nothing written before a change
     auto journal = [this] {
+        // The journal is written on a thread of its own: what the disk holds once it is done.
+        if (!windows->Tables.FlushJournal())
+            return std::optional<JournalTables>();
         QFile file(windows->Tables.JournalPath());
         return file.open(QIODevice::ReadOnly) ? mirelo::ReadJournal(file.readAll()).tables
                                               : std::nullopt;
@@ -496,6 +501,7 @@ void SessionGuardTest::guardNeedsNoTablesOrWindows()
     auto guard = std::make_unique<mirelo::SessionGuard>(*tables, window.get());
     QVERIFY(tables->Invariance().AddRecord(Row(QStringLiteral("A"))));
     QCOMPARE(table.RecordCount(), 1); // the window shows the model it was given
+    QVERIFY(tables->FlushJournal());
     const QString journal = tables->JournalPath();
     window.reset();
     tables.reset(); // the data ends first: its unexported row stays in the journal
