@@ -32,6 +32,8 @@ const QString kPrefix = QStringLiteral("journal-");
 const QString kSuffix = QStringLiteral(".json");
 const QString kLockSuffix = QStringLiteral(".lock");
 const QString kNewSuffix = QStringLiteral(".new");
+const QString kBrokenInfix = QStringLiteral(".broken-");
+const QString kBrokenTime = QStringLiteral("yyyyMMdd-HHmmss");
 
 QJsonObject TableObject(int mode, const TRecordStore& store)
 {
@@ -87,13 +89,15 @@ std::unique_ptr<QLockFile> HeldLock(const QString& journalPath)
     return lock;
 }
 
-// Creates `folder` and the folders above it that are missing. Answers 0 or the error number.
+// Creates `folder` and the folders above it that are missing, each for the user alone (mode
+// 700). The journal's own folder is made the user's alone if it was not. Answers 0 or the
+// error number.
 int MakeFolder(const QString& folder)
 {
     const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
     for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
         const QByteArray part = slash < 0 ? path : path.left(slash);
-        if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST)
+        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
             return errno;
         if (slash < 0)
             break;
@@ -102,7 +106,31 @@ int MakeFolder(const QString& folder)
     };
     if (::stat(path.constData(), &info) != 0)
         return errno;
-    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    if (!S_ISDIR(info.st_mode))
+        return ENOTDIR;
+    if ((info.st_mode & 077) != 0 && info.st_uid == ::geteuid())
+        ::chmod(path.constData(), info.st_mode & 07700);
+    return 0;
+}
+
+// Makes a file the user's alone (mode 600); a link or anything but a regular file is left.
+void MakePrivate(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {
+    };
+    if (::lstat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+        (info.st_mode & 0777) != 0600 && info.st_uid == ::geteuid())
+        ::chmod(name.constData(), 0600);
+}
+
+// Takes the lock of the journal at `path`; the lock file is the user's alone.
+bool TakeLock(QLockFile& lock, const QString& path)
+{
+    if (!lock.tryLock(0))
+        return false;
+    MakePrivate(path + kLockSuffix);
+    return true;
 }
 
 JournalReading ReadJournalFile(const QString& path)
@@ -217,7 +245,7 @@ FileResult SessionJournal::Open()
         path = stem + u'-' + QString::number(n) + kSuffix;
     auto lock = HeldLock(path);
     errno = 0;
-    if (!lock->tryLock(0)) {
+    if (!TakeLock(*lock, path)) {
         const int error = lock->error() == QLockFile::PermissionError ? EACCES : errno;
         return FileResult::Failure(
             QStringLiteral("Die Sperrdatei „%1“ kann nicht angelegt werden. ")
@@ -242,6 +270,7 @@ FileResult SessionJournal::Write(const QByteArray& bytes)
     options.durability = Durability::PowerCut;
     options.temporaryPath = path_ + kNewSuffix;
     options.followLink = false;
+    options.newFileMode = 0600; // names and scores of clients: the user's alone
     const FileResult written = WriteFileReplacing(path_, bytes, options);
     if (written)
         return written;
@@ -279,7 +308,7 @@ std::vector<std::unique_ptr<EarlierJournal>> EarlierJournal::Find(const QString&
     }
     for (const QString& path : journals) {
         auto lock = HeldLock(path);
-        if (lock->tryLock(0)) {
+        if (TakeLock(*lock, path)) {
             auto journal = std::make_unique<EarlierJournal>(path, std::move(lock));
             journal->completeInterruptedWrite();
             found.push_back(std::move(journal));
@@ -345,12 +374,34 @@ QString EarlierJournal::SetAsideTornNew()
 
 QString EarlierJournal::SetAsideFile(const QString& path)
 {
-    const QString stem = path + QStringLiteral(".broken-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    MakePrivate(path); // an older program's journal may be readable by others
+    const QString stem = path + kBrokenInfix + QDateTime::currentDateTime().toString(kBrokenTime);
     QString target = stem;
     for (int n = 2; QFile::exists(target); ++n)
         target = stem + u'-' + QString::number(n);
     return QFile::rename(path, target) ? target : QString();
+}
+
+int RemoveOldSetAside(const QString& folder, const QDateTime& now)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    const QFileInfoList files =
+        dir.entryInfoList({kPrefix + u'*' + kBrokenInfix + u'*'},
+                          QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& file : files) {
+        // The time it was set aside is in its name; a name without one counts from its last
+        // change.
+        const QString name = file.fileName();
+        const QString stamp =
+            name.mid(name.lastIndexOf(kBrokenInfix) + kBrokenInfix.size(), kBrokenTime.size());
+        QDateTime since = QDateTime::fromString(stamp, kBrokenTime);
+        if (!since.isValid())
+            since = file.lastModified();
+        if (since.addDays(kSetAsideDays) < now && QFile::remove(file.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace mirelo

@@ -20,7 +20,7 @@ ResultTables::~ResultTables()
 {
     // The models and the writer are members: they outlive this body whatever else is destroyed
     // when. The writer's own end writes what still waits.
-    if (endConfirmed_ || !HasUnexportedChanges())
+    if (endConfirmed_ || UnexportedCount() == 0)
         journal_.Remove();
 }
 
@@ -35,10 +35,9 @@ void ResultTables::Restore(const JournalTables& tables)
         Table(mode).ReplaceRecords(tables[mode]);
 }
 
-bool ResultTables::HasUnexportedChanges() const
+int ResultTables::UnexportedCount() const
 {
-    return invariance_.Records().HasUnexportedChanges() ||
-           classification_.Records().HasUnexportedChanges();
+    return invariance_.Records().UnexportedCount() + classification_.Records().UnexportedCount();
 }
 
 void ResultTables::writeJournal()

@@ -40,8 +40,9 @@ public:
     JournalTables Contents() const;
     // Puts the tables of an earlier run in place of the records there are.
     void Restore(const JournalTables& tables);
-    // Whether either table differs from what its last export holds.
-    bool HasUnexportedChanges() const;
+    // The rows of both tables that no export holds: ending now would lose them. Rows deleted
+    // after an export lose nothing.
+    int UnexportedCount() const;
 
     const QString& JournalFolder() const { return folder_; }
     // Every change is written to the journal on a thread of its own (JournalWriter); this waits

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,6 +82,8 @@ private slots:
     void removeAndSetAside();
     void interruptedWrite_data();
     void interruptedWrite();
+    void filesAreTheUsersAlone();
+    void oldSetAsideFilesGo();
 };
 
 void JournalTest::roundTrip_data()
@@ -448,6 +451,71 @@ void JournalTest::interruptedWrite()
     QVERIFY(!QFile::exists(path + QStringLiteral(".new")));
     earlier.Remove();
     QVERIFY(!QFile::exists(path));
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat info {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777
+                                                                    : mode_t(-1);
+}
+
+void JournalTest::filesAreTheUsersAlone()
+{
+    // Names and scores of clients: no other user of the machine may read them, whatever the
+    // umask, and a folder an older program made readable for all is closed.
+    QTemporaryDir dir;
+    const mode_t oldMask = ::umask(022);
+    const QString folder = dir.filePath(QStringLiteral("state/mirelo"));
+    {
+        SessionJournal journal(folder);
+        QVERIFY(journal.Write(JournalBytes(JournalTables{})));
+        QCOMPARE(ModeOf(folder), mode_t(0700));
+        QCOMPARE(ModeOf(dir.filePath(QStringLiteral("state"))), mode_t(0700));
+        QCOMPARE(ModeOf(journal.FilePath()), mode_t(0600)); // the renamed ".new"
+        QCOMPARE(ModeOf(journal.FilePath() + QStringLiteral(".lock")), mode_t(0600));
+        QVERIFY(journal.Write(JournalBytes(JournalTables{})));
+        QCOMPARE(ModeOf(journal.FilePath()), mode_t(0600));
+    }
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+    const QString older = folder + QStringLiteral("/journal-1-1.json");
+    WriteFile(older, "{\"format\":\"mirelo-jou");
+    QVERIFY(::chmod(QFile::encodeName(older).constData(), 0644) == 0);
+    {
+        const auto found = EarlierJournal::Find(folder);
+        QCOMPARE(found.size(), std::size_t(2));
+        for (const auto& earlier : found)
+            QCOMPARE(ModeOf(earlier->Path() + QStringLiteral(".lock")), mode_t(0600));
+        const auto broken = std::find_if(found.begin(), found.end(),
+                                         [&](const auto& j) { return j->Path() == older; });
+        QVERIFY(broken != found.end());
+        const QString aside = (*broken)->SetAside();
+        QCOMPARE(ModeOf(aside), mode_t(0600));
+    }
+    SessionJournal next(folder);
+    QVERIFY(next.Write(JournalBytes(JournalTables{})));
+    QCOMPARE(ModeOf(folder), mode_t(0700));
+    ::umask(oldMask);
+}
+
+void JournalTest::oldSetAsideFilesGo()
+{
+    QTemporaryDir dir;
+    const QDateTime now =
+        QDateTime::fromString(QStringLiteral("20261216-120000"), QStringLiteral("yyyyMMdd-HHmmss"));
+    const QStringList names{"journal-1-1.json.broken-20261116-115959",     // 30 days and a second
+                            "journal-2-2.json.broken-20261116-120001",     // not quite 30 days
+                            "journal-3-3.json.new.broken-20260101-000000", // a torn ".new"
+                            "journal-4-4.json.broken-20200101-000000-2",   // a second one that day
+                            "journal-5-5.json",                            // a journal
+                            "notes.broken-20200101-000000"};               // not ours
+    for (const QString& name : names)
+        WriteFile(dir.filePath(name), "x");
+    QCOMPARE(RemoveOldSetAside(dir.path(), now), 3);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{"journal-2-2.json.broken-20261116-120001", "journal-5-5.json",
+                          "notes.broken-20200101-000000"}));
 }
 
 QTEST_GUILESS_MAIN(JournalTest)

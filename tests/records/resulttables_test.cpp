@@ -30,7 +30,14 @@ QStringList Entries(const QString& folder)
 }
 
 // What a run did before it ended.
-enum class Run { Nothing, Unexported, Exported, UnexportedConfirmed, ConfirmedThenChanged };
+enum class Run {
+    Nothing,
+    Unexported,
+    Exported,
+    ExportedThenDeleted,
+    UnexportedConfirmed,
+    ConfirmedThenChanged
+};
 
 } // namespace
 
@@ -97,6 +104,7 @@ void ResultTablesTest::endOfRun_data()
     QTest::newRow("no change") << Run::Nothing << false;
     QTest::newRow("unexported rows") << Run::Unexported << true;
     QTest::newRow("every row exported") << Run::Exported << false;
+    QTest::newRow("exported rows deleted since") << Run::ExportedThenDeleted << false;
     QTest::newRow("end confirmed") << Run::UnexportedConfirmed << false;
     QTest::newRow("a change after the confirmed end") << Run::ConfirmedThenChanged << true;
 }
@@ -111,8 +119,12 @@ void ResultTablesTest::endOfRun()
         ResultTables tables(folder());
         if (run != Run::Nothing)
             QVERIFY(tables.Invariance().AddRecord(Row(QStringLiteral("A"))));
-        if (run == Run::Exported)
+        if (run == Run::ExportedThenDeleted)
+            QVERIFY(tables.Invariance().AddRecord(Row(QStringLiteral("B"))));
+        if (run == Run::Exported || run == Run::ExportedThenDeleted)
             tables.Invariance().MarkExported();
+        if (run == Run::ExportedThenDeleted)
+            tables.Invariance().RemoveRecords(2, 2);
         if (run == Run::UnexportedConfirmed || run == Run::ConfirmedThenChanged)
             tables.ConfirmEnd();
         if (run == Run::ConfirmedThenChanged)
