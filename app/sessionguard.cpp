@@ -5,7 +5,9 @@
 
 #include "resulttables.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSessionManager>
@@ -21,9 +23,13 @@ QString Rows(int n)
     return n == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(n);
 }
 
+// A table's title in quotes, kept on one line: its blanks become non-breaking ones, so that a
+// message box breaks its lines only outside the quotes.
 QString Quoted(const QString& title)
 {
-    return QStringLiteral("„%1“").arg(title);
+    QString kept = title;
+    kept.replace(u' ', QChar(0x00A0));
+    return QStringLiteral("„%1“").arg(kept);
 }
 
 } // namespace
@@ -32,18 +38,14 @@ std::optional<QString> QuitQuestionText(const std::vector<TableChanges>& tables)
 {
     QStringList lines;
     for (const TableChanges& table : tables) {
-        QStringList what;
         if (table.unexported > 0)
-            what << Rows(table.unexported) + QStringLiteral(" nicht exportiert");
-        if (table.deleted > 0)
-            what << Rows(table.deleted) + QStringLiteral(" seit dem letzten Export gelöscht");
-        if (!what.isEmpty())
-            lines << Quoted(table.title) + QStringLiteral(": ") + what.join(QStringLiteral(", "));
+            lines << Quoted(table.title) + QStringLiteral(": ") + Rows(table.unexported) +
+                         QStringLiteral(" nicht exportiert");
     }
     if (lines.isEmpty())
         return std::nullopt;
     return QStringLiteral("Nicht alle Ergebnisse sind exportiert:\n\n") + lines.join(u'\n') +
-           QStringLiteral("\n\nBeim Beenden gehen diese Änderungen verloren. Trotzdem beenden?");
+           QStringLiteral("\n\nBeim Beenden gehen diese Zeilen verloren. Trotzdem beenden?");
 }
 
 QString RestoreDetailsText(const std::vector<TableChanges>& titles, const JournalTables& tables)
@@ -62,6 +64,58 @@ QString RestoreDetailsText(const std::vector<TableChanges>& titles, const Journa
     return lines.join(u'\n');
 }
 
+std::pair<QString, QString> UnreadableJournalsText(const std::vector<UnreadableJournal>& files,
+                                                   const QString& folder)
+{
+    const QString text =
+        files.size() == 1
+            ? QStringLiteral("Die Zeilen einer früheren Sitzung können nicht wiederhergestellt "
+                             "werden.")
+            : QStringLiteral("Die Zeilen von %1 früheren Sitzungen können nicht "
+                             "wiederhergestellt werden.")
+                  .arg(files.size());
+    const QString kept =
+        QStringLiteral("wird %1 Tage lang aufbewahrt, danach gelöscht.").arg(kSetAsideDays);
+    QStringList parts;
+    if (files.size() <= kUnreadableListed) {
+        for (const UnreadableJournal& file : files) {
+            const QString fate =
+                file.aside.isEmpty()
+                    ? QStringLiteral("Sie konnte nicht umbenannt werden und liegt weiter unter "
+                                     "ihrem Namen.")
+                    : QStringLiteral("Sie wurde umbenannt in „%1“ und ")
+                              .arg(QFileInfo(file.aside).fileName()) +
+                          kept;
+            parts << QStringLiteral("„%1“:\n").arg(QDir::toNativeSeparators(file.path)) +
+                         file.problem + u' ' + fate;
+        }
+        return {text, parts.join(QStringLiteral("\n\n"))};
+    }
+    // Many: a summary that fits on any screen.
+    const auto failed = std::count_if(files.cbegin(), files.cend(),
+                                      [](const UnreadableJournal& f) { return f.aside.isEmpty(); });
+    const auto renamed = static_cast<qsizetype>(files.size()) - failed;
+    parts << QStringLiteral("%1 Dateien im Ordner „%2“ können nicht gelesen werden.")
+                 .arg(files.size())
+                 .arg(QDir::toNativeSeparators(folder));
+    if (renamed > 0)
+        parts << (renamed == 1 ? QStringLiteral("Eine davon wurde umbenannt (ihr Name endet "
+                                                "jetzt auf „.broken-“ mit Datum und Uhrzeit) "
+                                                "und ") +
+                                     kept
+                               : QStringLiteral("%1 davon wurden umbenannt (ihr Name endet jetzt "
+                                                "auf „.broken-“ mit Datum und Uhrzeit); jede ")
+                                         .arg(renamed) +
+                                     kept);
+    if (failed > 0)
+        parts << (failed == 1 ? QStringLiteral("Eine davon konnte nicht umbenannt werden und "
+                                               "liegt weiter unter ihrem Namen.")
+                              : QStringLiteral("%1 davon konnten nicht umbenannt werden und liegen "
+                                               "weiter unter ihrem Namen.")
+                                    .arg(failed));
+    return {text, parts.join(u' ')};
+}
+
 SessionGuard::SessionGuard(ResultTables& tables, QWidget* window)
     : tables_(&tables), window_(window)
 {
@@ -76,7 +130,7 @@ std::vector<TableChanges> SessionGuard::changes() const
     for (int mode = 0; mode < 2; ++mode) {
         const TRecordModel& table = tables_->Table(mode);
         const TRecordStore& store = table.Records();
-        result.push_back({table.Title(), store.UnexportedCount(), store.DeletedSinceExport()});
+        result.push_back({table.Title(), store.UnexportedCount()});
     }
     return result;
 }
@@ -107,20 +161,27 @@ void SessionGuard::OfferRestore()
 {
     if (!tables_ || !QDir(tables_->JournalFolder()).exists())
         return;
+    RemoveOldSetAside(tables_->JournalFolder(), QDateTime::currentDateTime());
     std::vector<std::unique_ptr<EarlierJournal>> earlier =
         EarlierJournal::Find(tables_->JournalFolder());
     std::unique_ptr<EarlierJournal> offered;
     JournalTables offeredTables;
-    QStringList broken;
+    std::vector<UnreadableJournal> broken;
+    const auto setAside = [&broken](const QString& path, const QString& problem,
+                                    const QString& aside) {
+        broken.push_back({path, problem, aside});
+    };
     for (std::unique_ptr<EarlierJournal>& journal : earlier) {
+        if (!journal->TornNew().isEmpty()) {
+            const QString path = journal->TornNew();
+            setAside(path, QStringLiteral("Die Datei ist unvollständig oder beschädigt."),
+                     journal->SetAsideTornNew());
+        }
+        if (!journal->Exists())
+            continue;
         const JournalReading reading = journal->Read();
         if (!reading.tables) {
-            const QString aside = journal->SetAside();
-            broken << QDir::toNativeSeparators(journal->Path()) + QStringLiteral(": ") +
-                          reading.problem + QStringLiteral("\n") +
-                          (aside.isEmpty() ? QStringLiteral("Sie konnte nicht umbenannt werden.")
-                                           : QStringLiteral("Sie liegt jetzt unter „%1“.")
-                                                 .arg(QDir::toNativeSeparators(aside)));
+            setAside(journal->Path(), reading.problem, journal->SetAside());
             continue;
         }
         const bool hasRows = std::any_of(reading.tables->cbegin(), reading.tables->cend(),
@@ -135,14 +196,12 @@ void SessionGuard::OfferRestore()
     }
     earlier.clear(); // releases the locks of those not offered
 
-    if (!broken.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Mirelo"),
-                        QStringLiteral("Gesicherte Ergebnisse einer früheren Sitzung konnten "
-                                       "nicht gelesen werden. Die Datei wurde zur Seite gelegt "
-                                       "und wird nicht mehr verwendet."),
-                        QMessageBox::Ok, window_);
+    if (!broken.empty()) {
+        const auto [text, details] = UnreadableJournalsText(broken, tables_->JournalFolder());
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Mirelo"), text, QMessageBox::Ok,
+                        window_);
         box.setObjectName(QStringLiteral("JournalUnreadable"));
-        box.setInformativeText(broken.join(QStringLiteral("\n\n")));
+        box.setInformativeText(details);
         box.exec();
     }
     if (!offered)
@@ -167,8 +226,8 @@ void SessionGuard::OfferRestore()
         return;
     if (box.clickedButton() == restore || box.clickedButton() == nullptr) {
         tables_->Restore(offeredTables);
-        // The rows are in this program's journal now; without it the old one stays.
-        if (tables_->JournalPath().isEmpty())
+        // The rows are in this program's journal now, on the disk; without it the old one stays.
+        if (!tables_->FlushJournal())
             return;
     }
     offered->Remove();

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QSessionManager;
@@ -23,20 +24,36 @@ namespace mirelo
 
 class ResultTables;
 
-// What a table holds that its last successful export does not.
+// What a table holds that no export holds: the rows that ending the program would lose. Rows
+// deleted after an export are an ordinary clean-up and lose nothing.
 struct TableChanges {
     QString title;
     int unexported = 0; // records added since the last export (or ever, without one)
-    int deleted = 0;    // exported records deleted since
 };
 
-// The question before the program ends, or nothing when every table is exported as it is:
-//   {"Invarianzberechnung nach Huber", 3, 0} gives a line
+// The question before the program ends, or nothing when no row would be lost:
+//   {"Invarianzberechnung nach Huber", 3} gives a line
 //   "„Invarianzberechnung nach Huber“: 3 Zeilen nicht exportiert"
+// A table's title is kept on one line (its blanks do not break).
 std::optional<QString> QuitQuestionText(const std::vector<TableChanges>& tables);
 // The restore question's details: the rows of each table the journal holds, for example
 //   "„Invarianzberechnung nach Huber“: 2 Zeilen (davon 1 bereits exportiert)".
 QString RestoreDetailsText(const std::vector<TableChanges>& titles, const JournalTables& tables);
+
+// A journal of an earlier run that could not be read, and where it went.
+struct UnreadableJournal {
+    QString path;    // where it was found
+    QString problem; // why it cannot be read, a German sentence
+    QString aside;   // where it was set aside; empty when the rename failed and it stays
+};
+// Up to this many unreadable journals are listed one by one; more are summarised.
+inline constexpr std::size_t kUnreadableListed = 3;
+// The message about journals whose rows cannot be restored: its text and its details. It says
+// that the rows cannot be restored, where each file is now and how long it is kept, or, when
+// it could not be renamed, that it stays where it was. More than kUnreadableListed files
+// are summarised (how many, in which folder), so that the box stays on the screen.
+std::pair<QString, QString> UnreadableJournalsText(const std::vector<UnreadableJournal>& files,
+                                                   const QString& folder);
 
 class SessionGuard : public QObject
 {
@@ -53,8 +70,8 @@ public:
     // and the user is told once.
     void OfferRestore();
 
-    // Whether the program may end now: true without a question when every table is exported as
-    // it is; otherwise asks, and true when the user chooses "Beenden". A "Beenden" is
+    // Whether the program may end now: true without a question when no row would be lost that
+    // no export holds; otherwise asks, and true when the user chooses "Beenden". A "Beenden" is
     // remembered, so that the windows closing afterwards do not ask again.
     bool MayQuit();
     // The desktop session is ending: whether it may. When there is something to ask,

@@ -2,15 +2,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one journal write after an add to a full table: both tables serialised (the
 // invariance table with 100 rows of long cells, the classification table with 100 rows too) and
-// written atomically, as the program does after every change. Prints the median and the
-// slowest of the repetitions, for the serialisation alone and for serialisation plus write.
+// written atomically and synced (file and folder), as the program does after every change.
+// Prints the median and the slowest of the repetitions, for the serialisation alone, for
+// serialisation plus synced write, and for what the window's thread spends when the write goes
+// to the journal's own thread (JournalWriter), as it does in the program.
 //
 // Usage: mirelo_journalwrite [FOLDER] [REPETITIONS]
 //   FOLDER       where the temporary journal folder is made (default: the system's temp folder);
 //                pass a folder on the disk that holds ~/.local/state to measure that disk
 //   REPETITIONS  default 500
-// Goal: a write under 2 ms.
+// A synced write costs more than a frame (16 ms) on an ordinary disk, which is why the program
+// writes on a thread of its own; goal for the window's share: under 2 ms.
 #include "journal.h"
+#include "journalwriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,12 +89,33 @@ int main(int argc, char** argv)
     }
     journal.Remove();
 
+    // In the program: serialised on the window's thread, handed to the writer's thread.
+    std::vector<double> handOver;
+    {
+        mirelo::JournalWriter writer(dir.path());
+        for (int i = 0; i < repetitions; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            writer.Submit(mirelo::JournalBytes(tables));
+            handOver.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        }
+        if (const mirelo::FileResult last = writer.Flush(); !last) {
+            std::fprintf(stderr, "mirelo_journalwrite: %s\n", qPrintable(last.error));
+            return 1;
+        }
+        writer.Remove();
+    }
+
     const Figures s = Summary(serialise);
     const Figures w = Summary(write);
+    const Figures h = Summary(handOver);
     std::printf("journal of 2 x 100 rows (%lld bytes) in %s, %d repetitions\n",
                 static_cast<long long>(bytes), qPrintable(base), repetitions);
     std::printf("serialise              median %.3f ms   slowest %.3f ms\n", s.median, s.slowest);
-    std::printf("serialise + write      median %.3f ms   slowest %.3f ms   (goal < 2 ms)\n",
+    std::printf("serialise + synced write  median %.3f ms   slowest %.3f ms   (a frame: 16 ms)\n",
                 w.median, w.slowest);
+    std::printf(
+        "window's thread, in the program  median %.3f ms   slowest %.3f ms   (goal < 2 ms)\n",
+        h.median, h.slowest);
     return 0;
 }

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 
 namespace mirelo
 {
@@ -29,6 +31,9 @@ const QString kFormat = QStringLiteral("mirelo-journal");
 const QString kPrefix = QStringLiteral("journal-");
 const QString kSuffix = QStringLiteral(".json");
 const QString kLockSuffix = QStringLiteral(".lock");
+const QString kNewSuffix = QStringLiteral(".new");
+const QString kBrokenInfix = QStringLiteral(".broken-");
+const QString kBrokenTime = QStringLiteral("yyyyMMdd-HHmmss");
 
 QJsonObject TableObject(int mode, const TRecordStore& store)
 {
@@ -56,6 +61,20 @@ int Count(const QJsonValue& value, int max)
     return static_cast<int>(d);
 }
 
+// The versions a reader knows, 1 up to kJournalVersion; every check of the version is here.
+// The value's range is checked before it is converted, so that no value of the file (such as
+// 1e300) reaches a conversion it does not fit.
+enum class VersionCheck { Known, Newer, Broken };
+VersionCheck CheckVersion(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return VersionCheck::Broken;
+    const double version = value.toDouble();
+    if (!(version >= 1) || version != std::floor(version))
+        return VersionCheck::Broken;
+    return version > kJournalVersion ? VersionCheck::Newer : VersionCheck::Known;
+}
+
 JournalReading Unreadable(const QString& problem)
 {
     return JournalReading{std::nullopt, problem};
@@ -70,13 +89,15 @@ std::unique_ptr<QLockFile> HeldLock(const QString& journalPath)
     return lock;
 }
 
-// Creates `folder` and the folders above it that are missing. Answers 0 or the error number.
+// Creates `folder` and the folders above it that are missing, each for the user alone (mode
+// 700). The journal's own folder is made the user's alone if it was not. Answers 0 or the
+// error number.
 int MakeFolder(const QString& folder)
 {
     const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
     for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
         const QByteArray part = slash < 0 ? path : path.left(slash);
-        if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST)
+        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
             return errno;
         if (slash < 0)
             break;
@@ -85,7 +106,40 @@ int MakeFolder(const QString& folder)
     };
     if (::stat(path.constData(), &info) != 0)
         return errno;
-    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    if (!S_ISDIR(info.st_mode))
+        return ENOTDIR;
+    if ((info.st_mode & 077) != 0 && info.st_uid == ::geteuid())
+        ::chmod(path.constData(), info.st_mode & 07700);
+    return 0;
+}
+
+// Makes a file the user's alone (mode 600); a link or anything but a regular file is left.
+void MakePrivate(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {
+    };
+    if (::lstat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+        (info.st_mode & 0777) != 0600 && info.st_uid == ::geteuid())
+        ::chmod(name.constData(), 0600);
+}
+
+// Takes the lock of the journal at `path`; the lock file is the user's alone.
+bool TakeLock(QLockFile& lock, const QString& path)
+{
+    if (!lock.tryLock(0))
+        return false;
+    MakePrivate(path + kLockSuffix);
+    return true;
+}
+
+JournalReading ReadJournalFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Unreadable(
+            QStringLiteral("Die Datei kann nicht gelesen werden: %1").arg(file.errorString()));
+    return ReadJournal(file.readAll());
 }
 
 QString Native(const QString& path)
@@ -115,12 +169,14 @@ JournalReading ReadJournal(const QByteArray& bytes)
     const QJsonObject root = document.object();
     if (root.value(QStringLiteral("format")).toString() != kFormat)
         return Unreadable(QStringLiteral("Die Datei ist keine Sicherung von Mirelo."));
-    const QJsonValue version = root.value(QStringLiteral("version"));
-    if (!version.isDouble() || version.toDouble() < 1 ||
-        version.toDouble() != static_cast<int>(version.toDouble()))
-        return Unreadable(QStringLiteral("Die Datei ist unvollständig oder beschädigt."));
-    if (version.toDouble() > kJournalVersion)
+    switch (CheckVersion(root.value(QStringLiteral("version")))) {
+    case VersionCheck::Known:
+        break;
+    case VersionCheck::Newer:
         return Unreadable(QStringLiteral("Die Datei stammt von einer neueren Version von Mirelo."));
+    case VersionCheck::Broken:
+        return Unreadable(QStringLiteral("Die Datei ist unvollständig oder beschädigt."));
+    }
 
     const QJsonValue list = root.value(QStringLiteral("tables"));
     if (!list.isArray())
@@ -189,7 +245,7 @@ FileResult SessionJournal::Open()
         path = stem + u'-' + QString::number(n) + kSuffix;
     auto lock = HeldLock(path);
     errno = 0;
-    if (!lock->tryLock(0)) {
+    if (!TakeLock(*lock, path)) {
         const int error = lock->error() == QLockFile::PermissionError ? EACCES : errno;
         return FileResult::Failure(
             QStringLiteral("Die Sperrdatei „%1“ kann nicht angelegt werden. ")
@@ -210,9 +266,11 @@ FileResult SessionJournal::Write(const QByteArray& bytes)
     // The new content goes to "<journal>.new", which then takes the journal's name in one
     // step: whoever reads the journal sees the old or the new content, never a part.
     FileWriteOptions options;
-    options.durability = Durability::ProgramEnd;
-    options.temporaryPath = path_ + QStringLiteral(".new");
+    // Synced, file and folder: a change the window shows survives a power cut.
+    options.durability = Durability::PowerCut;
+    options.temporaryPath = path_ + kNewSuffix;
     options.followLink = false;
+    options.newFileMode = 0600; // names and scores of clients: the user's alone
     const FileResult written = WriteFileReplacing(path_, bytes, options);
     if (written)
         return written;
@@ -235,12 +293,26 @@ std::vector<std::unique_ptr<EarlierJournal>> EarlierJournal::Find(const QString&
 {
     std::vector<std::unique_ptr<EarlierJournal>> found;
     const QDir dir(folder);
-    const QFileInfoList files = dir.entryInfoList({kPrefix + u'*' + kSuffix}, QDir::Files,
-                                                  QDir::Time); // newest first
+    // A journal, or the ".new" of one whose program ended while writing it (the first write
+    // leaves no journal beside it).
+    const QFileInfoList files =
+        dir.entryInfoList({kPrefix + u'*' + kSuffix, kPrefix + u'*' + kSuffix + kNewSuffix},
+                          QDir::Files, QDir::Time); // newest first
+    QStringList journals;
     for (const QFileInfo& file : files) {
-        auto lock = HeldLock(file.filePath());
-        if (lock->tryLock(0))
-            found.push_back(std::make_unique<EarlierJournal>(file.filePath(), std::move(lock)));
+        QString path = file.filePath();
+        if (path.endsWith(kNewSuffix))
+            path.chop(kNewSuffix.size());
+        if (!journals.contains(path))
+            journals << path;
+    }
+    for (const QString& path : journals) {
+        auto lock = HeldLock(path);
+        if (TakeLock(*lock, path)) {
+            auto journal = std::make_unique<EarlierJournal>(path, std::move(lock));
+            journal->completeInterruptedWrite();
+            found.push_back(std::move(journal));
+        }
     }
     return found;
 }
@@ -252,28 +324,84 @@ EarlierJournal::EarlierJournal(QString path, std::unique_ptr<QLockFile> lock)
 
 EarlierJournal::~EarlierJournal() = default;
 
+void EarlierJournal::completeInterruptedWrite()
+{
+    const QString newer = path_ + kNewSuffix;
+    const QFileInfo next(newer);
+    if (!next.exists())
+        return;
+    if (!ReadJournalFile(newer).tables) {
+        tornNew_ = newer; // cut off while it was written: set aside like any unreadable file
+        return;
+    }
+    const QFileInfo journal(path_);
+    if (journal.exists() && next.lastModified() < journal.lastModified()) {
+        QFile::remove(newer); // older than the journal: left over, and nothing it holds is new
+        return;
+    }
+    // Complete and newer: the rename the program did not live to make.
+    if (::rename(QFile::encodeName(newer).constData(), QFile::encodeName(path_).constData()) != 0)
+        tornNew_ = newer;
+}
+
 JournalReading EarlierJournal::Read() const
 {
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
-        return Unreadable(
-            QStringLiteral("Die Datei kann nicht gelesen werden: %1").arg(file.errorString()));
-    return ReadJournal(file.readAll());
+    return ReadJournalFile(path_);
+}
+
+bool EarlierJournal::Exists() const
+{
+    return QFileInfo::exists(path_);
 }
 
 void EarlierJournal::Remove()
 {
     QFile::remove(path_);
+    QFile::remove(path_ + kNewSuffix);
 }
 
 QString EarlierJournal::SetAside()
 {
-    const QString stem = path_ + QStringLiteral(".broken-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return SetAsideFile(path_);
+}
+
+QString EarlierJournal::SetAsideTornNew()
+{
+    const QString aside = SetAsideFile(tornNew_);
+    tornNew_.clear();
+    return aside;
+}
+
+QString EarlierJournal::SetAsideFile(const QString& path)
+{
+    MakePrivate(path); // an older program's journal may be readable by others
+    const QString stem = path + kBrokenInfix + QDateTime::currentDateTime().toString(kBrokenTime);
     QString target = stem;
     for (int n = 2; QFile::exists(target); ++n)
         target = stem + u'-' + QString::number(n);
-    return QFile::rename(path_, target) ? target : QString();
+    return QFile::rename(path, target) ? target : QString();
+}
+
+int RemoveOldSetAside(const QString& folder, const QDateTime& now)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    const QFileInfoList files =
+        dir.entryInfoList({kPrefix + u'*' + kBrokenInfix + u'*'},
+                          QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& file : files) {
+        // The time it was set aside is in its name; a name without one counts from its last
+        // change.
+        const QString name = file.fileName();
+        const QString stamp =
+            name.mid(name.lastIndexOf(kBrokenInfix) + kBrokenInfix.size(), kBrokenTime.size());
+        QDateTime since = QDateTime::fromString(stamp, kBrokenTime);
+        if (!since.isValid())
+            since = file.lastModified();
+        if (since.addDays(kSetAsideDays) < now && QFile::remove(file.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace mirelo

@@ -5,10 +5,12 @@
 // the next start offers to restore the journal of a run that ended otherwise.
 //
 // Where: $XDG_STATE_HOME/mirelo/ (an absolute XDG_STATE_HOME only; otherwise
-// ~/.local/state/mirelo/). Each running program writes a file of its own,
-// "journal-<process id>-<milliseconds since 1970>.json", and holds the lock file of the same
-// name with ".lock" appended (QLockFile) for as long as it runs. A journal whose lock nobody
-// holds (no lock file, or one left by a program that no longer runs) belongs to an earlier run.
+// ~/.local/state/mirelo/). The journal holds names and scores of clients, which are health
+// data: the folder is made with mode 700, every file in it (journal, ".new", lock) with 600. Each
+// running program writes a file of its own, "journal-<process id>-<milliseconds since 1970>.json",
+// and holds the lock file of the same name with ".lock" appended (QLockFile) for as long as it
+// runs. A journal whose lock nobody holds (no lock file, or one left by a program that no longer
+// runs) belongs to an earlier run.
 //
 // Format, version 1: UTF-8 JSON, one object:
 //   {
@@ -35,6 +37,7 @@
 #include "tabrecord.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <array>
@@ -47,6 +50,8 @@ namespace mirelo
 {
 
 inline constexpr int kJournalVersion = 1;
+// How long a journal that could not be read is kept after it was set aside.
+inline constexpr int kSetAsideDays = 30;
 
 // The two tables as a journal keeps them: index 0 the invariance table, 1 the classification
 // table.
@@ -59,6 +64,10 @@ struct JournalReading {
     QString problem;                     // why not, in plain German
 };
 JournalReading ReadJournal(const QByteArray& bytes);
+
+// Removes the journals in `folder` that were set aside (EarlierJournal::SetAside) more than
+// kSetAsideDays days before `now`; answers how many.
+int RemoveOldSetAside(const QString& folder, const QDateTime& now);
 
 // The journal folder: $XDG_STATE_HOME/mirelo, or ~/.local/state/mirelo when XDG_STATE_HOME is
 // unset, empty or relative.
@@ -97,21 +106,39 @@ class EarlierJournal
 public:
     // The journals in `folder` that no running program holds, newest first, each now locked by
     // this program. Looks at nothing but the folder's listing when there are none.
+    //
+    // A program that ended between writing "<journal>.new" and renaming it left its newest
+    // rows there: a complete ".new" newer than its journal takes the journal's place now, so
+    // that it is what the journal offers; one cut off while it was written is named by
+    // TornNew().
     static std::vector<std::unique_ptr<EarlierJournal>> Find(const QString& folder);
 
     EarlierJournal(QString path, std::unique_ptr<QLockFile> lock);
     ~EarlierJournal(); // releases the lock, the file stays
 
     const QString& Path() const { return path_; }
+    // Whether the journal's file is there (a program that died during its first write leaves
+    // only a ".new").
+    bool Exists() const;
     JournalReading Read() const;
-    // Deletes the file.
+    // Deletes the file (and a ".new" beside it).
     void Remove();
-    // Renames the file to "<name>.broken-<yyyyMMdd-HHmmss>" (a number added if that exists) and
-    // answers the new path, or an empty text when the rename fails.
+    // Renames the file to "<name>.broken-<yyyyMMdd-HHmmss>" (a number added if that exists),
+    // readable by the user alone, and answers the new path, or an empty text when the rename
+    // fails. A start kSetAsideDays days later removes it (RemoveOldSetAside).
     QString SetAside();
 
+    // The journal's ".new" when it was cut off while it was written; empty otherwise.
+    const QString& TornNew() const { return tornNew_; }
+    // Sets the torn ".new" aside as SetAside does the journal.
+    QString SetAsideTornNew();
+
 private:
+    void completeInterruptedWrite();
+    static QString SetAsideFile(const QString& path);
+
     QString path_;
+    QString tornNew_;
     std::unique_ptr<QLockFile> lock_;
 };
 

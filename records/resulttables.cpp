@@ -13,12 +13,14 @@ ResultTables::ResultTables(QString journalFolder, QObject* parent)
     classification_.SetMode(1);
     for (TRecordModel* table : {&invariance_, &classification_})
         connect(table, &TRecordModel::recordsChanged, this, &ResultTables::writeJournal);
+    connect(&journal_, &JournalWriter::writeFailed, this, &ResultTables::journalWriteFailed);
 }
 
 ResultTables::~ResultTables()
 {
-    // The models are members: they outlive this body whatever else is destroyed when.
-    if (endConfirmed_ || !HasUnexportedChanges())
+    // The models and the writer are members: they outlive this body whatever else is destroyed
+    // when. The writer's own end writes what still waits.
+    if (endConfirmed_ || UnexportedCount() == 0)
         journal_.Remove();
 }
 
@@ -33,10 +35,9 @@ void ResultTables::Restore(const JournalTables& tables)
         Table(mode).ReplaceRecords(tables[mode]);
 }
 
-bool ResultTables::HasUnexportedChanges() const
+int ResultTables::UnexportedCount() const
 {
-    return invariance_.Records().HasUnexportedChanges() ||
-           classification_.Records().HasUnexportedChanges();
+    return invariance_.Records().UnexportedCount() + classification_.Records().UnexportedCount();
 }
 
 void ResultTables::writeJournal()
@@ -44,9 +45,7 @@ void ResultTables::writeJournal()
     // A change after a confirmed end that did not end the program (a session end cancelled by
     // another program) needs a new question.
     endConfirmed_ = false;
-    const FileResult written = journal_.Write(JournalBytes(Contents()));
-    if (!written)
-        emit journalWriteFailed(written.error);
+    journal_.Submit(JournalBytes(Contents()));
 }
 
 } // namespace mirelo

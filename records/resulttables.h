@@ -6,6 +6,7 @@
 #pragma once
 
 #include "journal.h"
+#include "journalwriter.h"
 #include "recordmodel.h"
 
 #include <QObject>
@@ -22,9 +23,9 @@ public:
     // `journalFolder` is where the journal is written (JournalFolder() for the program, a
     // folder of its own for a test). Nothing touches the disk before the first change.
     explicit ResultTables(QString journalFolder, QObject* parent = nullptr);
-    // The end of the run. An orderly end removes the journal: no row would be lost that no
-    // export holds, or the user chose to end anyway (ConfirmEnd). Otherwise the journal stays
-    // for the next start.
+    // The end of the run: the last change is written first. An orderly end then removes the
+    // journal: no row would be lost that no export holds, or the user chose to end anyway
+    // (ConfirmEnd). Otherwise the journal stays for the next start.
     ~ResultTables() override;
     ResultTables(const ResultTables&) = delete;
     ResultTables& operator=(const ResultTables&) = delete;
@@ -39,11 +40,15 @@ public:
     JournalTables Contents() const;
     // Puts the tables of an earlier run in place of the records there are.
     void Restore(const JournalTables& tables);
-    // Whether either table differs from what its last export holds.
-    bool HasUnexportedChanges() const;
+    // The rows of both tables that no export holds: ending now would lose them. Rows deleted
+    // after an export lose nothing.
+    int UnexportedCount() const;
 
     const QString& JournalFolder() const { return folder_; }
-    // The journal written to; empty before the first change.
+    // Every change is written to the journal on a thread of its own (JournalWriter); this waits
+    // until the last one is on the disk and answers how its write went.
+    FileResult FlushJournal() { return journal_.Flush(); }
+    // The journal written to; empty before the first change has been written.
     QString JournalPath() const { return journal_.FilePath(); }
 
     // The user chose to end although rows would be lost: the end removes the journal. A later
@@ -61,7 +66,7 @@ private:
     QString folder_;
     TRecordModel invariance_;
     TRecordModel classification_;
-    SessionJournal journal_;
+    JournalWriter journal_;
     bool endConfirmed_ = false;
 };
 

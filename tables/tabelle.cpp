@@ -187,10 +187,13 @@ bool TFTabelle::ExportHtml(const QString& fileName)
     QByteArray html;
     QBuffer buffer(&html);
     buffer.open(QIODevice::WriteOnly);
-    WriteHtmlTable(buffer, page, model_->Records());
-    // Durable like every file the program writes: once the window says it is saved, a power cut
-    // does not take the page back.
-    const FileResult written = WriteFileReplacing(fileName, html);
+    // A page that could not be put together completely is not written at all. The page is
+    // durable once written: a power cut does not take back what the window reported saved.
+    const FileResult written =
+        WriteHtmlTable(buffer, page, model_->Records())
+            ? WriteFileReplacing(fileName, html)
+            : FileResult::Failure(QStringLiteral("Die Seite konnte nicht vollständig erstellt "
+                                                 "werden."));
     if (written.ok) {
         model_->MarkExported();
         hide();

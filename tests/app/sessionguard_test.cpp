@@ -44,6 +44,8 @@ public:
             seen << box->objectName();
             text = box->text();
             informative = box->informativeText();
+            texts << text;
+            informatives << informative;
             icon = box->icon();
             for (QAbstractButton* b : box->buttons()) {
                 buttons << b->text();
@@ -68,6 +70,8 @@ public:
     QStringList seen; // object names of the boxes, in order
     QString text;
     QString informative;
+    QStringList texts; // of every box, in order
+    QStringList informatives;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     QString defaultButton;
@@ -77,6 +81,15 @@ private:
     QString answer_;
     QTimer timer_;
 };
+
+// A table's title as the boxes show it: quoted, its blanks non-breaking, so that no line of a
+// box breaks inside it.
+QString Quoted(const QString& title)
+{
+    QString kept = title;
+    kept.replace(u' ', QChar(0x00A0));
+    return QStringLiteral("„%1“").arg(kept);
+}
 
 QStringList JournalFiles(const QString& folder)
 {
@@ -118,12 +131,15 @@ private slots:
     void closeWithUnexportedRowsAsks();
     void quitMenuAsksOnce();
     void exportedTablesEndWithoutQuestion();
+    void deletingExportedRowsAsksNothing();
     void sessionEndWithoutInteractionKeepsJournal();
 
     void journalFollowsEveryChange();
     void restore_data();
     void restore();
     void unreadableJournalsAreSetAside();
+    void unreadableJournalsText_data();
+    void unreadableJournalsText();
     void nothingToRestoreWritesNothing();
     void unwritableFolderReportedOnce();
     void guardNeedsNoTablesOrWindows();
@@ -181,21 +197,12 @@ void SessionGuardTest::quitQuestionText_data()
 
     const QString inv = QStringLiteral("Invarianzberechnung nach Huber");
     const QString kl = QStringLiteral("Klassifikation der Testwerte nach Westhoff und Kluck");
-    QTest::newRow("nothing") << std::vector<TableChanges>{{inv, 0, 0}, {kl, 0, 0}} << QString();
-    QTest::newRow("one row") << std::vector<TableChanges>{{inv, 1, 0}, {kl, 0, 0}}
-                             << "„Invarianzberechnung nach Huber“: 1 Zeile nicht exportiert";
-    QTest::newRow("rows in both tables")
-        << std::vector<TableChanges>{{inv, 3, 0}, {kl, 12, 0}}
-        << "„Invarianzberechnung nach Huber“: 3 Zeilen nicht exportiert\n"
-           "„Klassifikation der Testwerte nach Westhoff und Kluck“: 12 Zeilen nicht exportiert";
-    QTest::newRow("deleted after the export")
-        << std::vector<TableChanges>{{inv, 0, 0}, {kl, 0, 2}}
-        << "„Klassifikation der Testwerte nach Westhoff und Kluck“: 2 Zeilen seit dem letzten "
-           "Export gelöscht";
-    QTest::newRow("added and deleted")
-        << std::vector<TableChanges>{{inv, 2, 1}, {kl, 0, 0}}
-        << "„Invarianzberechnung nach Huber“: 2 Zeilen nicht exportiert, 1 Zeile seit dem "
-           "letzten Export gelöscht";
+    QTest::newRow("nothing") << std::vector<TableChanges>{{inv, 0}, {kl, 0}} << QString();
+    QTest::newRow("one row") << std::vector<TableChanges>{{inv, 1}, {kl, 0}}
+                             << Quoted(inv) + ": 1 Zeile nicht exportiert";
+    QTest::newRow("rows in both tables") << std::vector<TableChanges>{{inv, 3}, {kl, 12}}
+                                         << Quoted(inv) + ": 3 Zeilen nicht exportiert\n" +
+                                                Quoted(kl) + ": 12 Zeilen nicht exportiert";
 }
 
 void SessionGuardTest::quitQuestionText()
@@ -207,7 +214,7 @@ void SessionGuardTest::quitQuestionText()
     QCOMPARE(text.has_value(), !lines.isEmpty());
     if (text) {
         QCOMPARE(*text, "Nicht alle Ergebnisse sind exportiert:\n\n" + lines +
-                            "\n\nBeim Beenden gehen diese Änderungen verloren. Trotzdem beenden?");
+                            "\n\nBeim Beenden gehen diese Zeilen verloren. Trotzdem beenden?");
     }
 }
 
@@ -239,6 +246,7 @@ void SessionGuardTest::closeWithUnexportedRowsAsks()
     makeWindows();
     addInvariance(QStringLiteral("A"));
     addInvariance(QStringLiteral("B"));
+    QVERIFY(windows->Tables.FlushJournal());
     const QStringList journal = JournalFiles(folder());
     QCOMPARE(journal.size(), 1);
 
@@ -249,8 +257,8 @@ void SessionGuardTest::closeWithUnexportedRowsAsks()
     QCOMPARE(box.buttons, (QStringList{"Abbrechen", "Beenden"}));
     QCOMPARE(box.defaultButton, QStringLiteral("Abbrechen"));
     QCOMPARE(box.escapeButton, QStringLiteral("Abbrechen"));
-    QVERIFY2(box.text.contains(
-                 QStringLiteral("„Invarianzberechnung nach Huber“: 2 Zeilen nicht exportiert")),
+    QVERIFY2(box.text.contains(Quoted(QStringLiteral("Invarianzberechnung nach Huber")) +
+                               QStringLiteral(": 2 Zeilen nicht exportiert")),
              qPrintable(box.text));
     QCOMPARE(windows->MainProg.isVisible(), !ends);
 
@@ -285,6 +293,27 @@ void SessionGuardTest::exportedTablesEndWithoutQuestion()
     QCOMPARE(JournalFiles(folder()), QStringList{});
 }
 
+void SessionGuardTest::deletingExportedRowsAsksNothing()
+{
+    // Deleting rows after their export is an ordinary clean-up: nothing is lost by ending.
+    makeWindows();
+    addInvariance(QStringLiteral("A"));
+    addInvariance(QStringLiteral("B"));
+    QVERIFY(windows->FTabelle.ExportHtml(state->filePath(QStringLiteral("a.htm"))));
+    QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle));
+    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle, "delbut"), Qt::LeftButton);
+    QCOMPARE(windows->FTabelle.RecordCount(), 1);
+    QVERIFY(windows->Tables.FlushJournal());
+    QCOMPARE(JournalFiles(folder()).size(), 1);
+
+    BoxAnswer box(QStringLiteral("Abbrechen"));
+    QVERIFY(windows->MainProg.close());
+    QVERIFY(box.seen.isEmpty());
+    windows.reset();
+    QCOMPARE(JournalFiles(folder()), QStringList{});
+}
+
 void SessionGuardTest::sessionEndWithoutInteractionKeepsJournal()
 {
     makeWindows();
@@ -303,6 +332,7 @@ void SessionGuardTest::sessionEndWithoutInteractionKeepsJournal()
         return true;
     }));
     QCOMPARE(box.seen, QStringList{"QuitQuestion"});
+    QVERIFY(windows->Tables.FlushJournal());
     const QStringList journal = JournalFiles(folder());
     windows.reset();
     QCOMPARE(JournalFiles(folder()), journal);
@@ -322,6 +352,9 @@ void SessionGuardTest::journalFollowsEveryChange()
     makeWindows();
     QCOMPARE(JournalFiles(folder()), QStringList{}); // nothing written before a change
     auto journal = [this] {
+        // The journal is written on a thread of its own: what the disk holds once it is done.
+        if (!windows->Tables.FlushJournal())
+            return std::optional<JournalTables>();
         QFile file(windows->Tables.JournalPath());
         return file.open(QIODevice::ReadOnly) ? mirelo::ReadJournal(file.readAll()).tables
                                               : std::nullopt;
@@ -382,11 +415,12 @@ void SessionGuardTest::restore()
     QCOMPARE(box.icon, QMessageBox::Question);
     QCOMPARE(box.buttons, (QStringList{"Verwerfen", "Wiederherstellen"}));
     QCOMPARE(box.defaultButton, QStringLiteral("Wiederherstellen"));
-    QVERIFY2(box.informative.contains(QStringLiteral(
-                 "„Invarianzberechnung nach Huber“: 2 Zeilen (davon 1 bereits exportiert)")),
+    QVERIFY2(box.informative.contains(Quoted(QStringLiteral("Invarianzberechnung nach Huber")) +
+                                      QStringLiteral(": 2 Zeilen (davon 1 bereits exportiert)")),
              qPrintable(box.informative));
-    QVERIFY2(box.informative.contains(QStringLiteral(
-                 "„Klassifikation der Testwerte nach Westhoff und Kluck“: 100 Zeilen")),
+    QVERIFY2(box.informative.contains(
+                 Quoted(QStringLiteral("Klassifikation der Testwerte nach Westhoff und Kluck")) +
+                 QStringLiteral(": 100 Zeilen")),
              qPrintable(box.informative));
 
     QCOMPARE(windows->FTabelle.RecordCount(), restored ? 2 : 0);
@@ -443,12 +477,86 @@ void SessionGuardTest::unreadableJournalsAreSetAside()
     windows->Guard.OfferRestore();
     // One message for both broken files, then the question for the good one.
     QCOMPARE(box.seen, (QStringList{"JournalUnreadable", "RestoreQuestion"}));
+    QCOMPARE(box.texts.front(), QStringLiteral("Die Zeilen von 2 früheren Sitzungen können nicht "
+                                               "wiederhergestellt werden."));
     QCOMPARE(windows->FTabelle.RecordCount(), 1);
     const QStringList aside =
         QDir(folder()).entryList({QStringLiteral("*.broken-*")}, QDir::Files, QDir::Name);
     QCOMPARE(aside.size(), 2);
     QVERIFY(aside[0].startsWith(QStringLiteral("journal-1-1.json.broken-")));
     QVERIFY(aside[1].startsWith(QStringLiteral("journal-2-2.json.broken-")));
+    for (const QString& name : aside)
+        QVERIFY2(box.informatives.front().contains("„" + name + "“"),
+                 qPrintable(box.informatives.front()));
+    // A set-aside file of a start more than 30 days ago is gone at the next start; a newer one
+    // stays.
+    const QString old = folder() + QStringLiteral("/journal-3-3.json.broken-20000101-000000");
+    QFile(folder() + '/' + aside[0]).copy(old);
+    windows.reset();
+    makeWindows();
+    windows->Guard.OfferRestore();
+    QVERIFY(!QFile::exists(old));
+    QCOMPARE(QDir(folder()).entryList({QStringLiteral("*.broken-*")}, QDir::Files).size(), 2);
+}
+
+void SessionGuardTest::unreadableJournalsText_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("renameFails"); // of the files, the last ones
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("details"); // parts the details hold
+    QTest::addColumn<QStringList>("never");   // parts they must not hold
+
+    const QString one =
+        QStringLiteral("Die Zeilen einer früheren Sitzung können nicht wiederhergestellt werden.");
+    QTest::newRow("one, set aside")
+        << 1 << 0 << one
+        << QStringList{"„/z/mirelo/journal-1.json“:\nDie Datei ist unvollständig oder "
+                       "beschädigt. Sie wurde umbenannt in „journal-1.json.broken-20261216-101010“ "
+                       "und wird 30 Tage lang aufbewahrt, danach gelöscht."}
+        << QStringList{"zur Seite"};
+    QTest::newRow("one, the rename failed")
+        << 1 << 1 << one
+        << QStringList{"„/z/mirelo/journal-1.json“:\nDie Datei ist unvollständig oder "
+                       "beschädigt. Sie konnte nicht umbenannt werden und liegt weiter unter "
+                       "ihrem Namen."}
+        << QStringList{"umbenannt in", "zur Seite", "aufbewahrt"};
+    QTest::newRow("three are listed")
+        << 3 << 1 << "Die Zeilen von 3 früheren Sitzungen können nicht wiederhergestellt werden."
+        << QStringList{"journal-1.json.broken-", "journal-2.json.broken-",
+                       "„/z/mirelo/journal-3.json“"}
+        << QStringList{};
+    QTest::newRow("24 are summarised")
+        << 24 << 2 << "Die Zeilen von 24 früheren Sitzungen können nicht wiederhergestellt werden."
+        << QStringList{"24 Dateien im Ordner „/z/mirelo“ können nicht gelesen werden.",
+                       "22 davon wurden umbenannt", "30 Tage lang aufbewahrt",
+                       "2 davon konnten nicht umbenannt werden"}
+        << QStringList{"journal-1.json", "\n"};
+}
+
+void SessionGuardTest::unreadableJournalsText()
+{
+    QFETCH(int, files);
+    QFETCH(int, renameFails);
+    QFETCH(QString, text);
+    QFETCH(QStringList, details);
+    QFETCH(QStringList, never);
+
+    std::vector<mirelo::UnreadableJournal> list;
+    for (int n = 1; n <= files; ++n) {
+        const QString path = QStringLiteral("/z/mirelo/journal-%1.json").arg(n);
+        list.push_back({path, QStringLiteral("Die Datei ist unvollständig oder beschädigt."),
+                        n > files - renameFails
+                            ? QString()
+                            : path + QStringLiteral(".broken-20261216-101010")});
+    }
+    const auto [gotText, gotDetails] =
+        mirelo::UnreadableJournalsText(list, QStringLiteral("/z/mirelo"));
+    QCOMPARE(gotText, text);
+    for (const QString& part : details)
+        QVERIFY2(gotDetails.contains(part), qPrintable(gotDetails));
+    for (const QString& part : never)
+        QVERIFY2(!gotDetails.contains(part), qPrintable(gotDetails));
 }
 
 void SessionGuardTest::nothingToRestoreWritesNothing()
@@ -496,6 +604,7 @@ void SessionGuardTest::guardNeedsNoTablesOrWindows()
     auto guard = std::make_unique<mirelo::SessionGuard>(*tables, window.get());
     QVERIFY(tables->Invariance().AddRecord(Row(QStringLiteral("A"))));
     QCOMPARE(table.RecordCount(), 1); // the window shows the model it was given
+    QVERIFY(tables->FlushJournal());
     const QString journal = tables->JournalPath();
     window.reset();
     tables.reset(); // the data ends first: its unexported row stays in the journal

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,7 +56,12 @@ QStringList Dump(const TRecordStore& store)
     return lines;
 }
 
+// What a program left when it ended between writing "<journal>.new" and renaming it.
+enum class Left { NewerComplete, OnlyComplete, Torn, OnlyTorn, OlderComplete };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Left)
 
 class JournalTest : public QObject
 {
@@ -74,6 +80,10 @@ private slots:
     void runningProgramsKeepTheirJournals();
     void crashedProgramLeavesItsJournal();
     void removeAndSetAside();
+    void interruptedWrite_data();
+    void interruptedWrite();
+    void filesAreTheUsersAlone();
+    void oldSetAsideFilesGo();
 };
 
 void JournalTest::roundTrip_data()
@@ -168,6 +178,12 @@ void JournalTest::unreadable_data()
     QTest::newRow("version 0") << edited("\"version\":1", "\"version\":0") << broken;
     QTest::newRow("version as text") << edited("\"version\":1", "\"version\":\"1\"") << broken;
     QTest::newRow("version 1.5") << edited("\"version\":1", "\"version\":1.5") << broken;
+    // Far outside every whole-number type: checked before any conversion.
+    QTest::newRow("version 1e300")
+        << edited("\"version\":1", "\"version\":1e300") << QStringLiteral("neueren Version");
+    QTest::newRow("version -1e300") << edited("\"version\":1", "\"version\":-1e300") << broken;
+    QTest::newRow("version 3e9, beyond int")
+        << edited("\"version\":1", "\"version\":3000000000") << QStringLiteral("neueren Version");
     QTest::newRow("no tables") << edited("\"tables\"", "\"tablez\"") << broken;
     QTest::newRow("mode 2") << edited("\"mode\":1", "\"mode\":2") << broken;
     QTest::newRow("mode twice") << edited("\"mode\":1", "\"mode\":0") << broken;
@@ -365,6 +381,141 @@ void JournalTest::removeAndSetAside()
     // Set aside, it is no journal any more; the lock went with the start that took it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     QVERIFY(EarlierJournal::Find(dir.path()).empty());
+}
+
+void JournalTest::interruptedWrite_data()
+{
+    QTest::addColumn<Left>("left");
+    QTest::addColumn<QString>("offered"); // the first cell of the rows the journal offers
+    QTest::addColumn<bool>("torn");
+
+    QTest::newRow("complete .new, newer than the journal")
+        << Left::NewerComplete << "neu 1.0" << false;
+    QTest::newRow("complete .new of the first write") << Left::OnlyComplete << "neu 1.0" << false;
+    QTest::newRow("torn .new beside the journal") << Left::Torn << "alt 1.0" << true;
+    QTest::newRow("torn .new of the first write") << Left::OnlyTorn << QString() << true;
+    QTest::newRow("complete .new older than the journal")
+        << Left::OlderComplete << "alt 1.0" << false;
+}
+
+void JournalTest::interruptedWrite()
+{
+    QFETCH(Left, left);
+    QFETCH(QString, offered);
+    QFETCH(bool, torn);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("journal-7-7.json"));
+    JournalTables before;
+    (void)before[0].AddRecord(Row(QStringLiteral("alt"), 1));
+    JournalTables after = before;
+    (void)after[1].AddRecord(Row(QStringLiteral("neu"), 1));
+    (void)after[0].AddRecord(Row(QStringLiteral("neu"), 1));
+    after[0].RemoveRecord(1);
+
+    const bool withJournal = left != Left::OnlyComplete && left != Left::OnlyTorn;
+    if (withJournal)
+        WriteFile(path, JournalBytes(before));
+    const QByteArray next = JournalBytes(after);
+    const bool complete = left != Left::Torn && left != Left::OnlyTorn;
+    WriteFile(path + QStringLiteral(".new"), complete ? next : next.left(next.size() - 20));
+    const QDateTime now = QDateTime::currentDateTime();
+    QFile journal(path);
+    QFile newer(path + QStringLiteral(".new"));
+    if (withJournal) {
+        QVERIFY(journal.open(QIODevice::ReadWrite));
+        QVERIFY(journal.setFileTime(now.addSecs(left == Left::OlderComplete ? 10 : -10),
+                                    QFileDevice::FileModificationTime));
+        journal.close();
+    }
+
+    const auto found = EarlierJournal::Find(dir.path());
+    QCOMPARE(found.size(), std::size_t(1));
+    EarlierJournal& earlier = *found.front();
+    QCOMPARE(earlier.Path(), path);
+    QCOMPARE(earlier.TornNew().isEmpty(), !torn);
+    QCOMPARE(earlier.Exists(), !offered.isEmpty());
+    if (!offered.isEmpty()) {
+        const JournalReading reading = earlier.Read();
+        QVERIFY2(reading.tables, qPrintable(reading.problem));
+        const TRecordStore& first = reading.tables->at(0);
+        QCOMPARE(first.RecordCount(), 1);
+        QCOMPARE(first.Record(1)[0], offered);
+    }
+    if (torn) {
+        const QString aside = earlier.SetAsideTornNew();
+        QVERIFY(aside.startsWith(path + QStringLiteral(".new.broken-")));
+        QVERIFY(earlier.TornNew().isEmpty());
+    }
+    // Whatever was offered, no ".new" is left to be found again.
+    QVERIFY(!QFile::exists(path + QStringLiteral(".new")));
+    earlier.Remove();
+    QVERIFY(!QFile::exists(path));
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat info {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777
+                                                                    : mode_t(-1);
+}
+
+void JournalTest::filesAreTheUsersAlone()
+{
+    // Names and scores of clients: no other user of the machine may read them, whatever the
+    // umask, and a folder an older program made readable for all is closed.
+    QTemporaryDir dir;
+    const mode_t oldMask = ::umask(022);
+    const QString folder = dir.filePath(QStringLiteral("state/mirelo"));
+    {
+        SessionJournal journal(folder);
+        QVERIFY(journal.Write(JournalBytes(JournalTables{})));
+        QCOMPARE(ModeOf(folder), mode_t(0700));
+        QCOMPARE(ModeOf(dir.filePath(QStringLiteral("state"))), mode_t(0700));
+        QCOMPARE(ModeOf(journal.FilePath()), mode_t(0600)); // the renamed ".new"
+        QCOMPARE(ModeOf(journal.FilePath() + QStringLiteral(".lock")), mode_t(0600));
+        QVERIFY(journal.Write(JournalBytes(JournalTables{})));
+        QCOMPARE(ModeOf(journal.FilePath()), mode_t(0600));
+    }
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+    const QString older = folder + QStringLiteral("/journal-1-1.json");
+    WriteFile(older, "{\"format\":\"mirelo-jou");
+    QVERIFY(::chmod(QFile::encodeName(older).constData(), 0644) == 0);
+    {
+        const auto found = EarlierJournal::Find(folder);
+        QCOMPARE(found.size(), std::size_t(2));
+        for (const auto& earlier : found)
+            QCOMPARE(ModeOf(earlier->Path() + QStringLiteral(".lock")), mode_t(0600));
+        const auto broken = std::find_if(found.begin(), found.end(),
+                                         [&](const auto& j) { return j->Path() == older; });
+        QVERIFY(broken != found.end());
+        const QString aside = (*broken)->SetAside();
+        QCOMPARE(ModeOf(aside), mode_t(0600));
+    }
+    SessionJournal next(folder);
+    QVERIFY(next.Write(JournalBytes(JournalTables{})));
+    QCOMPARE(ModeOf(folder), mode_t(0700));
+    ::umask(oldMask);
+}
+
+void JournalTest::oldSetAsideFilesGo()
+{
+    QTemporaryDir dir;
+    const QDateTime now =
+        QDateTime::fromString(QStringLiteral("20261216-120000"), QStringLiteral("yyyyMMdd-HHmmss"));
+    const QStringList names{"journal-1-1.json.broken-20261116-115959",     // 30 days and a second
+                            "journal-2-2.json.broken-20261116-120001",     // not quite 30 days
+                            "journal-3-3.json.new.broken-20260101-000000", // a torn ".new"
+                            "journal-4-4.json.broken-20200101-000000-2",   // a second one that day
+                            "journal-5-5.json",                            // a journal
+                            "notes.broken-20200101-000000"};               // not ours
+    for (const QString& name : names)
+        WriteFile(dir.filePath(name), "x");
+    QCOMPARE(RemoveOldSetAside(dir.path(), now), 3);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{"journal-2-2.json.broken-20261116-120001", "journal-5-5.json",
+                          "notes.broken-20200101-000000"}));
 }
 
 QTEST_GUILESS_MAIN(JournalTest)

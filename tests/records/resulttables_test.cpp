@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,7 +30,14 @@ QStringList Entries(const QString& folder)
 }
 
 // What a run did before it ended.
-enum class Run { Nothing, Unexported, Exported, UnexportedConfirmed, ConfirmedThenChanged };
+enum class Run {
+    Nothing,
+    Unexported,
+    Exported,
+    ExportedThenDeleted,
+    UnexportedConfirmed,
+    ConfirmedThenChanged
+};
 
 } // namespace
 
@@ -45,6 +53,8 @@ private slots:
     void endOfRun_data();
     void endOfRun();
     void restoreReplacesBothTables();
+    void lastChangeReachesTheDiskBeforeTheEnd();
+    void writeFailureIsReported();
 
 private:
     std::unique_ptr<QTemporaryDir> state;
@@ -76,6 +86,7 @@ void ResultTablesTest::journalGoesToTheGivenFolder()
     QVERIFY(!QDir(folder()).exists()); // nothing before the first change
 
     QVERIFY(tables.Classification().AddRecord(Row(QStringLiteral("Ä"))));
+    QVERIFY(tables.FlushJournal());
     QVERIFY(tables.JournalPath().startsWith(folder() + QStringLiteral("/journal-")));
     QFile file(tables.JournalPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -93,6 +104,7 @@ void ResultTablesTest::endOfRun_data()
     QTest::newRow("no change") << Run::Nothing << false;
     QTest::newRow("unexported rows") << Run::Unexported << true;
     QTest::newRow("every row exported") << Run::Exported << false;
+    QTest::newRow("exported rows deleted since") << Run::ExportedThenDeleted << false;
     QTest::newRow("end confirmed") << Run::UnexportedConfirmed << false;
     QTest::newRow("a change after the confirmed end") << Run::ConfirmedThenChanged << true;
 }
@@ -107,12 +119,17 @@ void ResultTablesTest::endOfRun()
         ResultTables tables(folder());
         if (run != Run::Nothing)
             QVERIFY(tables.Invariance().AddRecord(Row(QStringLiteral("A"))));
-        if (run == Run::Exported)
+        if (run == Run::ExportedThenDeleted)
+            QVERIFY(tables.Invariance().AddRecord(Row(QStringLiteral("B"))));
+        if (run == Run::Exported || run == Run::ExportedThenDeleted)
             tables.Invariance().MarkExported();
+        if (run == Run::ExportedThenDeleted)
+            tables.Invariance().RemoveRecords(2, 2);
         if (run == Run::UnexportedConfirmed || run == Run::ConfirmedThenChanged)
             tables.ConfirmEnd();
         if (run == Run::ConfirmedThenChanged)
             QVERIFY(tables.Classification().AddRecord(Row(QStringLiteral("B"))));
+        QVERIFY(tables.FlushJournal());
         journal = tables.JournalPath();
     }
     if (run == Run::Nothing) {
@@ -140,6 +157,45 @@ void ResultTablesTest::restoreReplacesBothTables()
         QCOMPARE(now[t].Exported(1), earlier[t].Exported(1));
         QCOMPARE(now[t].DeletedSinceExport(), earlier[t].DeletedSinceExport());
     }
+}
+
+void ResultTablesTest::lastChangeReachesTheDiskBeforeTheEnd()
+{
+    // Changes faster than the disk: the journal ends up with the newest content, and the end of
+    // the run does not drop what still waits to be written.
+    {
+        ResultTables tables(folder());
+        for (int k = 1; k <= kMaxRecords; ++k)
+            QVERIFY(tables.Invariance().AddRecord(Row(QStringLiteral("R%1").arg(k))));
+        tables.Invariance().RemoveRecords(1, 1);
+    }
+    const QStringList files =
+        QDir(folder()).entryList({QStringLiteral("journal-*.json")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QFile file(folder() + u'/' + files.front());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const JournalReading reading = ReadJournal(file.readAll());
+    QVERIFY2(reading.tables, qPrintable(reading.problem));
+    QCOMPARE(reading.tables->at(0).RecordCount(), kMaxRecords - 1);
+    QCOMPARE(reading.tables->at(0).Record(1)[1], QStringLiteral("R2"));
+}
+
+void ResultTablesTest::writeFailureIsReported()
+{
+    // A regular file where the journal folder should be.
+    QFile blocker(folder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ResultTables tables(folder());
+    QSignalSpy failed(&tables, &ResultTables::journalWriteFailed);
+    QVERIFY(tables.Invariance().AddRecord(Row(QStringLiteral("A"))));
+    const FileResult flushed = tables.FlushJournal();
+    QVERIFY(!flushed);
+    // Told on the thread of the tables, once the event loop runs.
+    QTRY_COMPARE(failed.size(), 1);
+    QCOMPARE(failed.front().front().toString(), flushed.error);
+    QVERIFY2(flushed.error.endsWith(QStringLiteral("Ein Teil des Pfades ist kein Ordner.")),
+             qPrintable(flushed.error));
 }
 
 QTEST_GUILESS_MAIN(ResultTablesTest)
