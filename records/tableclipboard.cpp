@@ -3,6 +3,8 @@
 
 #include "tableclipboard.h"
 
+#include "textrule.h"
+
 #include <QMimeData>
 
 namespace mirelo
@@ -18,20 +20,9 @@ template <class Cells> void AppendHtmlRow(QString& html, const Cells& cells, con
     const QString close = QStringLiteral("</%1>").arg(QLatin1String(tag));
     html += QStringLiteral("<tr>");
     for (const QString& cell : cells) {
-        html += open + cell.toHtmlEscaped() + close;
+        html += open + SingleLineText(cell).toHtmlEscaped() + close;
     }
     html += QStringLiteral("</tr>\n");
-}
-
-QString PlainCell(QString cell)
-{
-    for (QChar& c : cell) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
-            c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
-            c = QLatin1Char(' ');
-        }
-    }
-    return cell;
 }
 
 template <class Cells> void AppendPlainLine(QString& text, const Cells& cells)
@@ -42,7 +33,7 @@ template <class Cells> void AppendPlainLine(QString& text, const Cells& cells)
             text += QLatin1Char('\t');
         }
         first = false;
-        text += PlainCell(cell);
+        text += SingleLineText(cell);
     }
     text += QLatin1Char('\n');
 }

@@ -159,7 +159,10 @@ void HtmlWriterTest::htmlText_data()
     QTest::newRow("Greek as reference") << "Ω" << QByteArray("&#937;");
     QTest::newRow("Latin Extended-A beyond the table") << "Āā" << QByteArray("&#256;&#257;");
     QTest::newRow("pair as one reference") << "a\U0001F600b" << QByteArray("a&#128512;b");
-    QTest::newRow("C1 control has no byte") << "\u0081" << QByteArray("&#129;");
+    QTest::newRow("C1 controls dropped, no reference")
+        << "a\u0081\u009b\u009fb" << QByteArray("ab");
+    QTest::newRow("NEL, line and paragraph separator become blanks")
+        << "a\u0085b\u2028c\u2029d" << QByteArray("a b c d");
     QTest::newRow("lone surrogate as replacement")
         << QString(QChar(0xDC00)) + "x" << QByteArray("&#65533;x");
     QTest::newRow("line feed becomes a blank") << "Meier\nAnna" << QByteArray("Meier Anna");
