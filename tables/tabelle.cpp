@@ -4,8 +4,8 @@
 #include "tabelle.h"
 
 #include "buttonkeys.h"
-#include "fonts.h"
 #include "filereplace.h"
+#include "fonts.h"
 #include "recordmodel.h"
 #include "tablecopy.h"
 #include "tablemodes.h"
@@ -184,14 +184,19 @@ bool TFTabelle::ExportHtml(const QString& fileName)
     QByteArray html;
     QBuffer buffer(&html);
     buffer.open(QIODevice::WriteOnly);
-    WriteHtmlTable(buffer, page, model_->Records());
-    const FileReplaceResult written = WriteFileReplacing(fileName, html);
-    if (written.ok) {
-        model_->MarkExported();
-        hide();
-        return true;
+    QString error;
+    if (!WriteHtmlTable(buffer, page, model_->Records())) {
+        // The page is put together in memory first: the file is not touched.
+        error = QStringLiteral("Die Seite konnte nicht zusammengestellt werden.");
+    } else {
+        const FileReplaceResult written = WriteFileReplacing(fileName, html);
+        if (written.ok) {
+            model_->MarkExported();
+            hide();
+            return true;
+        }
+        error = written.error;
     }
-    const QString& error = written.error;
 
     QMessageBox::critical(
         this, QStringLiteral("Fehler"),
