@@ -17,16 +17,16 @@ int main(int argc, char* argv[])
         return mirelo::ReportDisplayMissing();
     }
     mirelo::DisplayConnectionGuard guard;
-    MireloApplication app(argc, argv);
+    mirelo::MireloApplication app(argc, argv);
     guard.End();
 
     mirelo::ApplyAppLook(app);
     // Lets the desktop match the windows to the installed menu entry (and its icon).
-    MireloApplication::setDesktopFileName(QStringLiteral("org.mirelo.Mirelo"));
+    mirelo::MireloApplication::setDesktopFileName(QStringLiteral("org.mirelo.Mirelo"));
 
-    ProgramWindows windows;
+    mirelo::ProgramWindows windows;
     windows.MainProg.show();
     // Rows an earlier run left unexported (it crashed or was killed) can be put back.
     windows.Guard.OfferRestore();
-    return MireloApplication::exec();
+    return mirelo::MireloApplication::exec();
 }

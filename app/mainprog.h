@@ -17,7 +17,6 @@
 
 class QLabel;
 class QLineEdit;
-class TFInfo;
 
 namespace Ui
 {
@@ -28,6 +27,7 @@ namespace mirelo
 {
 
 class FieldRules;
+class TFInfo;
 class TFTabelle;
 
 class TMainProg : public QMainWindow

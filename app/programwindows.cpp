@@ -5,6 +5,9 @@
 
 #include <QGuiApplication>
 
+namespace mirelo
+{
+
 ProgramWindows::ProgramWindows()
     : Guard(&MainProg, {&FTabelle, &FTabelle2}, mirelo::JournalFolder())
 {
@@ -17,3 +20,5 @@ ProgramWindows::ProgramWindows()
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &Guard,
                      &mirelo::SessionGuard::commitData, Qt::DirectConnection);
 }
+
+} // namespace mirelo

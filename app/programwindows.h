@@ -9,6 +9,9 @@
 #include "sessionguard.h"
 #include "tabelle.h"
 
+namespace mirelo
+{
+
 struct ProgramWindows {
     ProgramWindows();
 
@@ -20,3 +23,5 @@ struct ProgramWindows {
     // that it goes first and still sees the tables.
     mirelo::SessionGuard Guard;
 };
+
+} // namespace mirelo

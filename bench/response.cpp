@@ -95,11 +95,11 @@ void Measure(const char* what, int repetitions, const std::function<void()>& pre
 
 int main(int argc, char* argv[])
 {
-    MireloApplication app(argc, argv);
+    mirelo::MireloApplication app(argc, argv);
     mirelo::ApplyAppLook(app);
     const int repetitions = std::max(argc > 1 ? std::atoi(argv[1]) : 300, 3);
 
-    ProgramWindows windows;
+    mirelo::ProgramWindows windows;
     mirelo::TMainProg& main = windows.MainProg;
     main.show();
     if (!QTest::qWaitForWindowExposed(&main)) {

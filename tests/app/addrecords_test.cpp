@@ -53,13 +53,13 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(window));
     }
 
-    ProgramWindows* windows = nullptr;
+    mirelo::ProgramWindows* windows = nullptr;
     TMainProg* window = nullptr;
 };
 
 void AddRecordsTest::init()
 {
-    windows = new ProgramWindows;
+    windows = new mirelo::ProgramWindows;
     window = &windows->MainProg;
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
@@ -316,7 +316,7 @@ void AddRecordsTest::longNameIsCut()
 
 int main(int argc, char** argv)
 {
-    MireloApplication app(argc, argv);
+    mirelo::MireloApplication app(argc, argv);
     mirelo::ApplyAppLook(app);
     AddRecordsTest test;
     return QTest::qExec(&test, argc, argv);

@@ -47,13 +47,13 @@ private:
     // took the event (an event left ignored goes on to the parent widgets).
     static bool rollWheel(QWidget* control);
 
-    ProgramWindows* windows = nullptr;
+    mirelo::ProgramWindows* windows = nullptr;
     TMainProg* window = nullptr;
 };
 
 void FieldInputTest::init()
 {
-    windows = new ProgramWindows;
+    windows = new mirelo::ProgramWindows;
     window = &windows->MainProg;
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
@@ -295,7 +295,7 @@ void FieldInputTest::typingRulesStillHold()
 
 int main(int argc, char** argv)
 {
-    MireloApplication app(argc, argv);
+    mirelo::MireloApplication app(argc, argv);
     mirelo::ApplyAppLook(app);
     FieldInputTest test;
     return QTest::qExec(&test, argc, argv);

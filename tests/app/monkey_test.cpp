@@ -537,7 +537,7 @@ private:
     Rng rng_;
     quint64 seed_;
     QString folder_;
-    ProgramWindows windows_;
+    mirelo::ProgramWindows windows_;
     TMainProg& main_ = windows_.MainProg;
     std::array<Table, 2> tables_;
     std::vector<KeyStroke> keys_ = MonkeyKeys();
@@ -1510,7 +1510,7 @@ void MonkeyTest::spinFieldDropsEveryOtherCharacter()
     QFETCH(QString, field);
     QFETCH(bool, composed);
     QFETCH(QString, character);
-    ProgramWindows windows;
+    mirelo::ProgramWindows windows;
     TMainProg& main = windows.MainProg;
     main.show();
     QCoreApplication::processEvents();
@@ -1609,7 +1609,7 @@ void MonkeyTest::randomRun()
 
 int main(int argc, char** argv)
 {
-    MireloApplication app(argc, argv);
+    mirelo::MireloApplication app(argc, argv);
     mirelo::ApplyAppLook(app);
     MonkeyTest test;
     return QTest::qExec(&test, argc, argv);

@@ -134,7 +134,7 @@ private:
     QString folder() const { return state->filePath(QStringLiteral("mirelo")); }
 
     std::unique_ptr<QTemporaryDir> state;
-    std::unique_ptr<ProgramWindows> windows;
+    std::unique_ptr<mirelo::ProgramWindows> windows;
 };
 
 void SessionGuardTest::init()
@@ -151,7 +151,7 @@ void SessionGuardTest::cleanup()
 
 void SessionGuardTest::makeWindows()
 {
-    windows = std::make_unique<ProgramWindows>();
+    windows = std::make_unique<mirelo::ProgramWindows>();
     windows->MainProg.show();
     QVERIFY(QTest::qWaitForWindowActive(&windows->MainProg));
 }
@@ -479,7 +479,7 @@ void SessionGuardTest::unwritableFolderReportedOnce()
 
 int main(int argc, char** argv)
 {
-    MireloApplication app(argc, argv);
+    mirelo::MireloApplication app(argc, argv);
     mirelo::ApplyAppLook(app);
     SessionGuardTest test;
     return QTest::qExec(&test, argc, argv);
