@@ -110,7 +110,7 @@ void TextRuleTest::everyFormFollowsTheRule()
 
     QCOMPARE(HtmlText(text), HtmlText(line));
     const QStringList headers{QStringLiteral("Kopf ") + text, QStringLiteral("B")};
-    const std::vector<TTabRecord> rows{{QStringLiteral("1"), text}};
+    const std::vector<TabRecord> rows{{QStringLiteral("1"), text}};
     const QString empties = QStringLiteral("\t\t\t\t\t\t");
     QCOMPARE(TablePlainText(headers, rows),
              QStringLiteral("Kopf ") + line + QStringLiteral("\tB\n1\t") + line + empties + u'\n');
@@ -131,7 +131,7 @@ void TextRuleTest::restoredJournalLeavesNoControlCharacter()
         R"("exported":false}]}]})";
     const JournalReading reading = ReadJournal(journal);
     QVERIFY2(reading.tables, qPrintable(reading.problem));
-    const TRecordStore& store = (*reading.tables)[kInvarianceMode];
+    const RecordStore& store = (*reading.tables)[kInvarianceMode];
     QCOMPARE(store.RecordCount(), 1);
     QCOMPARE(store.Record(1)[1], QStringLiteral("Meier\r\nAnna")); // the journal keeps the cell
 
@@ -161,7 +161,7 @@ void TextRuleTest::restoredJournalLeavesNoControlCharacter()
         QVERIFY2(page.contains(cell), cell);
     }
 
-    const std::vector<TTabRecord> rows{store.Record(1)};
+    const std::vector<TabRecord> rows{store.Record(1)};
     const QStringList headers(mode.headers.begin(), mode.headers.end());
     const QString text = TablePlainText(headers, rows);
     QCOMPARE(text.count(u'\n'), 2);
