@@ -4,6 +4,7 @@
 #include "fieldrules.h"
 
 #include "buttonkeys.h"
+#include "textrule.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -17,12 +18,6 @@ namespace mirelo
 namespace
 {
 
-bool IsLineBreak(char16_t u)
-{
-    return u == u'\n' || u == u'\r' || u == u'\t' || u == u'\v' || u == u'\f' || u == u'\u0085' ||
-           u == u'\u2028' || u == u'\u2029';
-}
-
 // Cleans every text that reaches the field: typing, pasting, dropping and the program's own
 // setText all pass through a line edit's validator.
 class PlainTextValidator : public QValidator
@@ -32,37 +27,12 @@ public:
 
     State validate(QString& input, int& pos) const override
     {
-        input = WithoutControlCharacters(input, &pos);
+        input = SingleLineText(input, &pos);
         return Acceptable;
     }
 };
 
 } // namespace
-
-QString WithoutControlCharacters(const QString& text, int* pos)
-{
-    QString clean;
-    clean.reserve(text.size());
-    int newPos = pos != nullptr ? *pos : 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (pos != nullptr && i == *pos) {
-            newPos = static_cast<int>(clean.size());
-        }
-        const char16_t u = text[i].unicode();
-        if (u == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            continue; // CR LF is one line break: the LF makes the blank
-        }
-        if (IsLineBreak(u)) {
-            clean += u' ';
-        } else if (text[i].category() != QChar::Other_Control) {
-            clean += text[i];
-        }
-    }
-    if (pos != nullptr) {
-        *pos = *pos >= text.size() ? static_cast<int>(clean.size()) : newPos;
-    }
-    return clean;
-}
 
 FieldRules::FieldRules(std::function<void(QWidget*)> focusNext, QObject* parent)
     : QObject(parent), focusNext_(std::move(focusNext))

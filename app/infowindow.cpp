@@ -9,6 +9,9 @@
 
 #include <QShortcut>
 
+namespace mirelo
+{
+
 namespace
 {
 const QColor kDesktopColour(0x3A, 0x6E, 0xA5);
@@ -46,3 +49,5 @@ void TFInfo::okbutClick()
 {
     hide();
 }
+
+} // namespace mirelo

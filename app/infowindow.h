@@ -13,6 +13,9 @@ namespace Ui
 class TFInfo;
 }
 
+namespace mirelo
+{
+
 class TFInfo : public QWidget
 {
     Q_OBJECT
@@ -30,3 +33,5 @@ protected:
 private:
     std::unique_ptr<Ui::TFInfo> ui;
 };
+
+} // namespace mirelo

@@ -14,6 +14,9 @@
 #include <array>
 #include <cmath>
 
+namespace mirelo
+{
+
 namespace
 {
 
@@ -27,11 +30,12 @@ constexpr int kMajorTickLength = 6;  // the tick at M
 constexpr int kScaleHalfWidthSd = 3; // SDs either side of M
 constexpr double kScaleHalfWidth = kScaleHalfWidthSd;
 
-// Announced as a picture, not as an empty pane.
-QAccessibleInterface* PictureAccessible(const QString& key, QObject* object)
+// Announced as a picture, not as an empty pane. Asked by type, not by class name: the name Qt
+// passes carries the namespace, and a class of another library may have the same one.
+QAccessibleInterface* PictureAccessible(const QString& /*className*/, QObject* object)
 {
-    if (key == QLatin1String("IntervalPicture") && object != nullptr && object->isWidgetType()) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    if (auto* picture = qobject_cast<IntervalPicture*>(object)) {
+        return new QAccessibleWidget(picture, QAccessible::Graphic);
     }
     return nullptr;
 }
@@ -254,3 +258,5 @@ void IntervalPicture::paintEvent(QPaintEvent* /*event*/)
                          highText);
     }
 }
+
+} // namespace mirelo

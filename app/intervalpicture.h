@@ -17,6 +17,9 @@
 
 #include <optional>
 
+namespace mirelo
+{
+
 class IntervalPicture : public QWidget
 {
     Q_OBJECT
@@ -38,3 +41,5 @@ protected:
 private:
     std::optional<mirelo::ClassificationFacts> facts_;
 };
+
+} // namespace mirelo

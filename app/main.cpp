@@ -17,17 +17,17 @@ int main(int argc, char* argv[])
         return mirelo::ReportDisplayMissing();
     }
     mirelo::DisplayConnectionGuard guard;
-    MireloApplication app(argc, argv);
+    mirelo::MireloApplication app(argc, argv);
     guard.End();
 
     mirelo::ApplyAppLook(app);
     // Lets the desktop match the windows to the installed menu entry (and its icon).
-    MireloApplication::setDesktopFileName(QStringLiteral("org.mirelo.Mirelo"));
+    mirelo::MireloApplication::setDesktopFileName(QStringLiteral("org.mirelo.Mirelo"));
 
     // The journal folder is the program's only place on disk besides the exports.
-    ProgramWindows windows(mirelo::JournalFolder());
+    mirelo::ProgramWindows windows(mirelo::JournalFolder());
     windows.MainProg.show();
     // Rows an earlier run left unexported (it crashed or was killed) can be put back.
     windows.Guard.OfferRestore();
-    return MireloApplication::exec();
+    return mirelo::MireloApplication::exec();
 }

@@ -17,7 +17,6 @@
 
 class QLabel;
 class QLineEdit;
-class TFInfo;
 
 namespace Ui
 {
@@ -28,6 +27,7 @@ namespace mirelo
 {
 
 class FieldRules;
+class TFInfo;
 class TFTabelle;
 
 class TMainProg : public QMainWindow
@@ -95,7 +95,7 @@ private:
     TFInfo* FInfo_ = nullptr;
     TFTabelle* FTabelle_ = nullptr;  // invariance table
     TFTabelle* FTabelle2_ = nullptr; // classification table
-    TTabRecord pendingRecord_;       // the record being put together by an add
+    TabRecord pendingRecord_;        // the record being put together by an add
     std::function<bool()> mayQuit_;
 
     // The error probabilities selected for the next calculation (zInv with invSuffix, zKl).

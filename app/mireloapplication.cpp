@@ -5,6 +5,9 @@
 
 #include "errorreport.h"
 
+namespace mirelo
+{
+
 MireloApplication::MireloApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool MireloApplication::notify(QObject* receiver, QEvent* event)
@@ -12,9 +15,11 @@ bool MireloApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        mirelo::ReportUncaught(error);
+        ReportUncaught(error);
     } catch (...) {
-        mirelo::ReportUncaught();
+        ReportUncaught();
     }
     return false;
 }
+
+} // namespace mirelo

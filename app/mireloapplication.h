@@ -6,6 +6,9 @@
 
 #include <QApplication>
 
+namespace mirelo
+{
+
 class MireloApplication : public QApplication
 {
     Q_OBJECT
@@ -14,3 +17,5 @@ public:
     MireloApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+} // namespace mirelo

@@ -5,6 +5,9 @@
 
 #include <QGuiApplication>
 
+namespace mirelo
+{
+
 ProgramWindows::ProgramWindows(const QString& journalFolder)
     : Tables(journalFolder), FTabelle(Tables.Invariance()), FTabelle2(Tables.Classification()),
       Guard(Tables, &MainProg)
@@ -18,3 +21,5 @@ ProgramWindows::ProgramWindows(const QString& journalFolder)
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &Guard,
                      &mirelo::SessionGuard::commitData, Qt::DirectConnection);
 }
+
+} // namespace mirelo

@@ -12,6 +12,9 @@
 
 #include <QString>
 
+namespace mirelo
+{
+
 struct ProgramWindows {
     // `journalFolder`: where the journal of the tables is written; main() passes
     // mirelo::JournalFolder(), a test a folder of its own.
@@ -27,3 +30,5 @@ struct ProgramWindows {
     // table alive and needs none of them when it goes.
     mirelo::SessionGuard Guard;
 };
+
+} // namespace mirelo

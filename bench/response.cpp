@@ -95,13 +95,13 @@ void Measure(const char* what, int repetitions, const std::function<void()>& pre
 
 int main(int argc, char* argv[])
 {
-    MireloApplication app(argc, argv);
+    mirelo::MireloApplication app(argc, argv);
     mirelo::ApplyAppLook(app);
     const int repetitions = std::max(argc > 1 ? std::atoi(argv[1]) : 300, 3);
 
     // The journal of the measured rows goes to a folder of its own, removed at the end.
     QTemporaryDir state;
-    ProgramWindows windows(state.filePath(QStringLiteral("mirelo")));
+    mirelo::ProgramWindows windows(state.filePath(QStringLiteral("mirelo")));
     mirelo::TMainProg& main = windows.MainProg;
     main.show();
     if (!QTest::qWaitForWindowExposed(&main)) {

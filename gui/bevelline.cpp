@@ -3,6 +3,9 @@
 
 #include "bevelline.h"
 
+namespace mirelo
+{
+
 BevelLine::BevelLine(QWidget* parent) : QFrame(parent)
 {
     setFrameShape(QFrame::HLine);
@@ -16,3 +19,5 @@ void BevelLine::resizeEvent(QResizeEvent* event)
     setContentsMargins(0, std::max(0, height() - 2), 0, 0);
     QFrame::resizeEvent(event);
 }
+
+} // namespace mirelo

@@ -5,6 +5,9 @@
 
 #include <QFrame>
 
+namespace mirelo
+{
+
 class BevelLine : public QFrame
 {
     Q_OBJECT
@@ -15,3 +18,5 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
 };
+
+} // namespace mirelo

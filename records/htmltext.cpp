@@ -3,6 +3,8 @@
 
 #include "htmltext.h"
 
+#include "textrule.h"
+
 #include <array>
 
 namespace mirelo
@@ -21,18 +23,6 @@ constexpr std::array<char16_t, 32> kHighControlBlock = {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
-// The C0 control characters and DEL.
-constexpr bool IsControl(char32_t cp)
-{
-    return cp < 0x20 || cp == 0x7F;
-}
-
-// Tab, line feed, vertical tab, form feed and carriage return.
-constexpr bool IsBreakOrTab(char32_t cp)
-{
-    return cp >= U'\t' && cp <= U'\r';
-}
-
 } // namespace
 
 std::optional<char> ToWindows1252(char32_t codePoint)
@@ -46,8 +36,12 @@ std::optional<char> ToWindows1252(char32_t codePoint)
     return std::nullopt;
 }
 
-QByteArray HtmlText(QStringView text)
+QByteArray HtmlText(QStringView raw)
 {
+    // No control character reaches the page: the page's own CR LF line ends stay the only
+    // bytes below 32, and no C1 control becomes a reference that browsers show as a
+    // Windows-1252 character.
+    const QString text = SingleLineText(raw);
     QByteArray out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -57,14 +51,6 @@ QByteArray HtmlText(QStringView text)
             ++i;
         } else if (QChar::isSurrogate(cp)) {
             cp = kReplacementCharacter;
-        }
-        if (IsControl(cp)) {
-            // Line breaks and tabs separate words, so they become a blank (a CR LF pair one
-            // blank); other control characters mean nothing on a page and are dropped. The
-            // page's own CR LF line ends stay the only bytes below 32.
-            if (IsBreakOrTab(cp) && !(cp == U'\n' && i > 0 && text[i - 1] == u'\r'))
-                out += ' ';
-            continue;
         }
         switch (cp) {
         case U'&':

@@ -17,16 +17,16 @@ namespace mirelo
 // U+0080-U+009F themselves and the five unused bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D have no byte.
 std::optional<char> ToWindows1252(char32_t codePoint);
 
-// `text` as it goes into the page: "&" "<" ">" become "&amp;" "&lt;" "&gt;", every other
-// character its Windows-1252 byte, and a character without one a decimal character reference.
+// `text` as it goes into the page: first SingleLineText (line breaks and tabs become a blank,
+// other control characters are dropped), then "&" "<" ">" become "&amp;" "&lt;" "&gt;", every
+// other character its Windows-1252 byte, and a character without one a decimal character
+// reference.
 //   HtmlText(u"Prüfung & <Test>") == "Pr\xFC" "fung &amp; &lt;Test&gt;"
 //   HtmlText(u"Ω")                == "&#937;"
 //   HtmlText(u"😀")               == "&#128512;"   (one reference for the surrogate pair)
 // A lone surrogate (broken UTF-16) is written as U+FFFD, "&#65533;".
-// Control characters never reach the page: a tab or line break (LF, CR, a CR LF pair, VT, FF)
-// becomes one blank, the others (NUL, BEL, ESC, DEL, ...) are dropped.
 //   HtmlText(u"Meier\r\nAnna\tB") == "Meier Anna B"
-//   HtmlText(u"A\aB\x1b")         == "AB"
+//   HtmlText(u"A\aB\x1b\u009b")   == "AB"        (no "&#155;" for the C1 control CSI)
 QByteArray HtmlText(QStringView text);
 
 } // namespace mirelo

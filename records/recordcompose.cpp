@@ -6,9 +6,9 @@
 namespace mirelo
 {
 
-TTabRecord MakeInvarianceRecord(int number, const QString& name, int reliabilityHundredths,
-                                int sampleSize, const QString& left, const QString& right,
-                                const QString& width, const QString& verdict, const QString& suffix)
+TabRecord MakeInvarianceRecord(int number, const QString& name, int reliabilityHundredths,
+                               int sampleSize, const QString& left, const QString& right,
+                               const QString& width, const QString& verdict, const QString& suffix)
 {
     // QString::number never uses a locale: plain digits and "-".
     const QString judgement = sampleSize < kEssentialSampleSize ? verdict + suffix : verdict;
@@ -22,15 +22,15 @@ TTabRecord MakeInvarianceRecord(int number, const QString& name, int reliability
             judgement};
 }
 
-TTabRecord MakeClassificationRecord(const QString& name, const QString& score, const QString& mean,
-                                    const QString& sd, const QString& left, const QString& right,
-                                    const QString& verdict)
+TabRecord MakeClassificationRecord(const QString& name, const QString& score, const QString& mean,
+                                   const QString& sd, const QString& left, const QString& right,
+                                   const QString& verdict)
 {
     return {name,   score, mean, sd, left, right, QString::fromLatin1(kClassificationMethod),
             verdict};
 }
 
-TTabRecord MakeInvarianceRecord(int number, const QString& name, const InvarianceCheck& check)
+TabRecord MakeInvarianceRecord(int number, const QString& name, const InvarianceCheck& check)
 {
     const InvarianceResult& r = check.result;
     return MakeInvarianceRecord(number, name, check.reliabilityHundredths, check.sampleSize,
@@ -39,7 +39,7 @@ TTabRecord MakeInvarianceRecord(int number, const QString& name, const Invarianc
                                 QString::fromUtf8(check.level.suffix));
 }
 
-TTabRecord MakeClassificationRecord(const QString& name, const ClassificationCheck& check)
+TabRecord MakeClassificationRecord(const QString& name, const ClassificationCheck& check)
 {
     const ClassificationResult& r = check.result;
     return MakeClassificationRecord(

@@ -3,6 +3,8 @@
 
 #include "tableclipboard.h"
 
+#include "textrule.h"
+
 #include <QMimeData>
 
 namespace mirelo
@@ -18,20 +20,9 @@ template <class Cells> void AppendHtmlRow(QString& html, const Cells& cells, con
     const QString close = QStringLiteral("</%1>").arg(QLatin1String(tag));
     html += QStringLiteral("<tr>");
     for (const QString& cell : cells) {
-        html += open + cell.toHtmlEscaped() + close;
+        html += open + SingleLineText(cell).toHtmlEscaped() + close;
     }
     html += QStringLiteral("</tr>\n");
-}
-
-QString PlainCell(QString cell)
-{
-    for (QChar& c : cell) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
-            c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
-            c = QLatin1Char(' ');
-        }
-    }
-    return cell;
 }
 
 template <class Cells> void AppendPlainLine(QString& text, const Cells& cells)
@@ -42,37 +33,37 @@ template <class Cells> void AppendPlainLine(QString& text, const Cells& cells)
             text += QLatin1Char('\t');
         }
         first = false;
-        text += PlainCell(cell);
+        text += SingleLineText(cell);
     }
     text += QLatin1Char('\n');
 }
 
 } // namespace
 
-QString TableHtml(const QStringList& headers, const std::vector<TTabRecord>& rows)
+QString TableHtml(const QStringList& headers, const std::vector<TabRecord>& rows)
 {
     QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head>"
                                   "<body>\n<table border=\"1\">\n");
     AppendHtmlRow(html, headers, "th");
-    for (const TTabRecord& row : rows) {
+    for (const TabRecord& row : rows) {
         AppendHtmlRow(html, row, "td");
     }
     html += QStringLiteral("</table>\n</body></html>\n");
     return html;
 }
 
-QString TablePlainText(const QStringList& headers, const std::vector<TTabRecord>& rows)
+QString TablePlainText(const QStringList& headers, const std::vector<TabRecord>& rows)
 {
     QString text;
     AppendPlainLine(text, headers);
-    for (const TTabRecord& row : rows) {
+    for (const TabRecord& row : rows) {
         AppendPlainLine(text, row);
     }
     return text;
 }
 
 std::unique_ptr<QMimeData> TableMimeData(const QStringList& headers,
-                                         const std::vector<TTabRecord>& rows)
+                                         const std::vector<TabRecord>& rows)
 {
     auto data = std::make_unique<QMimeData>();
     data->setData(QStringLiteral("text/html"), TableHtml(headers, rows).toUtf8());

@@ -112,12 +112,12 @@ private:
     static void addWindowRows();
     QWidget* windowNamed(const QString& key) const;
 
-    ProgramWindows* windows = nullptr;
+    mirelo::ProgramWindows* windows = nullptr;
 };
 
 void AccessibilityTest::init()
 {
-    windows = new ProgramWindows(TestJournalFolder());
+    windows = new mirelo::ProgramWindows(TestJournalFolder());
 }
 
 void AccessibilityTest::cleanup()
@@ -268,7 +268,7 @@ void AccessibilityTest::fieldsAreNamedByTheirCaptions()
 
 int main(int argc, char** argv)
 {
-    MireloApplication app(argc, argv);
+    mirelo::MireloApplication app(argc, argv);
     mirelo::ApplyAppLook(app);
     AccessibilityTest test;
     return QTest::qExec(&test, argc, argv);

@@ -47,13 +47,13 @@ private:
     void calculate() { QTest::mouseClick(child<QPushButton>("Klcalc"), Qt::LeftButton); }
     QString shown(const char* name) { return child<QLineEdit>(name)->text(); }
 
-    ProgramWindows* windows = nullptr;
+    mirelo::ProgramWindows* windows = nullptr;
     TMainProg* window = nullptr;
 };
 
 void ClassificationTest::init()
 {
-    windows = new ProgramWindows(TestJournalFolder());
+    windows = new mirelo::ProgramWindows(TestJournalFolder());
     window = &windows->MainProg;
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
@@ -414,7 +414,7 @@ void ClassificationTest::faultAfterTheLeftBoundKeepsIt()
 
 int main(int argc, char** argv)
 {
-    MireloApplication app(argc, argv);
+    mirelo::MireloApplication app(argc, argv);
     mirelo::ApplyAppLook(app);
     ClassificationTest test;
     return QTest::qExec(&test, argc, argv);

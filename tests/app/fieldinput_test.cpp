@@ -35,8 +35,6 @@ private slots:
     void pasteIntoWholeNumberField_data();
     void pasteIntoWholeNumberField();
 
-    void withoutControlCharacters_data();
-    void withoutControlCharacters();
     void controlCharactersNeverArrive_data();
     void controlCharactersNeverArrive();
     void typingRulesStillHold();
@@ -49,13 +47,13 @@ private:
     // took the event (an event left ignored goes on to the parent widgets).
     static bool rollWheel(QWidget* control);
 
-    ProgramWindows* windows = nullptr;
+    mirelo::ProgramWindows* windows = nullptr;
     TMainProg* window = nullptr;
 };
 
 void FieldInputTest::init()
 {
-    windows = new ProgramWindows(TestJournalFolder());
+    windows = new mirelo::ProgramWindows(TestJournalFolder());
     window = &windows->MainProg;
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
@@ -232,38 +230,6 @@ void FieldInputTest::pasteIntoWholeNumberField()
     QCOMPARE(QString::number(spin->value()), spin->text());
 }
 
-void FieldInputTest::withoutControlCharacters_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("pos");
-    QTest::addColumn<QString>("clean");
-    QTest::addColumn<int>("cleanPos");
-    QTest::newRow("plain text stays") << "Meier" << 2 << "Meier" << 2;
-    QTest::newRow("CR LF is one blank") << "Klient\r\nMeier" << 13 << "Klient Meier" << 12;
-    QTest::newRow("LF and CR alone") << "a\nb\rc" << 1 << "a b c" << 1;
-    QTest::newRow("tab") << "a\tb" << 3 << "a b" << 3;
-    QTest::newRow("vertical tab and form feed") << "a\vb\fc" << 0 << "a b c" << 0;
-    QTest::newRow("NUL, BEL, ESC dropped")
-        << QStringLiteral("A") + QChar(0) + QStringLiteral("B\aC\x1b[0m") << 6 << "ABC[0m" << 3;
-    QTest::newRow("DEL dropped") << "a\x7f"
-                                    "b"
-                                 << 3 << "ab" << 2;
-    QTest::newRow("next line is a line break") << QStringLiteral("a\u0085b") << 3 << "a b" << 3;
-    QTest::newRow("C1 control dropped") << QStringLiteral("a\u009bb") << 2 << "ab" << 1;
-    QTest::newRow("line and paragraph separators")
-        << QStringLiteral("a\u2028b\u2029c") << 5 << "a b c" << 5;
-    QTest::newRow("umlauts and euro stay") << "Größe 5 €" << 0 << "Größe 5 €" << 0;
-    QTest::newRow("cursor inside CR LF") << "a\r\nb" << 2 << "a b" << 1;
-}
-
-void FieldInputTest::withoutControlCharacters()
-{
-    QFETCH(QString, text);
-    QFETCH(int, pos);
-    QTEST(mirelo::WithoutControlCharacters(text, &pos), "clean");
-    QTEST(pos, "cleanPos");
-}
-
 void FieldInputTest::controlCharactersNeverArrive_data()
 {
     QTest::addColumn<QString>("field");
@@ -329,7 +295,7 @@ void FieldInputTest::typingRulesStillHold()
 
 int main(int argc, char** argv)
 {
-    MireloApplication app(argc, argv);
+    mirelo::MireloApplication app(argc, argv);
     mirelo::ApplyAppLook(app);
     FieldInputTest test;
     return QTest::qExec(&test, argc, argv);

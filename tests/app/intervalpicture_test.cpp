@@ -36,7 +36,7 @@ ClassificationFacts Facts(double score, double mean, double sd, double lower, do
 }
 
 // The picture drawn on a transparent image at `scale` device pixels per pixel.
-QImage Drawn(IntervalPicture& picture, qreal scale)
+QImage Drawn(mirelo::IntervalPicture& picture, qreal scale)
 {
     QImage image(picture.size() * scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
@@ -126,7 +126,7 @@ private slots:
 
 void IntervalPictureTest::emptyAtFirstAndAfterClear()
 {
-    IntervalPicture picture;
+    mirelo::IntervalPicture picture;
     picture.resize(picture.sizeHint());
     QCOMPARE(picture.sizeHint(), QSize(200, 80));
     QVERIFY(picture.isEmpty());
@@ -169,7 +169,7 @@ void IntervalPictureTest::words()
 {
     QFETCH(ClassificationFacts, facts);
     QFETCH(QString, words);
-    IntervalPicture picture;
+    mirelo::IntervalPicture picture;
     picture.setFacts(facts);
     QCOMPARE(picture.toolTip(), words);
     QCOMPARE(picture.accessibleDescription(), words);
@@ -209,7 +209,7 @@ void IntervalPictureTest::drawing()
     QFETCH(int, firstTick);
     QFETCH(int, lastTick);
 
-    IntervalPicture picture;
+    mirelo::IntervalPicture picture;
     picture.resize(picture.sizeHint());
     picture.setFacts(facts);
     const QImage image = Drawn(picture, scale);
@@ -260,7 +260,7 @@ void IntervalPictureTest::drawing()
 
 void IntervalPictureTest::noScaleWithoutSpread()
 {
-    IntervalPicture picture;
+    mirelo::IntervalPicture picture;
     picture.resize(picture.sizeHint());
     picture.setFacts(Facts(0, 0, 0, 0, 0, "0", "0"));
     QCOMPARE(picture.toolTip(),

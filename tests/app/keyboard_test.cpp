@@ -43,14 +43,14 @@ private slots:
 
 private:
     template <class T> T* child(const char* name) { return Control<T>(window, name); }
-    ProgramWindows* windows = nullptr;
+    mirelo::ProgramWindows* windows = nullptr;
     TMainProg* window = nullptr;
-    TFInfo* info = nullptr;
+    mirelo::TFInfo* info = nullptr;
 };
 
 void KeyboardTest::init()
 {
-    windows = new ProgramWindows(TestJournalFolder());
+    windows = new mirelo::ProgramWindows(TestJournalFolder());
     window = &windows->MainProg;
     info = &windows->FInfo;
     window->show();
@@ -322,7 +322,7 @@ void KeyboardTest::informationTextFits()
 
 int main(int argc, char** argv)
 {
-    MireloApplication app(argc, argv);
+    mirelo::MireloApplication app(argc, argv);
     mirelo::ApplyAppLook(app);
     KeyboardTest test;
     return QTest::qExec(&test, argc, argv);

@@ -50,12 +50,12 @@ private slots:
     void statusPanelsSideBySide();
 
 private:
-    ProgramWindows* windows = nullptr;
+    mirelo::ProgramWindows* windows = nullptr;
 };
 
 void LookTest::init()
 {
-    windows = new ProgramWindows(TestJournalFolder());
+    windows = new mirelo::ProgramWindows(TestJournalFolder());
     windows->MainProg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&windows->MainProg));
 }
@@ -115,7 +115,7 @@ void LookTest::statusPanelsSideBySide()
 
 int main(int argc, char** argv)
 {
-    MireloApplication app(argc, argv);
+    mirelo::MireloApplication app(argc, argv);
     mirelo::ApplyAppLook(app);
     LookTest test;
     return QTest::qExec(&test, argc, argv);

@@ -79,13 +79,13 @@ private slots:
 
 private:
     template <class T> T* child(const char* name) { return Control<T>(window, name); }
-    ProgramWindows* windows = nullptr;
+    mirelo::ProgramWindows* windows = nullptr;
     TMainProg* window = nullptr;
 };
 
 void MainProgTest::init()
 {
-    windows = new ProgramWindows(TestJournalFolder());
+    windows = new mirelo::ProgramWindows(TestJournalFolder());
     window = &windows->MainProg;
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
@@ -220,7 +220,7 @@ void MainProgTest::textsFitTheirControls()
                 continue;
             }
             QRect drawn = sibling->geometry();
-            if (qobject_cast<BevelLine*>(sibling) != nullptr) {
+            if (qobject_cast<mirelo::BevelLine*>(sibling) != nullptr) {
                 drawn.setTop(drawn.bottom() - 1); // only the line at the bottom is drawn
             }
             QVERIFY2(!label->geometry().intersects(drawn),
@@ -459,7 +459,7 @@ void MainProgTest::uncaughtExceptionIsReportedAndProgramGoesOn()
 
 int main(int argc, char** argv)
 {
-    MireloApplication app(argc, argv);
+    mirelo::MireloApplication app(argc, argv);
     mirelo::ApplyAppLook(app);
     MainProgTest test;
     return QTest::qExec(&test, argc, argv);

@@ -45,7 +45,7 @@
 using mirelo::IntSpinField;
 using mirelo::TMainProg;
 
-using mirelo::TTabRecord;
+using mirelo::TabRecord;
 
 namespace
 {
@@ -227,7 +227,7 @@ struct ExpectedPage {
     QString fileName;
     QString title;
     QStringList headers;
-    std::vector<TTabRecord> records;
+    std::vector<TabRecord> records;
     mirelo::ExportStamp stamp;
 };
 
@@ -294,7 +294,7 @@ QString ComparePage(const QByteArray& page, const ExpectedPage& expected)
     }
     if (!fixed("</TR>"))
         return why;
-    for (const TTabRecord& record : expected.records) {
+    for (const TabRecord& record : expected.records) {
         if (!fixed("<TR>"))
             return why;
         for (const QString& cell : record) {
@@ -472,7 +472,7 @@ private:
         QList<QLineEdit*> outputs;
         QStringList headers;
 
-        std::vector<TTabRecord> store; // what the table must hold
+        std::vector<TabRecord> store; // what the table must hold
         bool visible = false;
         bool showEnabled = false;
         bool addEnabled = false;
@@ -537,7 +537,7 @@ private:
     Rng rng_;
     quint64 seed_;
     QString folder_;
-    ProgramWindows windows_;
+    mirelo::ProgramWindows windows_;
     TMainProg& main_ = windows_.MainProg;
     std::array<Table, 2> tables_;
     std::vector<KeyStroke> keys_ = MonkeyKeys();
@@ -716,7 +716,7 @@ void Monkey::endAdd(int t)
         if (now != before + 1) {
             fail(QStringLiteral("an add to %1 records left %2").arg(before).arg(now));
         } else {
-            const TTabRecord& added = table.window->Records().Record(now);
+            const TabRecord& added = table.window->Records().Record(now);
             table.store.push_back(added);
             if (t == 0 && added[0] != QString::number(before + 1))
                 fail("the new invariance row is numbered \"" + added[0] + '"');
@@ -1511,7 +1511,7 @@ void MonkeyTest::spinFieldDropsEveryOtherCharacter()
     QFETCH(QString, field);
     QFETCH(bool, composed);
     QFETCH(QString, character);
-    ProgramWindows windows(TestJournalFolder());
+    mirelo::ProgramWindows windows(TestJournalFolder());
     TMainProg& main = windows.MainProg;
     main.show();
     QCoreApplication::processEvents();
@@ -1610,7 +1610,7 @@ void MonkeyTest::randomRun()
 
 int main(int argc, char** argv)
 {
-    MireloApplication app(argc, argv);
+    mirelo::MireloApplication app(argc, argv);
     mirelo::ApplyAppLook(app);
     MonkeyTest test;
     return QTest::qExec(&test, argc, argv);

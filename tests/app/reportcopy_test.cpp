@@ -60,17 +60,17 @@ private:
                   int alphaIndex);
     void checkInvariance(int reliability, int sampleSize, int alphaIndex);
     QAction* copyAction() { return child<QAction>("ErgebnisKopieren"); }
-    IntervalPicture* picture() { return child<IntervalPicture>("klpicture"); }
+    mirelo::IntervalPicture* picture() { return child<mirelo::IntervalPicture>("klpicture"); }
     // Ctrl+Shift+C in the main window; the clipboard's text afterwards.
     QString pressCopy();
 
-    ProgramWindows* windows = nullptr;
+    mirelo::ProgramWindows* windows = nullptr;
     QWidget* window = nullptr;
 };
 
 void ReportCopyTest::init()
 {
-    windows = new ProgramWindows(TestJournalFolder());
+    windows = new mirelo::ProgramWindows(TestJournalFolder());
     window = &windows->MainProg;
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
@@ -123,7 +123,7 @@ void ReportCopyTest::menuBetweenDateiAndHilfe()
 void ReportCopyTest::pictureSitsInTheFreeArea()
 {
     QWidget* group = child<QGroupBox>("GroupBox5");
-    IntervalPicture* p = picture();
+    mirelo::IntervalPicture* p = picture();
     QCOMPARE(p->parentWidget(), group);
     QVERIFY(p->isVisible());
     QCOMPARE(p->size(), QSize(200, 80));

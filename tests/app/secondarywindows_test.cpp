@@ -31,12 +31,12 @@ private slots:
 
 private:
     void openInformation();
-    ProgramWindows* windows = nullptr;
+    mirelo::ProgramWindows* windows = nullptr;
 };
 
 void SecondaryWindowsTest::init()
 {
-    windows = new ProgramWindows(TestJournalFolder());
+    windows = new mirelo::ProgramWindows(TestJournalFolder());
     windows->MainProg.show();
     QVERIFY(QTest::qWaitForWindowActive(&windows->MainProg));
 }
@@ -142,7 +142,7 @@ void SecondaryWindowsTest::tableButtonsTakeEnter()
 
 int main(int argc, char** argv)
 {
-    MireloApplication app(argc, argv);
+    mirelo::MireloApplication app(argc, argv);
     mirelo::ApplyAppLook(app);
     SecondaryWindowsTest test;
     return QTest::qExec(&test, argc, argv);

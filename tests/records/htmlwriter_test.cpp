@@ -121,9 +121,9 @@ void HtmlWriterTest::goldenPages()
     QFETCH(QString, golden);
     QFETCH(int, lines);
 
-    TRecordStore store;
+    RecordStore store;
     if (!record.isEmpty()) {
-        TTabRecord cells;
+        TabRecord cells;
         std::copy(record.cbegin(), record.cend(), cells.begin());
         QVERIFY(store.AddRecord(cells));
     }
@@ -159,7 +159,10 @@ void HtmlWriterTest::htmlText_data()
     QTest::newRow("Greek as reference") << "Ω" << QByteArray("&#937;");
     QTest::newRow("Latin Extended-A beyond the table") << "Āā" << QByteArray("&#256;&#257;");
     QTest::newRow("pair as one reference") << "a\U0001F600b" << QByteArray("a&#128512;b");
-    QTest::newRow("C1 control has no byte") << "\u0081" << QByteArray("&#129;");
+    QTest::newRow("C1 controls dropped, no reference")
+        << "a\u0081\u009b\u009fb" << QByteArray("ab");
+    QTest::newRow("NEL, line and paragraph separator become blanks")
+        << "a\u0085b\u2028c\u2029d" << QByteArray("a b c d");
     QTest::newRow("lone surrogate as replacement")
         << QString(QChar(0xDC00)) + "x" << QByteArray("&#65533;x");
     QTest::newRow("line feed becomes a blank") << "Meier\nAnna" << QByteArray("Meier Anna");
@@ -183,8 +186,8 @@ void HtmlWriterTest::controlCharactersNeverReachThePage()
     page.title += controls;
     page.headers[3] += controls;
     page.stamp.time += controls;
-    TRecordStore store;
-    TTabRecord cells;
+    RecordStore store;
+    TabRecord cells;
     for (QString& cell : cells)
         cell = QStringLiteral("x") + controls + QStringLiteral("y");
     QVERIFY(store.AddRecord(cells));
@@ -237,7 +240,7 @@ void HtmlWriterTest::windows1252MatchesSystemCodec()
 
 void HtmlWriterTest::shortWritesAreContinued()
 {
-    TRecordStore store;
+    RecordStore store;
     QVERIFY(store.AddRecord(
         {"1", "Gedächtnis", "0.90", "100", "0.85", "0.93", "0.08", "Praktisch invariant (p<.05)"}));
     LimitedDevice device(1 << 20, 7);
@@ -262,7 +265,7 @@ void HtmlWriterTest::stopsAtRefusedWrite()
 {
     QFETCH(int, capacity);
 
-    TRecordStore store;
+    RecordStore store;
     QVERIFY(store.AddRecord(
         {"1", "Gedächtnis", "0.90", "100", "0.85", "0.93", "0.08", "Praktisch invariant (p<.05)"}));
     LimitedDevice device(capacity, 1 << 20);

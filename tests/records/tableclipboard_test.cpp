@@ -13,7 +13,7 @@ using namespace mirelo;
 namespace
 {
 
-using Rows = std::vector<TTabRecord>;
+using Rows = std::vector<TabRecord>;
 
 QStringList Headers(int mode)
 {
@@ -22,9 +22,9 @@ QStringList Headers(int mode)
 }
 
 // A record with its first cells given and the rest empty.
-TTabRecord Record(std::initializer_list<QString> first)
+TabRecord Record(std::initializer_list<QString> first)
 {
-    TTabRecord record;
+    TabRecord record;
     std::copy(first.begin(), first.end(), record.begin());
     return record;
 }
@@ -73,6 +73,10 @@ void TableClipboardTest::html_data()
         << Rows{Record({QStringLiteral("2"), QStringLiteral("<b>Prüfung</b> & \"Test\" 😀")})}
         << QStringLiteral("<tr><td>2</td><td>&lt;b&gt;Prüfung&lt;/b&gt; &amp; &quot;Test&quot; 😀"
                           "</td><td></td><td></td><td></td><td></td><td></td><td></td></tr>\n");
+    QTest::newRow("line breaks become blanks, other controls dropped, then escaped")
+        << Rows{Record({QStringLiteral("3"), QStringLiteral("A\r\n<B>\x01\u009b\u0085C\tD")})}
+        << QStringLiteral("<tr><td>3</td><td>A &lt;B&gt; C D</td><td></td><td></td><td></td>"
+                          "<td></td><td></td><td></td></tr>\n");
     QTest::newRow("rows in the given order")
         << Rows{Record({QStringLiteral("7")}), Record({QStringLiteral("3")})}
         << QStringLiteral("<tr><td>7</td><td></td><td></td><td></td><td></td><td></td><td></td>"
@@ -100,9 +104,12 @@ void TableClipboardTest::plainText_data()
                                      QStringLiteral("Praktisch invariant"),
                                      QStringLiteral(" (p<.05)"))}
         << QStringLiteral("1\tSkala A\t0.90\t100\t0.85\t0.93\t0.08\tPraktisch invariant (p<.05)\n");
-    QTest::newRow("tabs and line breaks inside cells become blanks")
+    QTest::newRow("tabs and line breaks inside cells become blanks, CR LF one")
         << Rows{Record({QStringLiteral("1"), QStringLiteral("a\tb\nc\r\nd\u2028e\u2029f")})}
-        << QStringLiteral("1\ta b c  d e f\t\t\t\t\t\t\n");
+        << QStringLiteral("1\ta b c d e f\t\t\t\t\t\t\n");
+    QTest::newRow("VT, FF and NEL are breaks; SOH, DEL and CSI dropped")
+        << Rows{Record({QStringLiteral("1"), QStringLiteral("a\vb\fc\u0085d\x01\x7f\u009be")})}
+        << QStringLiteral("1\ta b c de\t\t\t\t\t\t\n");
     QTest::newRow("markup and umlauts stay as they are")
         << Rows{Record({QStringLiteral("1"), QStringLiteral("<Prüfung> & \"Test\"")}),
                 Record({QStringLiteral("2")})}
