@@ -5,10 +5,14 @@
 #include "mireloapplication.h"
 #include "nodisplay.h"
 #include "platform.h"
+#include "processsignals.h"
 #include "programwindows.h"
 
 int main(int argc, char* argv[])
 {
+    // Before any file is written: a write beyond the file size limit fails (EFBIG) and is
+    // reported, instead of ending the program.
+    mirelo::IgnoreFileSizeSignal();
     // "--help", "--version" and usage errors end the program before it needs a display.
     if (const std::optional<int> exitCode = mirelo::HandleCommandLine(argc, argv)) {
         return *exitCode;
@@ -26,8 +30,15 @@ int main(int argc, char* argv[])
 
     // The journal folder is the program's only place on disk besides the exports.
     mirelo::ProgramWindows windows(mirelo::JournalFolder());
+    // A logout or "kill PID": the orderly end, without a question (nobody is there to answer);
+    // the tables keep their journal when rows would be lost, and remove it otherwise.
+    bool terminated = false;
+    const mirelo::TerminationSignals termination([&terminated](int) {
+        terminated = true;
+        mirelo::MireloApplication::exit(0); // also ends a message box that is open
+    });
     windows.MainProg.show();
     // Rows an earlier run left unexported (it crashed or was killed) can be put back.
     windows.Guard.OfferRestore();
-    return mirelo::MireloApplication::exec();
+    return terminated ? 0 : mirelo::MireloApplication::exec();
 }

@@ -6,6 +6,7 @@
 #include "classification.h"
 #include "errorreport.h"
 #include "fieldrules.h"
+#include "fonts.h"
 #include "infowindow.h"
 #include "intervalpicture.h"
 #include "invariance.h"

@@ -116,6 +116,43 @@ std::pair<QString, QString> UnreadableJournalsText(const std::vector<UnreadableJ
     return {text, parts.join(u' ')};
 }
 
+std::pair<QString, QString> WaitingJournalsText(const std::vector<WaitingJournal>& journals,
+                                                const std::vector<QString>& rows,
+                                                const QString& folder)
+{
+    const QString text =
+        journals.size() == 1
+            ? QStringLiteral("Gesicherte Zeilen einer früheren Sitzung können nicht übernommen "
+                             "werden.")
+            : QStringLiteral("Gesicherte Zeilen von %1 früheren Sitzungen können nicht "
+                             "übernommen werden.")
+                  .arg(journals.size());
+    QStringList parts;
+    if (journals.size() <= kUnreadableListed) {
+        for (std::size_t i = 0; i < journals.size(); ++i) {
+            QString part = QStringLiteral("„%1“:").arg(QDir::toNativeSeparators(journals[i].path));
+            if (i < rows.size() && !rows[i].isEmpty())
+                part += u'\n' + rows[i];
+            parts << part + u'\n' + journals[i].reason;
+        }
+        return {text, parts.join(QStringLiteral("\n\n"))};
+    }
+    // Many: how many, where, and each reason once.
+    QStringList reasons;
+    for (const WaitingJournal& journal : journals) {
+        if (!reasons.contains(journal.reason))
+            reasons << journal.reason;
+    }
+    parts << QStringLiteral("%1 Sicherungen im Ordner „%2“ warten.")
+                 .arg(journals.size())
+                 .arg(QDir::toNativeSeparators(folder));
+    constexpr qsizetype kReasonsShown = 3;
+    parts << reasons.mid(0, kReasonsShown);
+    if (reasons.size() > kReasonsShown)
+        parts << QStringLiteral("Dazu %1 weitere Gründe.").arg(reasons.size() - kReasonsShown);
+    return {text, parts.join(QStringLiteral("\n\n"))};
+}
+
 SessionGuard::SessionGuard(ResultTables& tables, QWidget* window)
     : tables_(&tables), window_(window)
 {
@@ -161,27 +198,33 @@ void SessionGuard::OfferRestore()
 {
     if (!tables_ || !QDir(tables_->JournalFolder()).exists())
         return;
-    RemoveOldSetAside(tables_->JournalFolder(), QDateTime::currentDateTime());
-    std::vector<std::unique_ptr<EarlierJournal>> earlier =
-        EarlierJournal::Find(tables_->JournalFolder());
+    const QString folder = tables_->JournalFolder();
+    RemoveOldSetAside(folder, QDateTime::currentDateTime());
+    std::vector<WaitingJournal> waiting;
+    std::vector<std::unique_ptr<EarlierJournal>> earlier = EarlierJournal::Find(folder, &waiting);
     std::unique_ptr<EarlierJournal> offered;
     JournalTables offeredTables;
+    int laterOffers = 0; // further journals with rows, for the next starts
     std::vector<UnreadableJournal> broken;
-    const auto setAside = [&broken](const QString& path, const QString& problem,
-                                    const QString& aside) {
-        broken.push_back({path, problem, aside});
-    };
     for (std::unique_ptr<EarlierJournal>& journal : earlier) {
         if (!journal->TornNew().isEmpty()) {
             const QString path = journal->TornNew();
-            setAside(path, QStringLiteral("Die Datei ist unvollständig oder beschädigt."),
-                     journal->SetAsideTornNew());
+            broken.push_back({path, QStringLiteral("Die Datei ist unvollständig oder beschädigt."),
+                              journal->SetAsideTornNew()});
         }
         if (!journal->Exists())
             continue;
         const JournalReading reading = journal->Read();
+        if (reading.newer) {
+            // Left as it is: the newer program offers it again.
+            waiting.push_back(
+                {journal->Path(), QStringLiteral("Sie stammt von einer neueren Version von Mirelo, "
+                                                 "die sie wiederherstellen kann. Sie bleibt "
+                                                 "unverändert liegen.")});
+            continue;
+        }
         if (!reading.tables) {
-            setAside(journal->Path(), reading.problem, journal->SetAside());
+            broken.push_back({journal->Path(), reading.problem, journal->SetAside()});
             continue;
         }
         const bool hasRows = std::any_of(reading.tables->cbegin(), reading.tables->cend(),
@@ -191,16 +234,31 @@ void SessionGuard::OfferRestore()
         } else if (!offered) {
             offered = std::move(journal);
             offeredTables = *reading.tables;
+        } else {
+            ++laterOffers; // stays, for a later start to offer
         }
-        // Further journals with rows stay, for the next start to offer.
     }
     earlier.clear(); // releases the locks of those not offered
 
     if (!broken.empty()) {
-        const auto [text, details] = UnreadableJournalsText(broken, tables_->JournalFolder());
+        const auto [text, details] = UnreadableJournalsText(broken, folder);
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Mirelo"), text, QMessageBox::Ok,
                         window_);
         box.setObjectName(QStringLiteral("JournalUnreadable"));
+        box.setInformativeText(details);
+        box.exec();
+    }
+    if (!waiting.empty()) {
+        std::vector<QString> rows;
+        for (const WaitingJournal& journal : waiting) {
+            const JournalReading reading = ReadJournalFile(journal.path);
+            rows.push_back(reading.tables ? RestoreDetailsText(changes(), *reading.tables)
+                                          : QString());
+        }
+        const auto [text, details] = WaitingJournalsText(waiting, rows, folder);
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Mirelo"), text, QMessageBox::Ok,
+                        window_);
+        box.setObjectName(QStringLiteral("JournalWaiting"));
         box.setInformativeText(details);
         box.exec();
     }
@@ -211,10 +269,18 @@ void SessionGuard::OfferRestore()
                     QStringLiteral("Ergebnisse der letzten Sitzung wiederherstellen?"),
                     QMessageBox::NoButton, window_);
     box.setObjectName(QStringLiteral("RestoreQuestion"));
-    box.setInformativeText(
-        QStringLiteral("Die letzte Sitzung wurde nicht ordnungsgemäß beendet. Gesichert "
-                       "sind:\n\n") +
-        RestoreDetailsText(changes(), offeredTables));
+    QString details = QStringLiteral("Die letzte Sitzung wurde nicht ordnungsgemäß beendet. "
+                                     "Gesichert sind:\n\n") +
+                      RestoreDetailsText(changes(), offeredTables);
+    if (laterOffers == 1)
+        details += QStringLiteral("\n\nEine weitere Sitzung hat Zeilen hinterlassen; sie wird "
+                                  "beim nächsten Start angeboten.");
+    else if (laterOffers > 1)
+        details += QStringLiteral("\n\nWeitere %1 Sitzungen haben Zeilen hinterlassen; sie "
+                                  "werden bei den nächsten Starts angeboten, eine nach der "
+                                  "anderen.")
+                       .arg(laterOffers);
+    box.setInformativeText(details);
     QPushButton* restore =
         box.addButton(QStringLiteral("Wiederherstellen"), QMessageBox::AcceptRole);
     box.addButton(QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole);
@@ -225,10 +291,10 @@ void SessionGuard::OfferRestore()
     if (!tables_)
         return;
     if (box.clickedButton() == restore || box.clickedButton() == nullptr) {
-        tables_->Restore(offeredTables);
-        // The rows are in this program's journal now, on the disk; without it the old one stays.
-        if (!tables_->FlushJournal())
-            return;
+        // The old journal stays, held by this program, until this program's journal holding its
+        // rows is on the disk.
+        tables_->TakeOver(offeredTables, std::move(offered));
+        return;
     }
     offered->Remove();
 }

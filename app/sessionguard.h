@@ -55,6 +55,13 @@ inline constexpr std::size_t kUnreadableListed = 3;
 std::pair<QString, QString> UnreadableJournalsText(const std::vector<UnreadableJournal>& files,
                                                    const QString& folder);
 
+// The message about journals of earlier runs that wait but cannot be taken over: for each its
+// file, the rows it holds (`rows`, in the same order; empty when unknown) and why; more than
+// kUnreadableListed are summarised (how many, in which folder, each reason once).
+std::pair<QString, QString> WaitingJournalsText(const std::vector<WaitingJournal>& journals,
+                                                const std::vector<QString>& rows,
+                                                const QString& folder);
+
 class SessionGuard : public QObject
 {
     Q_OBJECT
@@ -66,8 +73,10 @@ public:
     SessionGuard(ResultTables& tables, QWidget* window);
 
     // At start: if an earlier run left a journal with rows in the tables' journal folder,
-    // asks whether to restore them and does so. Journals that cannot be read are set aside,
-    // and the user is told once.
+    // asks whether to restore them and does so, and says how many more wait for later starts.
+    // Journals that cannot be read are set aside, and the user is told once; journals that
+    // wait but cannot be taken over (a newer version's, a read-only folder, a lock of another
+    // machine) are left as they are, and the user is told which rows wait where and why.
     void OfferRestore();
 
     // Whether the program may end now: true without a question when no row would be lost that

@@ -13,8 +13,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
+#include <QSysInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -89,6 +92,11 @@ std::unique_ptr<QLockFile> HeldLock(const QString& journalPath)
     return lock;
 }
 
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
 // Creates `folder` and the folders above it that are missing, each for the user alone (mode
 // 700). The journal's own folder is made the user's alone if it was not. Answers 0 or the
 // error number.
@@ -133,18 +141,60 @@ bool TakeLock(QLockFile& lock, const QString& path)
     return true;
 }
 
-JournalReading ReadJournalFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Unreadable(
-            QStringLiteral("Die Datei kann nicht gelesen werden: %1").arg(file.errorString()));
-    return ReadJournal(file.readAll());
-}
+// How long a program may take between creating its lock file and writing its content.
+constexpr int kLockWriteSeconds = 10;
 
-QString Native(const QString& path)
+// Takes the lock of an earlier program's journal at `path`. When that fails, `reason` says why
+// the journal cannot be taken over, or stays empty when a program of this machine holds it.
+bool TakeLock(QLockFile& lock, const QString& path, QString* reason)
 {
-    return QDir::toNativeSeparators(path);
+    errno = 0;
+    if (TakeLock(lock, path))
+        return true;
+    const int error = errno;
+    const QString lockPath = path + kLockSuffix;
+    const QString native = Native(lockPath);
+    if (lock.error() == QLockFile::PermissionError)
+        *reason = QStringLiteral("Der Ordner kann nicht beschrieben werden. ") +
+                  FileErrorText(error == EROFS ? EROFS : EACCES);
+    else if (lock.error() != QLockFile::LockFailedError)
+        *reason = QStringLiteral("Die Sperrdatei „%1“ kann nicht angelegt werden. ").arg(native) +
+                  FileErrorText(error != 0 ? error : EIO);
+    if (!reason->isEmpty())
+        return false;
+
+    struct stat info {
+    };
+    if (::lstat(QFile::encodeName(lockPath).constData(), &info) != 0)
+        return false; // gone meanwhile: the next start sees
+    if (!S_ISREG(info.st_mode)) {
+        *reason = QStringLiteral("An der Stelle der Sperrdatei „%1“ liegt etwas anderes als eine "
+                                 "Datei. Wird es entfernt, bietet der nächste Start die Zeilen an.")
+                      .arg(native);
+        return false;
+    }
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (lock.getLockInfo(&pid, &host, &application)) {
+        if (host.isEmpty() || host == QSysInfo::machineHostName())
+            return false; // a program running here holds it
+        *reason = QStringLiteral("Die Sicherung gehört einem Programm auf dem Rechner „%1“. Ob "
+                                 "es noch läuft, kann von hier aus nicht geprüft werden.")
+                      .arg(host);
+        return false;
+    }
+    // Empty or garbled, and older than any program needs to write its lock: nobody holds it.
+    const QDateTime changed = QFileInfo(lockPath).fileTime(QFileDevice::FileModificationTime);
+    if (changed.secsTo(QDateTime::currentDateTime()) < kLockWriteSeconds)
+        return false; // perhaps a program starting this very moment
+    if (!QFile::remove(lockPath) || !TakeLock(lock, path)) {
+        *reason = QStringLiteral("Die Sperrdatei „%1“ ist beschädigt und kann nicht ersetzt "
+                                 "werden.")
+                      .arg(native);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -172,8 +222,12 @@ JournalReading ReadJournal(const QByteArray& bytes)
     switch (CheckVersion(root.value(QStringLiteral("version")))) {
     case VersionCheck::Known:
         break;
-    case VersionCheck::Newer:
-        return Unreadable(QStringLiteral("Die Datei stammt von einer neueren Version von Mirelo."));
+    case VersionCheck::Newer: {
+        JournalReading newer =
+            Unreadable(QStringLiteral("Die Datei stammt von einer neueren Version von Mirelo."));
+        newer.newer = true;
+        return newer;
+    }
     case VersionCheck::Broken:
         return Unreadable(QStringLiteral("Die Datei ist unvollständig oder beschädigt."));
     }
@@ -214,6 +268,48 @@ JournalReading ReadJournal(const QByteArray& bytes)
         tables[mode] = std::move(store);
     }
     return JournalReading{std::move(tables), QString()};
+}
+
+// A regular file only, opened without following a link and without blocking (a pipe or a
+// device planted under the name must not stop the start), and no larger than kMaxJournalBytes.
+JournalReading ReadJournalFile(const QString& path)
+{
+    // Nothing but a regular file is even opened: opening a device can have effects of its own.
+    struct stat first {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &first) == 0) {
+        if (S_ISLNK(first.st_mode))
+            return Unreadable(QStringLiteral("Die Datei ist eine symbolische Verknüpfung."));
+        if (!S_ISREG(first.st_mode))
+            return Unreadable(QStringLiteral("Die Datei ist keine gewöhnliche Datei."));
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            return Unreadable(QStringLiteral("Die Datei ist eine symbolische Verknüpfung."));
+        return Unreadable(QStringLiteral("Die Datei kann nicht gelesen werden. ") +
+                          FileErrorText(errno));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Unreadable(QStringLiteral("Die Datei kann nicht gelesen werden."));
+    }
+    struct stat info {
+    };
+    if (::fstat(fd, &info) != 0)
+        return Unreadable(QStringLiteral("Die Datei kann nicht gelesen werden. ") +
+                          FileErrorText(errno));
+    if (!S_ISREG(info.st_mode))
+        return Unreadable(QStringLiteral("Die Datei ist keine gewöhnliche Datei."));
+    if (info.st_size > kMaxJournalBytes)
+        return Unreadable(QStringLiteral("Die Datei ist zu groß für eine Sicherung von Mirelo."));
+    // Read one byte more than allowed: a file that grows meanwhile is still caught.
+    const QByteArray bytes = file.read(kMaxJournalBytes + 1);
+    if (bytes.size() > kMaxJournalBytes)
+        return Unreadable(QStringLiteral("Die Datei ist zu groß für eine Sicherung von Mirelo."));
+    return ReadJournal(bytes);
 }
 
 QString JournalFolder()
@@ -289,16 +385,18 @@ void SessionJournal::Remove()
     path_.clear();
 }
 
-std::vector<std::unique_ptr<EarlierJournal>> EarlierJournal::Find(const QString& folder)
+std::vector<std::unique_ptr<EarlierJournal>>
+EarlierJournal::Find(const QString& folder, std::vector<WaitingJournal>* waiting)
 {
     std::vector<std::unique_ptr<EarlierJournal>> found;
     const QDir dir(folder);
     // A journal, or the ".new" of one whose program ended while writing it (the first write
-    // leaves no journal beside it).
-    const QFileInfoList files =
-        dir.entryInfoList({kPrefix + u'*' + kSuffix, kPrefix + u'*' + kSuffix + kNewSuffix},
-                          QDir::Files, QDir::Time); // newest first
-    QStringList journals;
+    // leaves no journal beside it). Whatever else carries such a name (a link, a pipe) is
+    // found too, so that it can be set aside instead of being opened.
+    const QFileInfoList files = dir.entryInfoList(
+        {kPrefix + u'*' + kSuffix, kPrefix + u'*' + kSuffix + kNewSuffix},
+        QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Time);
+    QStringList journals; // newest first
     for (const QFileInfo& file : files) {
         QString path = file.filePath();
         if (path.endsWith(kNewSuffix))
@@ -308,11 +406,15 @@ std::vector<std::unique_ptr<EarlierJournal>> EarlierJournal::Find(const QString&
     }
     for (const QString& path : journals) {
         auto lock = HeldLock(path);
-        if (TakeLock(*lock, path)) {
-            auto journal = std::make_unique<EarlierJournal>(path, std::move(lock));
-            journal->completeInterruptedWrite();
-            found.push_back(std::move(journal));
+        QString reason;
+        if (!TakeLock(*lock, path, &reason)) {
+            if (waiting != nullptr && !reason.isEmpty())
+                waiting->push_back({path, reason});
+            continue;
         }
+        auto journal = std::make_unique<EarlierJournal>(path, std::move(lock));
+        journal->completeInterruptedWrite();
+        found.push_back(std::move(journal));
     }
     return found;
 }
@@ -330,7 +432,10 @@ void EarlierJournal::completeInterruptedWrite()
     const QFileInfo next(newer);
     if (!next.exists())
         return;
-    if (!ReadJournalFile(newer).tables) {
+    const JournalReading reading = ReadJournalFile(newer);
+    if (reading.newer)
+        return; // a newer program's: left as it is
+    if (!reading.tables) {
         tornNew_ = newer; // cut off while it was written: set aside like any unreadable file
         return;
     }

@@ -52,6 +52,9 @@ namespace mirelo
 inline constexpr int kJournalVersion = 1;
 // How long a journal that could not be read is kept after it was set aside.
 inline constexpr int kSetAsideDays = 30;
+// The largest journal file read. Two tables of 100 rows take at most about half a megabyte
+// (every character escaped); anything larger is no journal of this program.
+inline constexpr qint64 kMaxJournalBytes = 8 << 20;
 
 // The two tables as a journal keeps them: index 0 the invariance table, 1 the classification
 // table.
@@ -62,8 +65,14 @@ QByteArray JournalBytes(const JournalTables& tables);
 struct JournalReading {
     std::optional<JournalTables> tables; // nothing when the bytes are no readable journal
     QString problem;                     // why not, in plain German
+    // The journal is well-formed but of a newer version: not broken, only not for this
+    // program; it is left as it is for the newer program.
+    bool newer = false;
 };
 JournalReading ReadJournal(const QByteArray& bytes);
+
+// Reads the journal file at `path` the way EarlierJournal::Read does, without taking it.
+JournalReading ReadJournalFile(const QString& path);
 
 // Removes the journals in `folder` that were set aside (EarlierJournal::SetAside) more than
 // kSetAsideDays days before `now`; answers how many.
@@ -100,6 +109,12 @@ private:
     std::unique_ptr<QLockFile> lock_;
 };
 
+// A journal of an earlier run that this program cannot take over, and why.
+struct WaitingJournal {
+    QString path;
+    QString reason; // German sentences
+};
+
 // A journal left behind by an earlier run, held by this program's lock while it decides.
 class EarlierJournal
 {
@@ -107,11 +122,18 @@ public:
     // The journals in `folder` that no running program holds, newest first, each now locked by
     // this program. Looks at nothing but the folder's listing when there are none.
     //
+    // A journal whose lock cannot be taken although no program of this machine runs with it
+    // goes to `waiting` with the reason: the folder cannot be written, the lock belongs to a
+    // program on another machine, or the lock is no lock file (a folder, say). A lock that is
+    // provably stale (empty or garbled for longer than a program needs to write it) is taken
+    // over. Journals of programs running here are neither found nor waiting.
+    //
     // A program that ended between writing "<journal>.new" and renaming it left its newest
     // rows there: a complete ".new" newer than its journal takes the journal's place now, so
     // that it is what the journal offers; one cut off while it was written is named by
     // TornNew().
-    static std::vector<std::unique_ptr<EarlierJournal>> Find(const QString& folder);
+    static std::vector<std::unique_ptr<EarlierJournal>>
+    Find(const QString& folder, std::vector<WaitingJournal>* waiting = nullptr);
 
     EarlierJournal(QString path, std::unique_ptr<QLockFile> lock);
     ~EarlierJournal(); // releases the lock, the file stays
@@ -120,6 +142,8 @@ public:
     // Whether the journal's file is there (a program that died during its first write leaves
     // only a ".new").
     bool Exists() const;
+    // Reads only a regular file (no link is followed, nothing blocks) of at most
+    // kMaxJournalBytes; anything else is unreadable.
     JournalReading Read() const;
     // Deletes the file (and a ".new" beside it).
     void Remove();

@@ -21,13 +21,16 @@ JournalWriter::~JournalWriter()
     thread_.join();
 }
 
-void JournalWriter::Submit(QByteArray bytes)
+quint64 JournalWriter::Submit(QByteArray bytes)
 {
+    quint64 number = 0;
     {
         std::unique_lock lock(mutex_);
         waiting_ = std::move(bytes);
+        number = ++submitted_;
     }
     changed_.notify_all();
+    return number;
 }
 
 FileResult JournalWriter::Flush()
@@ -59,18 +62,22 @@ void JournalWriter::run()
         if (!waiting_)
             return; // stopped with nothing left to write
         const QByteArray bytes = std::move(*waiting_);
+        const quint64 number = submitted_;
         waiting_.reset();
         writing_ = true;
         lock.unlock();
-        const FileResult written = journal_.Write(bytes);
+        const FileResult result = journal_.Write(bytes);
         const QString path = journal_.FilePath();
         lock.lock();
         writing_ = false;
-        last_ = written;
+        last_ = result;
         path_ = path;
-        if (!written) {
+        if (result) {
             QMetaObject::invokeMethod(
-                this, [this, error = written.error] { emit writeFailed(error); },
+                this, [this, number] { emit written(number); }, Qt::QueuedConnection);
+        } else {
+            QMetaObject::invokeMethod(
+                this, [this, error = result.error] { emit writeFailed(error); },
                 Qt::QueuedConnection);
         }
         changed_.notify_all();

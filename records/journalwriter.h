@@ -33,8 +33,9 @@ public:
     JournalWriter(const JournalWriter&) = delete;
     JournalWriter& operator=(const JournalWriter&) = delete;
 
-    // The journal's new content, to be written soon; replaces content that still waits.
-    void Submit(QByteArray bytes);
+    // The journal's new content, to be written soon; replaces content that still waits. Answers
+    // the content's number: 1 for the first, counting up.
+    quint64 Submit(QByteArray bytes);
     // Waits until everything submitted is written, and answers the last write's result
     // (success when nothing was ever submitted).
     FileResult Flush();
@@ -44,6 +45,9 @@ public:
     QString FilePath() const;
 
 signals:
+    // The content numbered `number` (and all before it) is on the disk. Delivered like
+    // writeFailed.
+    void written(quint64 number);
     // A write failed; `error` says why in German. Delivered on the thread the writer belongs
     // to, never on the writing thread.
     void writeFailed(const QString& error);
@@ -54,6 +58,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::optional<QByteArray> waiting_;
+    quint64 submitted_ = 0; // the number of the newest content submitted
     bool writing_ = false;
     bool stop_ = false;
     FileResult last_ = FileResult::Success();

@@ -14,14 +14,20 @@ ResultTables::ResultTables(QString journalFolder, QObject* parent)
     for (RecordModel* table : {&invariance_, &classification_})
         connect(table, &RecordModel::recordsChanged, this, &ResultTables::writeJournal);
     connect(&journal_, &JournalWriter::writeFailed, this, &ResultTables::journalWriteFailed);
+    connect(&journal_, &JournalWriter::written, this, &ResultTables::journalWritten);
 }
 
 ResultTables::~ResultTables()
 {
     // The models and the writer are members: they outlive this body whatever else is destroyed
     // when. The writer's own end writes what still waits.
-    if (endConfirmed_ || UnexportedCount() == 0)
+    if (endConfirmed_ || UnexportedCount() == 0) {
         journal_.Remove();
+        if (earlier_)
+            earlier_->Remove();
+    } else if (earlier_ && journal_.Flush()) {
+        earlier_->Remove(); // written at the very end
+    }
 }
 
 JournalTables ResultTables::Contents() const
@@ -35,6 +41,24 @@ void ResultTables::Restore(const JournalTables& tables)
         Table(mode).ReplaceRecords(tables[mode]);
 }
 
+void ResultTables::TakeOver(const JournalTables& tables, std::unique_ptr<EarlierJournal> earlier)
+{
+    earlier_ = std::move(earlier);
+    Restore(tables);
+    takenOverIn_ = submitted_;
+    // At start, once: worth waiting for the disk, so that the old journal goes at once.
+    if (journal_.Flush())
+        journalWritten(takenOverIn_);
+}
+
+void ResultTables::journalWritten(quint64 number)
+{
+    if (earlier_ && number >= takenOverIn_) {
+        earlier_->Remove();
+        earlier_.reset();
+    }
+}
+
 int ResultTables::UnexportedCount() const
 {
     return invariance_.Records().UnexportedCount() + classification_.Records().UnexportedCount();
@@ -45,7 +69,7 @@ void ResultTables::writeJournal()
     // A change after a confirmed end that did not end the program (a session end cancelled by
     // another program) needs a new question.
     endConfirmed_ = false;
-    journal_.Submit(JournalBytes(Contents()));
+    submitted_ = journal_.Submit(JournalBytes(Contents()));
 }
 
 } // namespace mirelo

@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 namespace mirelo
 {
 
@@ -40,6 +42,12 @@ public:
     JournalTables Contents() const;
     // Puts the tables of an earlier run in place of the records there are.
     void Restore(const JournalTables& tables);
+    // Restores the tables `earlier` holds and takes over the journal: it stays, locked by this
+    // program, until a journal of this program holding its rows is written and synced, and
+    // only then is removed; if the program ends before that, it stays for the next start (an
+    // orderly end, which loses nothing the user wants, removes it too). So the rows are in one
+    // journal at any moment, and no other program offers them meanwhile.
+    void TakeOver(const JournalTables& tables, std::unique_ptr<EarlierJournal> earlier);
     // The rows of both tables that no export holds: ending now would lose them. Rows deleted
     // after an export lose nothing.
     int UnexportedCount() const;
@@ -62,11 +70,15 @@ signals:
 
 private:
     void writeJournal();
+    void journalWritten(quint64 number);
 
     QString folder_;
     RecordModel invariance_;
     RecordModel classification_;
     JournalWriter journal_;
+    std::unique_ptr<EarlierJournal> earlier_; // taken over, until this run's journal holds it
+    quint64 takenOverIn_ = 0;                 // the journal content that first holds its rows
+    quint64 submitted_ = 0;                   // the newest journal content
     bool endConfirmed_ = false;
 };
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The collected rows are never lost without a word: the question before the program ends, the
 // journal written with every change, and the restore at the next start.
+#include "filesizelimit.h"
 #include "intspinfield.h"
 #include "journal.h"
 #include "mireloapplication.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +48,7 @@ public:
             informative = box->informativeText();
             texts << text;
             informatives << informative;
+            heights << box->frameGeometry().height();
             icon = box->icon();
             for (QAbstractButton* b : box->buttons()) {
                 buttons << b->text();
@@ -72,6 +75,7 @@ public:
     QString informative;
     QStringList texts; // of every box, in order
     QStringList informatives;
+    QList<int> heights; // on the screen, frame included
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     QString defaultButton;
@@ -143,6 +147,12 @@ private slots:
     void nothingToRestoreWritesNothing();
     void unwritableFolderReportedOnce();
     void guardNeedsNoTablesOrWindows();
+
+    void failedWriteAtRestoreKeepsTheOnlyCopy_data();
+    void failedWriteAtRestoreKeepsTheOnlyCopy();
+    void newerVersionStaysWithAMessage();
+    void waitingJournalsAreNamed();
+    void manyJournalsAreSummarised();
 
 private:
     void makeWindows();
@@ -466,7 +476,7 @@ void SessionGuardTest::unreadableJournalsAreSetAside()
         QFile file(folder() + '/' + QLatin1String(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(name[8] == '1' ? "{\"format\":\"mirelo-journal\",\"vers"
-                                  : "{\"format\":\"mirelo-journal\",\"version\":9,\"tables\":[]}");
+                                  : "{\"format\":\"mirelo-journal\",\"version\":1,\"tables\":7}");
     }
     JournalTables tables;
     QVERIFY(tables[0].AddRecord(Row(QStringLiteral("gut")), false));
@@ -613,6 +623,140 @@ void SessionGuardTest::guardNeedsNoTablesOrWindows()
     guard->OfferRestore();
     guard.reset();
     QVERIFY(QFile::exists(journal));
+}
+
+void SessionGuardTest::failedWriteAtRestoreKeepsTheOnlyCopy_data()
+{
+    QTest::addColumn<bool>("exportAll"); // after the failed write: export, then end in order
+
+    QTest::newRow("room again, the next change is written") << false;
+    QTest::newRow("everything exported, the program ends") << true;
+}
+
+void SessionGuardTest::failedWriteAtRestoreKeepsTheOnlyCopy()
+{
+    // A full disk at "Wiederherstellen": the rows are restored, but the new journal cannot be
+    // written. The old journal is then the only copy: it stays, and this program holds it, so
+    // that no other start offers the same rows while they are here.
+    QFETCH(bool, exportAll);
+    JournalTables tables;
+    QVERIFY(tables[0].AddRecord(Row(QStringLiteral("eins")), false));
+    QVERIFY(tables[0].AddRecord(Row(QStringLiteral("zwei")), false));
+    LeaveJournal(folder(), mirelo::JournalBytes(tables));
+    const QString earlier = folder() + '/' + JournalFiles(folder()).front();
+
+    makeWindows();
+    BoxAnswer box(QStringLiteral("Enter"));
+    {
+        FileSizeLimit limit(200); // the lock file fits, the journal of two rows does not
+        windows->Guard.OfferRestore();
+        QVERIFY(!windows->Tables.FlushJournal());
+    }
+    QCOMPARE(windows->FTabelle.RecordCount(), 2);
+    QTRY_COMPARE(box.seen, (QStringList{"RestoreQuestion", "JournalWriteFailure"}));
+    QVERIFY(QFile::exists(earlier));
+    QVERIFY(mirelo::EarlierJournal::Find(folder()).empty()); // not for another start
+
+    if (exportAll) {
+        QVERIFY(windows->FTabelle.ExportHtml(state->filePath(QStringLiteral("a.htm"))));
+        QVERIFY(windows->MainProg.close());
+        windows.reset();
+        QCOMPARE(JournalFiles(folder()), QStringList{}); // the rows are in the export
+        return;
+    }
+    addInvariance(QStringLiteral("drei"));
+    QVERIFY(windows->Tables.FlushJournal());
+    QTRY_VERIFY(!QFile::exists(earlier)); // its rows are in this program's journal now
+    QCOMPARE(JournalFiles(folder()).size(), 1);
+    QFile file(windows->Tables.JournalPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(mirelo::ReadJournal(file.readAll()).tables->at(0).RecordCount(), 3);
+}
+
+void SessionGuardTest::newerVersionStaysWithAMessage()
+{
+    QDir().mkpath(folder());
+    const QString path = folder() + QStringLiteral("/journal-9-9.json");
+    const QByteArray newer("{\"format\":\"mirelo-journal\",\"version\":2,\"tables\":[]}");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(newer);
+    }
+    makeWindows();
+    BoxAnswer box(QStringLiteral("OK"));
+    windows->Guard.OfferRestore();
+    QCOMPARE(box.seen, QStringList{"JournalWaiting"});
+    QCOMPARE(box.text,
+             QStringLiteral("Gesicherte Zeilen einer früheren Sitzung können nicht übernommen "
+                            "werden."));
+    QVERIFY2(box.informative.contains(QDir::toNativeSeparators(path)) &&
+                 box.informative.contains(QStringLiteral("neueren Version")),
+             qPrintable(box.informative));
+    // Untouched, for the newer program.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), newer);
+    QCOMPARE(QDir(folder()).entryList({QStringLiteral("*.broken-*")}, QDir::Files), QStringList{});
+}
+
+void SessionGuardTest::waitingJournalsAreNamed()
+{
+    // A journal whose lock belongs to a program on another machine: its rows wait, and the
+    // user is told which, where and why.
+    JournalTables tables;
+    QVERIFY(tables[0].AddRecord(Row(QStringLiteral("dort")), false));
+    LeaveJournal(folder(), mirelo::JournalBytes(tables));
+    const QString path = folder() + '/' + JournalFiles(folder()).front();
+    {
+        QFile lock(path + QStringLiteral(".lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write("4242\nmirelo\nanderer-rechner\n");
+    }
+    makeWindows();
+    BoxAnswer box(QStringLiteral("OK"));
+    windows->Guard.OfferRestore();
+    QCOMPARE(box.seen, QStringList{"JournalWaiting"});
+    QVERIFY2(box.informative.contains(QDir::toNativeSeparators(path)), qPrintable(box.informative));
+    QVERIFY2(box.informative.contains(Quoted(QStringLiteral("Invarianzberechnung nach Huber")) +
+                                      QStringLiteral(": 1 Zeile")),
+             qPrintable(box.informative));
+    QVERIFY2(box.informative.contains(QStringLiteral("„anderer-rechner“")),
+             qPrintable(box.informative));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(windows->FTabelle.RecordCount(), 0);
+}
+
+void SessionGuardTest::manyJournalsAreSummarised()
+{
+    // 24 unreadable journals and three with rows: one box that fits the screen, in the plural,
+    // then the question for the newest, which says how many wait after it.
+    QDir().mkpath(folder());
+    for (int n = 1; n <= 24; ++n) {
+        QFile file(folder() + QStringLiteral("/journal-1-%1.json").arg(n));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"format\":\"mirelo-jou");
+    }
+    for (int n = 0; n < 3; ++n) {
+        JournalTables tables;
+        QVERIFY(tables[1].AddRecord(Row(QStringLiteral("S%1").arg(n)), false));
+        LeaveJournal(folder(), mirelo::JournalBytes(tables));
+    }
+    makeWindows();
+    BoxAnswer box(QStringLiteral("Escape"));
+    windows->Guard.OfferRestore();
+    QCOMPARE(box.seen, (QStringList{"JournalUnreadable", "RestoreQuestion"}));
+    QCOMPARE(box.texts.front(), QStringLiteral("Die Zeilen von 24 früheren Sitzungen können "
+                                               "nicht wiederhergestellt werden."));
+    QVERIFY2(
+        box.informatives.front().contains(
+            QStringLiteral("24 Dateien im Ordner „%1“").arg(QDir::toNativeSeparators(folder()))),
+        qPrintable(box.informatives.front()));
+    const int screen = windows->MainProg.screen()->availableGeometry().height();
+    QVERIFY2(box.heights.front() <= screen, qPrintable(QString::number(box.heights.front())));
+    QVERIFY2(box.informatives.back().contains(QStringLiteral("Weitere 2 Sitzungen")),
+             qPrintable(box.informatives.back()));
+    QCOMPARE(windows->FTabelle2.RecordCount(), 1);
 }
 
 int main(int argc, char** argv)

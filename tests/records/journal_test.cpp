@@ -84,6 +84,12 @@ private slots:
     void interruptedWrite();
     void filesAreTheUsersAlone();
     void oldSetAsideFilesGo();
+    void oddFilesAreNotRead_data();
+    void oddFilesAreNotRead();
+    void linkAtNewIsNotFollowed();
+    void locks_data();
+    void locks();
+    void readOnlyFolderIsNamed();
 };
 
 void JournalTest::roundTrip_data()
@@ -516,6 +522,168 @@ void JournalTest::oldSetAsideFilesGo()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
              (QStringList{"journal-2-2.json.broken-20261116-120001", "journal-5-5.json",
                           "notes.broken-20200101-000000"}));
+}
+
+void JournalTest::oddFilesAreNotRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("a link to a pipe") << "link to fifo"
+                                      << "symbolische Verknüpfung";
+    QTest::newRow("a pipe") << "fifo"
+                            << "keine gewöhnliche Datei";
+    QTest::newRow("a link to /dev/zero") << "link to zero"
+                                         << "symbolische Verknüpfung";
+    QTest::newRow("a link to a good journal") << "link to journal"
+                                              << "symbolische Verknüpfung";
+    QTest::newRow("300 MB") << "huge"
+                            << "zu groß";
+}
+
+void JournalTest::oddFilesAreNotRead()
+{
+    // Planted under a journal's name, none of them may block the start, fill the memory or be
+    // followed; each is set aside (the link itself, not what it points to).
+    QFETCH(QString, kind);
+    QFETCH(QString, problem);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("journal-5-5.json"));
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    const QString good = dir.filePath(QStringLiteral("good"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    WriteFile(good, JournalBytes(JournalTables{}));
+    if (kind == QLatin1String("link to fifo")) {
+        QVERIFY(QFile::link(fifo, path));
+    } else if (kind == QLatin1String("fifo")) {
+        QVERIFY(QFile::rename(fifo, path));
+    } else if (kind == QLatin1String("link to zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("link to journal")) {
+        QVERIFY(QFile::link(good, path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(300LL << 20)); // sparse: no disk space taken
+    }
+
+    const auto found = EarlierJournal::Find(dir.path());
+    QCOMPARE(found.size(), std::size_t(1));
+    const JournalReading reading = found.front()->Read();
+    QVERIFY(!reading.tables);
+    QVERIFY2(reading.problem.contains(problem), qPrintable(reading.problem));
+    const QString aside = found.front()->SetAside();
+    QVERIFY(!aside.isEmpty());
+    QCOMPARE(ReadAll(good), JournalBytes(JournalTables{})); // a link's target untouched
+}
+
+void JournalTest::linkAtNewIsNotFollowed()
+{
+    // A link planted at "<journal>.new" must not lead the write to a file outside the folder.
+    QTemporaryDir dir;
+    const QString outside = dir.filePath(QStringLiteral("fremd.txt"));
+    WriteFile(outside, "somebody else's file");
+    SessionJournal journal(dir.filePath(QStringLiteral("mirelo")));
+    QVERIFY(journal.Write(JournalBytes(JournalTables{})));
+    QVERIFY(QFile::link(outside, journal.FilePath() + QStringLiteral(".new")));
+
+    JournalTables tables;
+    (void)tables[0].AddRecord(Row(QStringLiteral("neu"), 1));
+    const FileResult written = journal.Write(JournalBytes(tables));
+    QVERIFY2(written, qPrintable(written.error));
+    QCOMPARE(ReadAll(outside), QByteArray("somebody else's file"));
+    QCOMPARE(ReadAll(journal.FilePath()), JournalBytes(tables));
+    QVERIFY(!QFileInfo::exists(journal.FilePath() + QStringLiteral(".new")));
+}
+
+void JournalTest::locks_data()
+{
+    QTest::addColumn<QByteArray>("lock"); // the content of the lock file; "<folder>" for one
+    QTest::addColumn<bool>("old");        // changed long enough ago
+    QTest::addColumn<QString>("reason");  // empty: taken over; "-": neither taken nor waiting
+
+    QTest::newRow("empty, long ago") << QByteArray() << true << QString();
+    QTest::newRow("garbled, long ago") << QByteArray("\x01\x02 kaputt") << true << QString();
+    QTest::newRow("empty, just now: perhaps a program starting") << QByteArray() << false << "-";
+    QTest::newRow("another machine") << QByteArray("4242\nmirelo\nanderer-rechner\n") << true
+                                     << "auf dem Rechner „anderer-rechner“";
+    QTest::newRow("a folder") << QByteArray("<folder>") << true << "etwas anderes als eine Datei";
+}
+
+void JournalTest::locks()
+{
+    QFETCH(QByteArray, lock);
+    QFETCH(bool, old);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("journal-6-6.json"));
+    JournalTables tables;
+    (void)tables[0].AddRecord(Row(QStringLiteral("wartet"), 1));
+    WriteFile(path, JournalBytes(tables));
+    const QString lockPath = path + QStringLiteral(".lock");
+    if (lock == "<folder>") {
+        QVERIFY(QDir().mkdir(lockPath));
+    } else {
+        WriteFile(lockPath, lock);
+        if (old) {
+            QFile file(lockPath);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                     QFileDevice::FileModificationTime));
+        }
+    }
+
+    std::vector<WaitingJournal> waiting;
+    const auto found = EarlierJournal::Find(dir.path(), &waiting);
+    if (reason.isEmpty()) {
+        QCOMPARE(found.size(), std::size_t(1));
+        QVERIFY(waiting.empty());
+        QCOMPARE(Dump(found.front()->Read().tables->at(0)), Dump(tables[0]));
+    } else if (reason == QLatin1String("-")) {
+        QVERIFY(found.empty());
+        QVERIFY(waiting.empty());
+    } else {
+        QVERIFY(found.empty());
+        QCOMPARE(waiting.size(), std::size_t(1));
+        QCOMPARE(waiting.front().path, path);
+        QVERIFY2(waiting.front().reason.contains(reason), qPrintable(waiting.front().reason));
+    }
+    QVERIFY(QFile::exists(path));
+}
+
+void JournalTest::readOnlyFolderIsNamed()
+{
+    // A journal in a folder this program cannot write: it cannot be locked or removed, so it
+    // is not offered, but named with the reason.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("mirelo"));
+    QVERIFY(QDir().mkdir(folder));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        // Root writes any folder whatever its mode: a read-only file system instead.
+        if (::system(qPrintable(
+                QStringLiteral("mount -t tmpfs -o size=64k tmpfs '%1'").arg(folder))) != 0)
+            QSKIP("cannot mount a tmpfs (run as root with the right to mount)");
+    }
+    WriteFile(folder + QStringLiteral("/journal-8-8.json"), JournalBytes(JournalTables{}));
+    if (root)
+        QCOMPARE(::system(qPrintable(QStringLiteral("mount -o remount,ro '%1'").arg(folder))), 0);
+    else
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+
+    std::vector<WaitingJournal> waiting;
+    const auto found = EarlierJournal::Find(folder, &waiting);
+    if (root)
+        QCOMPARE(::system(qPrintable(QStringLiteral("umount '%1'").arg(folder))), 0);
+    else
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    QVERIFY(found.empty());
+    QCOMPARE(waiting.size(), std::size_t(1));
+    QVERIFY2(waiting.front().reason.startsWith(
+                 QStringLiteral("Der Ordner kann nicht beschrieben werden.")),
+             qPrintable(waiting.front().reason));
 }
 
 QTEST_GUILESS_MAIN(JournalTest)
