@@ -4,8 +4,8 @@
 #include "tabelle.h"
 
 #include "buttonkeys.h"
-#include "fonts.h"
 #include "filereplace.h"
+#include "fonts.h"
 #include "recordmodel.h"
 #include "tablecopy.h"
 #include "tablemodes.h"
@@ -98,9 +98,10 @@ QString TFTabelle::Title() const
     return model_->Title();
 }
 
-bool TFTabelle::AddRecord(const TTabRecord& record)
+bool TFTabelle::AddRecord(const TTabRecord& record,
+                          const std::optional<ClassificationSource>& source)
 {
-    return model_->AddRecord(record);
+    return model_->AddRecord(record, source);
 }
 
 int TFTabelle::RecordCount() const
