@@ -137,6 +137,7 @@ private slots:
     void onlyExactlyTwoRows();
     void rowsOfAnOlderJournalExplainWhy();
     void windowIsModalFixedAndClosesWithEnterOrEscape();
+    void longestTextsFit();
     void invarianceTableHasNoComparison();
 };
 
@@ -307,6 +308,35 @@ void ComparisonTest::windowIsModalFixedAndClosesWithEnterOrEscape()
         }
         QTRY_VERIFY(closing.isNull());
         QVERIFY(f.table.isVisible());
+    }
+}
+
+// Two names of 45 characters on different scales make the longest sentence: it fits its box, and
+// so do the note and the longest reason.
+void ComparisonTest::longestTextsFit()
+{
+    const QString name = QStringLiteral("Verarbeitungsgeschwindigkeit Zahlen-Symbol-Te");
+    QCOMPARE(name.size(), kMaxTabCellLength);
+    const ComparedRow first{1,          name,
+                            "-123.456", "100.5",
+                            "15.25",    ClassificationSource{-123.456, 100.5, 15.25, 85, 5, 3}};
+    const ComparedRow second{2,           name,
+                             "12345.678", "50.125",
+                             "10.75",     ClassificationSource{12345.678, 50.125, 10.75, 90, 5, 3}};
+    for (const bool comparable : {true, false}) {
+        ComparedRow other = second;
+        if (!comparable)
+            other.source.reset();
+        TFVergleich window(first, other);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const char* name : {"LSatz", "LHinweis", "LProblem", "LEinheit"}) {
+            auto* label = Control<QLabel>(&window, name);
+            if (!label->isVisible())
+                continue;
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(), name);
+            QVERIFY2(label->geometry().bottom() < window.height(), name);
+        }
     }
 }
 
