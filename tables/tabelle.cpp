@@ -4,13 +4,16 @@
 #include "tabelle.h"
 
 #include "buttonkeys.h"
+#include "comparisonwindow.h"
 #include "filereplace.h"
 #include "fonts.h"
 #include "recordmodel.h"
+#include "scorecomparison.h"
 #include "tablecopy.h"
 #include "tablemodes.h"
 #include "ui_tabelle.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QDir>
 #include <QHeaderView>
@@ -96,6 +99,50 @@ void TFTabelle::SetMode(int mode)
         return;
     for (int c = 0; c < kTabColumns; ++c)
         ui->STabelle->setColumnWidth(c, table->columnWidths[c]);
+    if (mode == 1 && compare_ == nullptr)
+        addCompareAction();
+}
+
+void TFTabelle::addCompareAction()
+{
+    QTableView* grid = ui->STabelle;
+    auto* separator = new QAction(grid);
+    separator->setSeparator(true);
+    compare_ = new QAction(QStringLiteral("Testwerte vergleichen …"), grid);
+    compare_->setObjectName(QStringLiteral("TestwerteVergleichen"));
+    // "D" for Differenz; shown in the menu, so the way by keyboard is where the item is.
+    compare_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    compare_->setShortcutContext(Qt::WindowShortcut);
+    compare_->setShortcutVisibleInContextMenu(true);
+    grid->addAction(separator);
+    grid->addAction(compare_);
+    connect(compare_, &QAction::triggered, this, &TFTabelle::compareRows);
+    auto update = [this] { compare_->setEnabled(selectedRecords().size() == 2); };
+    connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, update);
+    connect(model_, &RecordModel::recordsChanged, this, update);
+    update();
+}
+
+QList<int> TFTabelle::selectedRecords() const
+{
+    QList<int> records;
+    for (const QModelIndex& index : ui->STabelle->selectionModel()->selectedRows()) {
+        if (index.row() < model_->RecordCount())
+            records << index.row() + 1; // grid row 0 holds record 1
+    }
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+void TFTabelle::compareRows()
+{
+    const QList<int> records = selectedRecords();
+    if (records.size() != 2)
+        return;
+    auto* window = new TFVergleich(ComparedRowOf(model_->Records(), records[0]),
+                                   ComparedRowOf(model_->Records(), records[1]), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
 }
 
 QString TFTabelle::Title() const
@@ -103,9 +150,10 @@ QString TFTabelle::Title() const
     return model_->Title();
 }
 
-bool TFTabelle::AddRecord(const TabRecord& record)
+bool TFTabelle::AddRecord(const TabRecord& record,
+                          const std::optional<ClassificationSource>& source)
 {
-    return model_->AddRecord(record);
+    return model_->AddRecord(record, source);
 }
 
 int TFTabelle::RecordCount() const

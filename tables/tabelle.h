@@ -15,11 +15,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui
 {
 class TFTabelle;
 }
+
+class QAction;
 
 namespace mirelo
 {
@@ -40,9 +43,11 @@ public:
     void SetMode(int mode);
     QString Title() const;
 
-    // Appends a record (cells cut to 45 characters); a full table (100 records) refuses it and
-    // answers false. An open window shows the new row at once.
-    [[nodiscard]] bool AddRecord(const TabRecord& record);
+    // Appends a record (cells cut to 45 characters), with what it was computed from when that
+    // is kept; a full table (100 records) refuses it and answers false. An open window shows
+    // the new row at once.
+    [[nodiscard]] bool AddRecord(const TabRecord& record,
+                                 const std::optional<ClassificationSource>& source = std::nullopt);
     int RecordCount() const;
     const RecordStore& Records() const;
 
@@ -79,11 +84,18 @@ private:
     void BSaveClick();
     // Makes grid row `row` (0-based) the current and the only selected row.
     void selectRow(int row);
+    // "Testwerte vergleichen …" of the classification table: with exactly two rows selected,
+    // opens the comparison window for them.
+    void addCompareAction();
+    void compareRows();
+    // The selected rows that hold records, as record numbers, top to bottom.
+    QList<int> selectedRecords() const;
 
     std::unique_ptr<Ui::TFTabelle> ui;
     RecordModel* model_ = nullptr;
     std::unique_ptr<FileNameProvider> fileNames_;
     std::function<ExportStamp()> stampSource_;
+    QAction* compare_ = nullptr; // classification table only
 };
 
 } // namespace mirelo

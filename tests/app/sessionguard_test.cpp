@@ -677,7 +677,8 @@ void SessionGuardTest::newerVersionStaysWithAMessage()
 {
     QDir().mkpath(folder());
     const QString path = folder() + QStringLiteral("/journal-9-9.json");
-    const QByteArray newer("{\"format\":\"mirelo-journal\",\"version\":2,\"tables\":[]}");
+    const QByteArray newer("{\"format\":\"mirelo-journal\",\"version\":" +
+                           QByteArray::number(mirelo::kJournalVersion + 1) + ",\"tables\":[]}");
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
