@@ -3,7 +3,9 @@
 
 #include "style.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyleFactory>
@@ -78,6 +80,23 @@ void GroupFrameStyle::drawComplexControl(ComplexControl control, const QStyleOpt
                      (group->state & State_Enabled) != 0, group->text, QPalette::WindowText);
     }
     painter->restore();
+}
+
+int GroupFrameStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                               QStyleHintReturn* returnData) const
+{
+    switch (hint) {
+    case SH_MenuBar_AltKeyNavigation:
+        return 1;
+    case SH_UnderlineShortcut:
+        if (qobject_cast<const QMenuBar*>(widget) != nullptr) {
+            return widget->hasFocus() ||
+                   QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    default:
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
 }
 
 QHBoxLayout* AddStatusPanelRow(QStatusBar* bar)

@@ -29,6 +29,12 @@ public:
                          SubControl subControl, const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget = nullptr) const override;
+    // Alt alone puts the menu bar in its keyboard mode. The access keys of the menu bar are
+    // underlined only while it is used by keyboard (it has the focus) or Alt is held, so its
+    // captions look as they always did; in an open menu they are always underlined.
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
+                  const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
 };
 
 // A row at the left of `bar` for status panels that stand side by side, each panel's right
