@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QStyleOptionGroupBox>
 #include <qdrawutil.h>
 
@@ -80,6 +81,20 @@ void GroupFrameStyle::drawComplexControl(ComplexControl control, const QStyleOpt
                      (group->state & State_Enabled) != 0, group->text, QPalette::WindowText);
     }
     painter->restore();
+}
+
+void GroupFrameStyle::drawControl(ControlElement element, const QStyleOption* option,
+                                  QPainter* painter, const QWidget* widget) const
+{
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuBarItem && item != nullptr && widget != nullptr && widget->hasFocus() &&
+        (item->state & State_Selected) != 0) {
+        QStyleOptionMenuItem chosen(*item);
+        chosen.state |= State_Sunken;
+        QProxyStyle::drawControl(element, &chosen, painter, widget);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 int GroupFrameStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
