@@ -50,7 +50,7 @@ QString RestoreDetailsText(const std::vector<TableChanges>& titles, const Journa
 {
     QStringList lines;
     for (std::size_t i = 0; i < tables.size() && i < titles.size(); ++i) {
-        const TRecordStore& store = tables[i];
+        const RecordStore& store = tables[i];
         if (store.RecordCount() == 0)
             continue;
         QString line = Quoted(titles[i].title) + QStringLiteral(": ") + Rows(store.RecordCount());
@@ -79,7 +79,7 @@ std::vector<TableChanges> SessionGuard::changes() const
 {
     std::vector<TableChanges> result;
     for (const TFTabelle* table : tables_) {
-        const TRecordStore& store = table->Records();
+        const RecordStore& store = table->Records();
         result.push_back({table->Title(), store.UnexportedCount(), store.DeletedSinceExport()});
     }
     return result;
@@ -140,7 +140,7 @@ void SessionGuard::OfferRestore()
             continue;
         }
         const bool hasRows = std::any_of(reading.tables->cbegin(), reading.tables->cend(),
-                                         [](const TRecordStore& s) { return s.RecordCount() > 0; });
+                                         [](const RecordStore& s) { return s.RecordCount() > 0; });
         if (!hasRows) {
             journal->Remove();
         } else if (!offered) {

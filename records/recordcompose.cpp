@@ -6,7 +6,7 @@
 namespace mirelo
 {
 
-TTabRecord MakeInvarianceRecord(int number, const QString& name, int reliabilityHundredths,
+TabRecord MakeInvarianceRecord(int number, const QString& name, int reliabilityHundredths,
                                 int sampleSize, const QString& left, const QString& right,
                                 const QString& width, const QString& verdict, const QString& suffix)
 {
@@ -22,7 +22,7 @@ TTabRecord MakeInvarianceRecord(int number, const QString& name, int reliability
             judgement};
 }
 
-TTabRecord MakeClassificationRecord(const QString& name, const QString& score, const QString& mean,
+TabRecord MakeClassificationRecord(const QString& name, const QString& score, const QString& mean,
                                     const QString& sd, const QString& left, const QString& right,
                                     const QString& verdict)
 {
@@ -30,7 +30,7 @@ TTabRecord MakeClassificationRecord(const QString& name, const QString& score, c
             verdict};
 }
 
-TTabRecord MakeInvarianceRecord(int number, const QString& name, const InvarianceCheck& check)
+TabRecord MakeInvarianceRecord(int number, const QString& name, const InvarianceCheck& check)
 {
     const InvarianceResult& r = check.result;
     return MakeInvarianceRecord(number, name, check.reliabilityHundredths, check.sampleSize,
@@ -39,7 +39,7 @@ TTabRecord MakeInvarianceRecord(int number, const QString& name, const Invarianc
                                 QString::fromUtf8(check.level.suffix));
 }
 
-TTabRecord MakeClassificationRecord(const QString& name, const ClassificationCheck& check)
+TabRecord MakeClassificationRecord(const QString& name, const ClassificationCheck& check)
 {
     const ClassificationResult& r = check.result;
     return MakeClassificationRecord(

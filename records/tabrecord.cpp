@@ -19,7 +19,7 @@ QString TabCell(QStringView text)
     return text.first(end).toString();
 }
 
-bool TRecordStore::AddRecord(const TTabRecord& record, bool exported)
+bool RecordStore::AddRecord(const TabRecord& record, bool exported)
 {
     if (RecordCount() >= kMaxRecords)
         return false;
@@ -31,7 +31,7 @@ bool TRecordStore::AddRecord(const TTabRecord& record, bool exported)
     return true;
 }
 
-void TRecordStore::RemoveRecord(int k)
+void RecordStore::RemoveRecord(int k)
 {
     if (k < 1 || k > RecordCount())
         return;
@@ -41,25 +41,25 @@ void TRecordStore::RemoveRecord(int k)
     records_.erase(at);
 }
 
-const TTabRecord& TRecordStore::Record(int k) const
+const TabRecord& RecordStore::Record(int k) const
 {
     // throws std::out_of_range for a number outside 1..RecordCount()
     return records_.at(static_cast<std::size_t>(k - 1)).cells;
 }
 
-bool TRecordStore::Exported(int k) const
+bool RecordStore::Exported(int k) const
 {
     return records_.at(static_cast<std::size_t>(k - 1)).exported;
 }
 
-void TRecordStore::MarkExported()
+void RecordStore::MarkExported()
 {
     for (StoredRecord& record : records_)
         record.exported = true;
     deletedSinceExport_ = 0;
 }
 
-int TRecordStore::UnexportedCount() const
+int RecordStore::UnexportedCount() const
 {
     return static_cast<int>(std::count_if(records_.cbegin(), records_.cend(),
                                           [](const StoredRecord& r) { return !r.exported; }));

@@ -17,7 +17,7 @@ inline constexpr int kMaxTabCellLength = 45; // characters (Unicode code points)
 inline constexpr int kMaxRecords = 100;
 
 // One row of a result table: eight cells in column order.
-using TTabRecord = std::array<QString, kTabColumns>;
+using TabRecord = std::array<QString, kTabColumns>;
 
 // A table cell as it is stored: the first 45 characters of `text`. Characters are code points,
 // so a character outside the Basic Multilingual Plane (a surrogate pair) counts once and is
@@ -32,13 +32,13 @@ QString TabCell(QStringView text);
 // The store also knows what its last successful export holds: which records went out with it,
 // and how many of those have been deleted since. Together they tell whether closing the
 // program would lose anything the user has not saved.
-class TRecordStore
+class RecordStore
 {
 public:
     // Appends `record` with each cell cut by TabCell. A full store (100 records) refuses the
     // record and stays unchanged; the answer tells whether the record was accepted. `exported`
     // is for putting back a record that an earlier export already holds.
-    [[nodiscard]] bool AddRecord(const TTabRecord& record, bool exported = false);
+    [[nodiscard]] bool AddRecord(const TabRecord& record, bool exported = false);
 
     // Removes record k (1..RecordCount()); the records after it move up by one. A number outside
     // that range changes nothing.
@@ -47,7 +47,7 @@ public:
     int RecordCount() const { return static_cast<int>(records_.size()); }
 
     // Record k, 1..RecordCount().
-    const TTabRecord& Record(int k) const;
+    const TabRecord& Record(int k) const;
 
     // Whether record k (1..RecordCount()) went out with the last successful export.
     bool Exported(int k) const;
@@ -63,7 +63,7 @@ public:
 
 private:
     struct StoredRecord {
-        TTabRecord cells;
+        TabRecord cells;
         bool exported = false;
     };
     std::vector<StoredRecord> records_;

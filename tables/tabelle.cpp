@@ -111,7 +111,7 @@ TFTabelle::TFTabelle(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::TFTabelle>()), model_(new TRecordModel(this)),
+      ui(std::make_unique<Ui::TFTabelle>()), model_(new RecordModel(this)),
       fileNames_(std::make_unique<DialogFileNameProvider>()), stampSource_(&CurrentStamp)
 {
     ui->setupUi(this);
@@ -139,7 +139,7 @@ TFTabelle::TFTabelle(QWidget* parent)
     // Top-aligned, the descenders of the header texts stay clear of the header's bottom line.
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    connect(model_, &TRecordModel::recordsChanged, this, &TFTabelle::recordsChanged);
+    connect(model_, &RecordModel::recordsChanged, this, &TFTabelle::recordsChanged);
     // Ctrl+C and the grid's context menu copy rows with the header row.
     new TableCopy(ui->STabelle, [this] { return RecordCount(); });
     new SelectionKeeper(ui->STabelle);
@@ -166,7 +166,7 @@ QString TFTabelle::Title() const
     return model_->Title();
 }
 
-bool TFTabelle::AddRecord(const TTabRecord& record)
+bool TFTabelle::AddRecord(const TabRecord& record)
 {
     return model_->AddRecord(record);
 }
@@ -176,12 +176,12 @@ int TFTabelle::RecordCount() const
     return model_->RecordCount();
 }
 
-const TRecordStore& TFTabelle::Records() const
+const RecordStore& TFTabelle::Records() const
 {
     return model_->Records();
 }
 
-void TFTabelle::RestoreRecords(const TRecordStore& store)
+void TFTabelle::RestoreRecords(const RecordStore& store)
 {
     model_->ReplaceRecords(store);
     selectRow(0);

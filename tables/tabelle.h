@@ -24,7 +24,7 @@ class TFTabelle;
 namespace mirelo
 {
 
-class TRecordModel;
+class RecordModel;
 
 class TFTabelle : public QWidget
 {
@@ -41,13 +41,13 @@ public:
 
     // Appends a record (cells cut to 45 characters); a full table (100 records) refuses it and
     // answers false. An open window shows the new row at once.
-    [[nodiscard]] bool AddRecord(const TTabRecord& record);
+    [[nodiscard]] bool AddRecord(const TabRecord& record);
     int RecordCount() const;
-    const TRecordStore& Records() const;
+    const RecordStore& Records() const;
 
     // Puts back the records of an earlier session, with what its last export held; replaces
     // the records there are.
-    void RestoreRecords(const TRecordStore& store);
+    void RestoreRecords(const RecordStore& store);
 
     // Writes the table to `fileName` as an HTML page and hides the window. The page is put in
     // place only when complete, and an existing file keeps its owner, mode and links
@@ -80,7 +80,7 @@ private:
     void selectRow(int row);
 
     std::unique_ptr<Ui::TFTabelle> ui;
-    TRecordModel* model_ = nullptr;
+    RecordModel* model_ = nullptr;
     std::unique_ptr<FileNameProvider> fileNames_;
     std::function<ExportStamp()> stampSource_;
 };

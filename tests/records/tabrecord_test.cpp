@@ -14,18 +14,18 @@ namespace
 const QString kGrin = QStringLiteral("\U0001F600"); // outside the BMP: two UTF-16 units
 
 // A record whose cells name it: "<tag> c0" .. "<tag> c7".
-TTabRecord Tagged(const QString& tag)
+TabRecord Tagged(const QString& tag)
 {
-    TTabRecord record;
+    TabRecord record;
     for (int c = 0; c < kTabColumns; ++c)
         record[c] = tag + QStringLiteral(" c") + QString::number(c);
     return record;
 }
 
 // Store holding records "R1" .. "Rn".
-TRecordStore StoreOf(int n)
+RecordStore StoreOf(int n)
 {
-    TRecordStore store;
+    RecordStore store;
     for (int i = 1; i <= n; ++i) {
         if (!store.AddRecord(Tagged(QStringLiteral("R%1").arg(i))))
             qFatal("store refused record %d", i);
@@ -33,7 +33,7 @@ TRecordStore StoreOf(int n)
     return store;
 }
 
-QStringList FirstCells(const TRecordStore& store)
+QStringList FirstCells(const RecordStore& store)
 {
     QStringList cells;
     for (int k = 1; k <= store.RecordCount(); ++k)
@@ -94,10 +94,10 @@ void TabRecordTest::tabCellCut()
 
 void TabRecordTest::addCutsEveryCell()
 {
-    TTabRecord record;
+    TabRecord record;
     for (int c = 0; c < kTabColumns; ++c)
         record[c] = QString(60, QChar(u'0' + c));
-    TRecordStore store;
+    RecordStore store;
     QVERIFY(store.AddRecord(record));
     for (int c = 0; c < kTabColumns; ++c)
         QCOMPARE(store.Record(1)[c], QString(45, QChar(u'0' + c)));
@@ -105,7 +105,7 @@ void TabRecordTest::addCutsEveryCell()
 
 void TabRecordTest::hundredAcceptedHundredFirstRefused()
 {
-    TRecordStore store = StoreOf(kMaxRecords);
+    RecordStore store = StoreOf(kMaxRecords);
     QCOMPARE(store.RecordCount(), 100);
     QVERIFY(!store.AddRecord(Tagged(QStringLiteral("R101"))));
     QCOMPARE(store.RecordCount(), 100);
@@ -140,7 +140,7 @@ void TabRecordTest::removeRecord()
     QFETCH(int, k);
     QFETCH(QStringList, remaining);
 
-    TRecordStore store = StoreOf(count);
+    RecordStore store = StoreOf(count);
     store.RemoveRecord(k);
     QCOMPARE(FirstCells(store), remaining);
     // Whole records move, not just their first cells.
@@ -211,7 +211,7 @@ void TabRecordTest::invarianceRecord()
     QFETCH(QString, suffix);
     QFETCH(QStringList, cells);
 
-    const TTabRecord record =
+    const TabRecord record =
         MakeInvarianceRecord(number, QStringLiteral("Gedächtnis"), reliability, sampleSize, left,
                              right, width, verdict, suffix);
     QCOMPARE(QStringList(record.begin(), record.end()), cells);
@@ -219,7 +219,7 @@ void TabRecordTest::invarianceRecord()
 
 void TabRecordTest::classificationRecord()
 {
-    const TTabRecord record = MakeClassificationRecord(
+    const TabRecord record = MakeClassificationRecord(
         QStringLiteral("Rechnen"), QStringLiteral("45.5"), QStringLiteral("50"),
         QStringLiteral("10"), QStringLiteral("39.1"), QStringLiteral("51.9"),
         QStringLiteral("unterdurchschnittlich - durchschnittlich"));

@@ -32,7 +32,7 @@ namespace
 
 const ExportStamp kStamp{QStringLiteral("16.12.2024"), QStringLiteral("14:05:09")};
 
-const TTabRecord kInvarianceRecord{"1",    "Gedächtnis", "0.90", "100",
+const TabRecord kInvarianceRecord{"1",    "Gedächtnis", "0.90", "100",
                                    "0.85", "0.93",       "0.08", "Praktisch invariant (p<.05)"};
 
 QByteArray Golden(const QString& name)
@@ -69,9 +69,9 @@ QMap<QString, QByteArray> Snapshot(const QString& dir)
     return entries;
 }
 
-TTabRecord Tagged(const QString& tag)
+TabRecord Tagged(const QString& tag)
 {
-    TTabRecord record;
+    TabRecord record;
     for (int c = 0; c < kTabColumns; ++c)
         record[c] = tag + QStringLiteral(" c") + QString::number(c);
     return record;
@@ -438,7 +438,7 @@ void TabelleTest::showSelectsFirstRow()
 
 void TabelleTest::longNameShownCut()
 {
-    TTabRecord record = kInvarianceRecord;
+    TabRecord record = kInvarianceRecord;
     record[1] = QStringLiteral("Konzentrationsleistung unter Zeitdruck, Form B, Parallelversuch");
     QCOMPARE(record[1].size(), 63);
     QVERIFY(window->AddRecord(record));

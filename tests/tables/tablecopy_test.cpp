@@ -201,7 +201,7 @@ struct ShownTable {
     {
         window.SetMode(kClassificationMode);
         for (int k = 1; k <= records; ++k) {
-            TTabRecord record;
+            TabRecord record;
             for (int c = 0; c < kTabColumns; ++c) {
                 record[c] = QStringLiteral("K%1 c%2").arg(k).arg(c);
             }
