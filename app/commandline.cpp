@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 
 namespace mirelo
 {
@@ -72,9 +73,60 @@ QString TypedOption(const QStringList& arguments, const QString& name)
 
 int UsageError(QTextStream& err, const QString& message)
 {
-    err << kProgram << ": " << message << '\n' << "Die möglichen Optionen zeigt: mirelo --help\n";
+    err << kProgram << ": " << message << '\n'
+        << "Mit »mirelo --help« werden die Optionen angezeigt.\n";
     err.flush();
     return kExitUsage;
+}
+
+QString Quoted(const QString& text)
+{
+    return QStringLiteral("„%1“").arg(text);
+}
+
+// What the parser found wrong with an option it knows, in the program's words: a value
+// missing after an option that takes one, or a value given to an option that takes none. The
+// arguments are read the way the parser reads them (single-dash words as long options, "--"
+// ends the options).
+QString OptionValueError(const QStringList& arguments, const QList<QCommandLineOption>& options)
+{
+    const auto takesValue = [&](const QString& name) -> std::optional<bool> {
+        for (const QCommandLineOption& option : options) {
+            if (option.names().contains(name)) {
+                return !option.valueName().isEmpty();
+            }
+        }
+        return std::nullopt;
+    };
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--")) {
+            break;
+        }
+        if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
+            continue;
+        }
+        QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype assign = name.indexOf(QLatin1Char('='));
+        const bool hasValue = assign >= 0;
+        name.truncate(hasValue ? assign : name.size());
+        const std::optional<bool> withValue = takesValue(name);
+        if (!withValue) {
+            continue;
+        }
+        const QString typed =
+            hasValue ? argument.left(argument.indexOf(QLatin1Char('='))) : argument;
+        if (*withValue && !hasValue) {
+            if (i + 1 >= arguments.size()) {
+                return QStringLiteral("Nach der Option %1 fehlt ihr Wert.").arg(Quoted(typed));
+            }
+            ++i; // the next argument is the value
+        } else if (!*withValue && hasValue) {
+            return QStringLiteral("Die Option %1 nimmt keinen Wert an.").arg(Quoted(typed));
+        }
+    }
+    // The parser knows no other error; should it find one, it is named without its English text.
+    return QStringLiteral("Die Befehlszeile ist fehlerhaft.");
 }
 
 } // namespace
@@ -89,26 +141,27 @@ std::optional<int> HandleCommandLine(const QStringList& arguments, QTextStream& 
                                   QStringLiteral("Zeigt diese Hilfe an."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Zeigt die Versionsnummer an."));
-    parser.addOption(help);
-    parser.addOption(version);
+    QList<QCommandLineOption> options{help, version};
     for (const char* name : kToolkitOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
+        options << option;
     }
     for (const char* name : kToolkitFlags) {
         QCommandLineOption option(QString::fromLatin1(name));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
+        options << option;
     }
+    parser.addOptions(options);
 
+    // The parser's own error texts are English; the program says what is wrong in German.
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
-            return UsageError(err, QStringLiteral("unbekannte Option \"%1\"")
-                                       .arg(TypedOption(arguments, unknown.constFirst())));
+            return UsageError(err, QStringLiteral("Die Option %1 gibt es nicht.")
+                                       .arg(Quoted(TypedOption(arguments, unknown.constFirst()))));
         }
-        return UsageError(err, parser.errorText());
+        return UsageError(err, OptionValueError(arguments, options));
     }
     if (parser.isSet(help)) {
         out << HelpText();
@@ -121,9 +174,9 @@ std::optional<int> HandleCommandLine(const QStringList& arguments, QTextStream& 
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return UsageError(err, QStringLiteral("unerwartetes Argument \"%1\": Das Programm liest "
-                                              "keine Dateien.")
-                                   .arg(parser.positionalArguments().constFirst()));
+        return UsageError(err, QStringLiteral("Das Programm liest keine Dateien und nimmt kein "
+                                              "Argument wie %1 an.")
+                                   .arg(Quoted(parser.positionalArguments().constFirst())));
     }
     return std::nullopt;
 }

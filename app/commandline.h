@@ -23,7 +23,8 @@ inline constexpr int kExitUsage = 2;
 //   {"mirelo"}                      -> nothing
 //   {"mirelo", "-platform", "xcb"}  -> nothing (the toolkit's option)
 //   {"mirelo", "--version"}         -> 0, out "mirelo " + the version + "\n"
-//   {"mirelo", "--verbose"}         -> 2, err names "--verbose"
+//   {"mirelo", "--verbose"}         -> 2, err: Die Option „--verbose“ gibt es nicht.
+//   {"mirelo", "-platform"}         -> 2, err: Nach der Option „-platform“ fehlt ihr Wert.
 std::optional<int> HandleCommandLine(const QStringList& arguments, QTextStream& out,
                                      QTextStream& err);
 

@@ -96,7 +96,7 @@ IntervalPicture::IntervalPicture(QWidget* parent) : QWidget(parent)
     QFont small = font();
     small.setPixelSize(kFontPixels);
     setFont(small);
-    setAccessibleName(QStringLiteral("Vertrauensintervall im Bild"));
+    setAccessibleName(QStringLiteral("Konfidenzintervall im Bild"));
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -122,15 +122,28 @@ void IntervalPicture::clear()
     update();
 }
 
+QString IntervalPicture::note() const
+{
+    if (!facts_ || (facts_->sd > 0.0 && std::isfinite(facts_->sd) && std::isfinite(facts_->mean))) {
+        return {};
+    }
+    // Both bounds are the score: there is neither a scale nor an interval to draw.
+    return QStringLiteral("Ohne Streuung (SD = 0) gibt es kein Intervall.");
+}
+
 void IntervalPicture::paintEvent(QPaintEvent* /*event*/)
 {
-    if (!facts_ || !(facts_->sd > 0.0) || !std::isfinite(facts_->sd) ||
-        !std::isfinite(facts_->mean)) {
+    if (!facts_) {
+        return;
+    }
+    QPainter painter(this);
+    if (const QString text = note(); !text.isEmpty()) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, text);
         return;
     }
     const mirelo::ClassificationFacts& f = *facts_;
 
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
     QPen pen(palette().color(QPalette::WindowText), 0); // cosmetic: one device pixel
     pen.setCosmetic(true);
@@ -175,8 +188,7 @@ void IntervalPicture::paintEvent(QPaintEvent* /*event*/)
         });
     };
     const auto tickLabel = [&](int k) {
-        const double value = f.mean + k * f.sd;
-        return QString::fromStdString(mirelo::ShortestNumberText(value));
+        return QString::fromStdString(mirelo::ScaleValueText(f.mean, f.sd, k));
     };
     const auto boxFor = [&](int k, const QString& text) {
         return CentredTextBox(xAt(k), labelTop, QSize(metrics.horizontalAdvance(text), textHeight),
@@ -193,8 +205,7 @@ void IntervalPicture::paintEvent(QPaintEvent* /*event*/)
         const QString highText = tickLabel(k);
         const QRect low = boxFor(-k, lowText);
         const QRect high = boxFor(k, highText);
-        if (!std::isfinite(f.mean + k * f.sd) || !std::isfinite(f.mean - k * f.sd) || !fits(low) ||
-            !fits(high)) {
+        if (lowText.isEmpty() || highText.isEmpty() || !fits(low) || !fits(high)) {
             break;
         }
         painter.drawText(low, Qt::AlignCenter, lowText);

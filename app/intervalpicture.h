@@ -27,9 +27,14 @@ class IntervalPicture : public QWidget
 public:
     explicit IntervalPicture(QWidget* parent = nullptr);
 
-    // Shows the classification `facts` (the bounds as shown, the verdict is not drawn). Without
-    // a spread (SD 0) there is no scale to draw: the picture stays blank, the words remain.
+    // Shows the classification `facts` (the bounds as shown, the verdict is not drawn). The
+    // ticks are labelled with the program's number text at the scale's decimals
+    // (mirelo::ScaleValueText). Without a spread (SD 0) there is no scale to draw: the picture
+    // says so in a line (note()), and the words remain.
     void setFacts(const mirelo::ClassificationFacts& facts);
+    // What the picture writes in place of a drawing; empty while it draws an interval or
+    // shows nothing.
+    QString note() const;
     void clear();
     bool isEmpty() const { return !facts_.has_value(); }
 

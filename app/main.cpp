@@ -17,6 +17,9 @@ int main(int argc, char* argv[])
     if (const std::optional<int> exitCode = mirelo::HandleCommandLine(argc, argv)) {
         return *exitCode;
     }
+    if (const std::optional<QByteArray> unknown = mirelo::UnknownPlatform(argc, argv)) {
+        return mirelo::ReportUnknownPlatform(*unknown);
+    }
     if (mirelo::DisplayMissing(argc, argv)) {
         return mirelo::ReportDisplayMissing();
     }

@@ -10,6 +10,7 @@
 #include "infowindow.h"
 #include "intervalpicture.h"
 #include "invariance.h"
+#include "menukeys.h"
 #include "mireloversion.h"
 #include "platform.h"
 #include "recordcompose.h"
@@ -124,6 +125,8 @@ TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
     }
     ui_->reledit->setExitRule([this] { releditExit(); });
     ui_->nkset->setExitRule([this] { nksetExit(); });
+    // F10 and Alt alone reach the menu bar; the arrows, Enter and Escape then work in it.
+    EnableMenuBarKeys(*this);
     // The wheel acts only on the control that has the focus, in every window of the program.
     WheelGuard::installOnApplication();
 
@@ -276,20 +279,15 @@ void TMainProg::KlcalcClick()
     check.result = Classify(check.score, check.mean, check.sd, check.reliabilityHundredths,
                             check.alpha.z, check.nksDigit);
     const ClassificationResult& result = check.result;
-    // What the calculation wrote before a failure stays written.
-    if (result.left) {
-        ui_->klb->setText(QString::fromStdString(*result.left));
-    }
-    if (result.right) {
-        ui_->krb->setText(QString::fromStdString(*result.right));
-    }
-    if (!result.ok() || !result.verdict) {
+    if (!result.ok() || !result.verdict || !result.left || !result.right) {
         // A negative standard deviation is refused as malformed input; any other error is an
         // arithmetic fault of no particular field.
         const bool badSd = result.error && result.error->kind() == CalcError::Kind::MalformedText;
         classificationFailed(badSd ? ui_->SDedit : nullptr);
         return;
     }
+    ui_->klb->setText(QString::fromStdString(*result.left));
+    ui_->krb->setText(QString::fromStdString(*result.right));
     ui_->klf->setText(QString::fromStdString(*result.verdict));
     shownClassification_ = std::move(check);
     ui_->kladd->setEnabled(true);
@@ -299,6 +297,11 @@ void TMainProg::KlcalcClick()
 
 void TMainProg::classificationFailed(QLineEdit* field)
 {
+    // The window never shows results beside inputs they do not belong to: neither the bounds
+    // and verdict of an earlier calculation nor a bound this one computed before it failed.
+    for (QLineEdit* output : {ui_->klb, ui_->krb, ui_->klf}) {
+        output->clear();
+    }
     shownClassification_.reset();
     ui_->kladd->setEnabled(false);
     showResultState();

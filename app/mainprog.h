@@ -75,9 +75,9 @@ private:
     void FocusNext(QWidget* control);
 
     template <class Method> auto guarded(Method method);
-    // Ends a classification that could not be made: no result to add, the error box, and then
-    // the focus in `field` (the first field that could not be read) with its text selected;
-    // without a field the focus stays where it was.
+    // Ends a classification that could not be made: its output fields cleared, no result to
+    // add, the error box, and then the focus in `field` (the first field that could not be
+    // read) with its text selected; without a field the focus stays where it was.
     void classificationFailed(QLineEdit* field);
     void addPendingRecord(TFTabelle* table,
                           const std::optional<ClassificationSource>& source = std::nullopt);

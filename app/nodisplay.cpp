@@ -4,8 +4,14 @@
 #include "nodisplay.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
 #include <QList>
+#include <QPluginLoader>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -106,7 +112,74 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
     PassOn(message);
 }
 
+// The names of the platforms whose plugins the toolkit can find: the "platforms" folders of
+// its plugin folder, of QT_PLUGIN_PATH and QT_QPA_PLATFORM_PLUGIN_PATH. Reading a plugin's
+// names does not load it.
+QStringList KnownPlatforms()
+{
+    QStringList folders{QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                        QLatin1String("/platforms")};
+    for (const QString& path :
+         qEnvironmentVariable("QT_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        folders << path + QLatin1String("/platforms");
+    }
+    if (const QString path = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !path.isEmpty()) {
+        folders << path;
+    }
+    QStringList names;
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        for (const QString& file : dir.entryList(QDir::Files)) {
+            const QPluginLoader plugin(dir.filePath(file));
+            const QJsonArray keys = plugin.metaData()
+                                        .value(QLatin1String("MetaData"))
+                                        .toObject()
+                                        .value(QLatin1String("Keys"))
+                                        .toArray();
+            for (const QJsonValue& key : keys) {
+                names << key.toString().toLower();
+            }
+        }
+    }
+    names.removeDuplicates();
+    names.sort();
+    return names;
+}
+
 } // namespace
+
+std::optional<QByteArray> UnknownPlatform(int argc, char** argv)
+{
+    const QByteArray platform = ChosenPlatform(argc, argv);
+    if (platform.isEmpty()) {
+        return std::nullopt;
+    }
+    const QStringList known = KnownPlatforms();
+    if (known.isEmpty()) {
+        return std::nullopt; // nothing to compare with: the toolkit decides
+    }
+    // The toolkit tries the entries of a list in order; one it knows is enough.
+    QByteArray unknown;
+    for (const QByteArray& entry : platform.split(';')) {
+        const QByteArray name = entry.split(':').constFirst().trimmed();
+        if (known.contains(QString::fromLocal8Bit(name).toLower())) {
+            return std::nullopt;
+        }
+        if (unknown.isEmpty()) {
+            unknown = name;
+        }
+    }
+    const bool fromArgument = platform != qgetenv("QT_QPA_PLATFORM");
+    return "mirelo: Die Plattform „" + unknown + "“ " +
+           (fromArgument ? QByteArray("(-platform)") : QByteArray("(QT_QPA_PLATFORM)")) +
+           " gibt es nicht; vorhanden sind: " + known.join(QLatin1String(", ")).toLocal8Bit() + '.';
+}
+
+int ReportUnknownPlatform(const QByteArray& message)
+{
+    WriteLine(message);
+    return kExitNoDisplay;
+}
 
 bool DisplayMissing(int argc, char** argv)
 {

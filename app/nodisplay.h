@@ -5,6 +5,10 @@
 // no display, naming DISPLAY and WAYLAND_DISPLAY, and ends with kExitNoDisplay.
 #pragma once
 
+#include <QByteArray>
+
+#include <optional>
+
 namespace mirelo
 {
 
@@ -17,6 +21,15 @@ bool DisplayMissing(int argc, char** argv);
 
 // Writes the line for a display that is not set to stderr; returns kExitNoDisplay.
 int ReportDisplayMissing();
+
+// The line for a platform ("-platform" or QT_QPA_PLATFORM) that names no platform the toolkit
+// has a plugin for, with the names it has; nothing when the platform is known, when none is
+// named, or when no plugin can be found to compare with.
+//   QT_QPA_PLATFORM=foo -> "mirelo: Die Plattform „foo“ (QT_QPA_PLATFORM) gibt es nicht;
+//                           vorhanden sind: eglfs, linuxfb, minimal, offscreen, vnc, xcb."
+std::optional<QByteArray> UnknownPlatform(int argc, char** argv);
+// Writes that line to stderr; returns kExitNoDisplay.
+int ReportUnknownPlatform(const QByteArray& message);
 
 // Watches the toolkit while the application object connects to the display. If no platform
 // can be started, the process writes the line for an unreachable display and ends with

@@ -111,7 +111,17 @@ struct ClassificationResult {
 //   upper = s * (z * SD) + TW, stored as a double, then rounded and written likewise
 //   a = M - SD, b = M + SD (not stored); the rules below are tested in this order and each
 //   one that holds replaces the verdict of an earlier one. The average band is closed: a
-//   bound equal to M - SD or M + SD counts as inside it.
+//   bound equal to M - SD or M + SD counts as inside it. Equal means equal as the user reads
+//   it, in decimal: a bound whose text shows exactly M - SD or M + SD, computed exactly from M
+//   and SD as typed (the shortest decimal that reads back as the same double, "0.3" for
+//   0.3), is on the edge, whatever the last bits of the binary values say. Where no bound is
+//   shown equal to an edge, the binary values (the rounded bound, a and b in extended
+//   precision) decide:
+//     Classify(0.3, 0.3, 0.1, 90, kZKl10Percent, -1)
+//         == {"0.2", "0.4", "durchschnittlich"}   (0.3 - 0.1 and 0.3 + 0.1 in binary lie
+//            just below the doubles 0.2 and 0.4 the bounds are rounded to)
+//     Classify(64.65223, 50, 10, 92, kZKl10Percent, -5)
+//         == {"60.00000", "69.30446", "durchschnittlich - überdurchschnittlich"}
 //     a > upper                                "unterdurchschnittlich"
 //     a > lower and b < upper                  "unterdurchschnittlich - überdurchschnittlich"
 //     a > lower and a <= upper and b >= upper  "unterdurchschnittlich - durchschnittlich"

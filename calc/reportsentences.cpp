@@ -7,6 +7,7 @@
 #include "numbers.h"
 #include "percentile.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -18,6 +19,15 @@ namespace mirelo
 namespace
 {
 
+constexpr const char* kNoBreakSpace = "\u00A0";
+
+// The number of digits after the point of a number text, 0 without a point.
+int DecimalsOf(const std::string& text)
+{
+    const std::size_t point = text.find('.');
+    return point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+}
+
 // The whole percent of a selection-list entry: "10%" -> 10, "1%" -> 1.
 int PercentOf(std::string_view levelText)
 {
@@ -28,7 +38,8 @@ int PercentOf(std::string_view levelText)
 
 std::string ConfidenceText(int alphaPercent)
 {
-    return IntToText(100 - alphaPercent) + " %";
+    // A non-breaking space keeps the number and "%" on one line.
+    return IntToText(100 - alphaPercent) + kNoBreakSpace + "%";
 }
 
 std::string ReliabilityText(int reliabilityHundredths)
@@ -75,6 +86,18 @@ std::string ShortestNumberText(double value)
     return std::string(buffer.data(), written.ptr);
 }
 
+std::string ScaleValueText(double mean, double sd, int k)
+{
+    const int decimals =
+        std::max(DecimalsOf(ShortestNumberText(mean)), DecimalsOf(ShortestNumberText(sd)));
+    const auto value =
+        static_cast<double>(static_cast<long double>(mean) + k * static_cast<long double>(sd));
+    if (!std::isfinite(value)) {
+        return {};
+    }
+    return FormatFixed(value, kScaleValuePrecision, decimals);
+}
+
 std::string CoefficientText(std::string_view shown)
 {
     std::string text(shown);
@@ -102,7 +125,7 @@ std::string ClassificationSentence(const ClassificationFacts& facts)
 
 std::string ClassificationIntervalDescription(const ClassificationFacts& facts)
 {
-    std::string text = "Vertrauensintervall " + facts.left + " bis " + facts.right;
+    std::string text = "Konfidenzintervall " + facts.left + " bis " + facts.right;
     if (const std::optional<std::string> ranks = RanksText(facts)) {
         text += " (" + *ranks + ")";
     }

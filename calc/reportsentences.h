@@ -4,6 +4,9 @@
 // report gives it, and the short description of a classification's interval that stands for
 // its picture. The texts are UTF-8.
 //
+// A non-breaking space (U+00A0) stands between a number and "%", so that a word processor never
+// breaks the line there ("90 %" below stands for "90", U+00A0, "%").
+//
 // Numbers follow the program and the usual style of German psychological reports: "." as the
 // decimal point, and no leading zero for a coefficient that cannot exceed 1 (a reliability or a
 // bound of its interval: ".90", "-.95"; "1.00" stays); values that can exceed 1 keep it (the
@@ -50,7 +53,7 @@ std::string ClassificationSentence(const ClassificationFacts& facts);
 // percentile ranks of its bounds, and the average band M - SD .. M + SD written like the bounds
 // (FormatFixed with 9 significant digits and the calculation's decimals).
 //   {65, 50, 10, ..., decimals 0, bounds 60 and 70}
-//     -> "Vertrauensintervall 60 bis 70 (PR 84 bis 98), Durchschnittsbereich 40 bis 60"
+//     -> "Konfidenzintervall 60 bis 70 (PR 84 bis 98), Durchschnittsbereich 40 bis 60"
 // Without a spread (SD 0) the ranks are left out; a band bound beyond the double range leaves
 // out the band.
 std::string ClassificationIntervalDescription(const ClassificationFacts& facts);
@@ -86,6 +89,15 @@ std::string InvarianceSentence(const InvarianceCheck& check);
 //   ShortestNumberText(0.1) == "0.1",  ShortestNumberText(-0.0) == "0",
 //   ShortestNumberText(1e21) == "1000000000000000000000"
 std::string ShortestNumberText(double value);
+
+// The value M + k * SD as the axis of a classification's picture labels it: the program's number
+// text (FormatFixed, 9 significant digits) at the scale's decimals, the most decimals of the
+// shortest texts of M and SD; the sum is formed in extended precision. Empty beyond the double
+// range.
+//   ScaleValueText(50, 10, -2) == "30",   ScaleValueText(0.3, 0.1, 1) == "0.4" (the double sum
+//   is 0.30000000000000004...), ScaleValueText(100, 7.5, 2) == "115.0"
+std::string ScaleValueText(double mean, double sd, int k);
+inline constexpr int kScaleValuePrecision = 9;
 
 // A coefficient's text as the program shows it ("0.85", "-0.95") without the leading zero
 // (".85", "-.95"); any other text ("1.00", "") stays as it is.

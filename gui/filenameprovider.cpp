@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace mirelo
 {
@@ -23,16 +24,43 @@ public:
     void accept() override
     {
         const QStringList files = selectedFiles();
-        if (files.size() == 1) {
+        if (files.size() == 1 && !QFileInfo(files.first()).isDir()) {
             const QString complete = WithHtmSuffix(files.first());
-            if (complete != files.first() && !QFileInfo(files.first()).isDir())
+            if (complete != files.first())
                 selectFile(complete);
+            // The dialog's own question is left out (DontConfirmOverwrite): the program asks
+            // its own, and "No" leaves the dialog open for another name.
+            if (QFileInfo::exists(complete) && !MayReplace(this, complete))
+                return;
+            confirmed_ = complete;
         }
         QFileDialog::accept();
     }
+
+    // The file the user has agreed to replace, or to write anew.
+    QString confirmed() const { return confirmed_; }
+
+private:
+    QString confirmed_;
 };
 
 } // namespace
+
+QString ReplaceQuestion(const QString& fileName)
+{
+    return QStringLiteral("Die Datei „%1“ gibt es bereits.\nSoll sie ersetzt werden?")
+        .arg(QFileInfo(fileName).fileName());
+}
+
+bool MayReplace(QWidget* parent, const QString& fileName)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Speichern unter"),
+                    ReplaceQuestion(fileName), QMessageBox::Yes | QMessageBox::No, parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Ersetzen"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Nicht ersetzen"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
 
 QString WithHtmSuffix(const QString& fileName)
 {
@@ -52,7 +80,7 @@ void DialogFileNameProvider::Configure(QFileDialog& dialog)
     // The dialog simplifies the text of a file type, so the leading blank does not show.
     dialog.setNameFilter(QStringLiteral(" html (*.htm)"));
     dialog.setDefaultSuffix(QStringLiteral("htm"));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setSizeGripEnabled(true);
 }
 
@@ -66,14 +94,10 @@ std::optional<QString> DialogFileNameProvider::askSaveFileName(QWidget* parent)
     if (files.isEmpty())
         return std::nullopt;
     // A dialog of the desktop does not pass through accept() above: complete the name here and
-    // ask the question the dialog asked for the shorter name.
+    // ask the question there.
     const QString fileName = WithHtmSuffix(files.first());
-    if (fileName != files.first() && QFileInfo::exists(fileName) &&
-        QMessageBox::warning(parent, QStringLiteral("Speichern unter"),
-                             QStringLiteral("%1 existiert bereits.\nSoll sie ersetzt werden?")
-                                 .arg(QFileInfo(fileName).fileName()),
-                             QMessageBox::Yes | QMessageBox::No,
-                             QMessageBox::No) != QMessageBox::Yes)
+    if (fileName != dialog.confirmed() && QFileInfo::exists(fileName) &&
+        !MayReplace(parent, fileName))
         return std::nullopt;
     return fileName;
 }

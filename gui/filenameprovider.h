@@ -32,9 +32,18 @@ public:
 // An empty name stays empty.
 QString WithHtmSuffix(const QString& fileName);
 
+// The question before an existing file is replaced, naming the file (not its folder):
+//   ReplaceQuestion("/home/a/bericht.htm")
+//       == "Die Datei „bericht.htm“ gibt es bereits.\nSoll sie ersetzt werden?"
+QString ReplaceQuestion(const QString& fileName);
+// Asks it in a warning box with the buttons "Ersetzen" and "Nicht ersetzen" (the default);
+// true for "Ersetzen".
+bool MayReplace(QWidget* parent, const QString& fileName);
+
 // The save dialog: one file type " html (*.htm)", ".htm" appended to every name that does not
-// end in ".htm" or ".html" (WithHtmSuffix), a question before an existing file is overwritten,
-// asked for the name the file is saved under; resizable, no read-only box.
+// end in ".htm" or ".html" (WithHtmSuffix), the program's own question (MayReplace) before an
+// existing file is overwritten, asked for the name the file is saved under, in place of the
+// dialog's own; resizable, no read-only box.
 class DialogFileNameProvider : public FileNameProvider
 {
 public:

@@ -3,12 +3,15 @@
 
 #include "style.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIconEngine>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QStatusBar>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QStyleOptionGroupBox>
 #include <qdrawutil.h>
 
@@ -128,6 +131,37 @@ void GroupFrameStyle::drawComplexControl(ComplexControl control, const QStyleOpt
                      (group->state & State_Enabled) != 0, group->text, QPalette::WindowText);
     }
     painter->restore();
+}
+
+void GroupFrameStyle::drawControl(ControlElement element, const QStyleOption* option,
+                                  QPainter* painter, const QWidget* widget) const
+{
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuBarItem && item != nullptr && widget != nullptr && widget->hasFocus() &&
+        (item->state & State_Selected) != 0) {
+        QStyleOptionMenuItem chosen(*item);
+        chosen.state |= State_Sunken;
+        QProxyStyle::drawControl(element, &chosen, painter, widget);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+int GroupFrameStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                               QStyleHintReturn* returnData) const
+{
+    switch (hint) {
+    case SH_MenuBar_AltKeyNavigation:
+        return 1;
+    case SH_UnderlineShortcut:
+        if (qobject_cast<const QMenuBar*>(widget) != nullptr) {
+            return widget->hasFocus() ||
+                   QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    default:
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
 }
 
 QHBoxLayout* AddStatusPanelRow(QStatusBar* bar)

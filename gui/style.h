@@ -36,6 +36,17 @@ public:
     // menus fit never shows the button.
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
+
+    // Alt alone puts the menu bar in its keyboard mode. The access keys of the menu bar are
+    // underlined only while it is used by keyboard (it has the focus) or Alt is held, so its
+    // captions look as they always did; in an open menu they are always underlined.
+    // A menu bar item chosen by keyboard (the bar has the focus, no menu open) is drawn
+    // highlighted as when its menu is open, so the user sees where the arrows are.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
+                  const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
 };
 
 // A row at the left of `bar` for status panels that stand side by side, each panel's right

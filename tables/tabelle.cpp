@@ -15,13 +15,16 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QShowEvent>
 #include <QTableView>
 
 #include <algorithm>
+#include <utility>
 
 namespace mirelo
 {
@@ -40,6 +43,70 @@ ExportStamp CurrentStamp()
 {
     return ExportStampAt(QDateTime::currentDateTime(), QLocale::system());
 }
+
+// While the grid has rows, a row stays selected whatever the mouse does outside the cells
+// (below the last row, right of the last column): a press or double-click there only gives
+// the grid the focus, where the view itself would clear the selection; a button let go there
+// at the end of a drag counts as let go over the nearest cell, so the drag ends on the last
+// row instead of clearing what it selected.
+class SelectionKeeper : public QObject
+{
+public:
+    explicit SelectionKeeper(QTableView* grid) : QObject(grid), grid_(grid)
+    {
+        grid->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+            type != QEvent::MouseButtonRelease) {
+            return QObject::eventFilter(watched, event);
+        }
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool outside = !grid_->indexAt(mouse->position().toPoint()).isValid();
+        if (type == QEvent::MouseButtonRelease) {
+            if (std::exchange(pressIgnored_, false))
+                return true;
+            if (!outside || !hasRows())
+                return false;
+            QMouseEvent inside(type, nearestCellPoint(mouse->position()), mouse->globalPosition(),
+                               mouse->button(), mouse->buttons(), mouse->modifiers(),
+                               mouse->pointingDevice());
+            QCoreApplication::sendEvent(watched, &inside);
+            return true;
+        }
+        // The right button leaves the selection alone and opens the context menu.
+        if (!outside || !hasRows() || mouse->button() == Qt::RightButton)
+            return false;
+        grid_->setFocus(Qt::MouseFocusReason);
+        pressIgnored_ = true;
+        return true;
+    }
+
+private:
+    bool hasRows() const
+    {
+        return grid_->model() != nullptr && grid_->model()->rowCount() > 0 &&
+               grid_->model()->columnCount() > 0;
+    }
+
+    // The point of the cell area nearest to `point`.
+    QPointF nearestCellPoint(QPointF point) const
+    {
+        const int lastRow = grid_->model()->rowCount() - 1;
+        const int lastColumn = grid_->model()->columnCount() - 1;
+        const int bottom = grid_->rowViewportPosition(lastRow) + grid_->rowHeight(lastRow) - 1;
+        const int right =
+            grid_->columnViewportPosition(lastColumn) + grid_->columnWidth(lastColumn) - 1;
+        return {std::clamp<qreal>(point.x(), 0, right), std::clamp<qreal>(point.y(), 0, bottom)};
+    }
+
+    QTableView* grid_;
+    bool pressIgnored_ = false; // the release of that press is ignored too
+};
 
 } // namespace
 
@@ -83,6 +150,7 @@ TFTabelle::TFTabelle(RecordModel& model, QWidget* parent)
     });
     // Ctrl+C and the grid's context menu copy rows with the header row.
     new TableCopy(ui->STabelle, [this] { return RecordCount(); });
+    new SelectionKeeper(ui->STabelle);
 
     connect(ui->BClose, &QPushButton::clicked, this, &TFTabelle::BCloseClick);
     connect(ui->BSave, &QPushButton::clicked, this, &TFTabelle::BSaveClick);

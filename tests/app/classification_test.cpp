@@ -38,7 +38,7 @@ private slots:
     void malformedInput();
     void focusAfterTheBoxIsInTheBadField_data() { malformedInput_data(); }
     void focusAfterTheBoxIsInTheBadField();
-    void faultAfterTheLeftBoundKeepsIt();
+    void faultAfterTheLeftBoundClearsIt();
 
 private:
     template <class T> T* child(const char* name) { return Control<T>(window, name); }
@@ -338,8 +338,9 @@ void ClassificationTest::malformedInput_data()
                                              << "TWedit";
 }
 
-// A failure shows "Fehlerhafte Eingabe" and writes no new result: the outputs of the previous
-// calculation stay, but there is nothing to add until the next calculation succeeds.
+// A failure shows "Fehlerhafte Eingabe" and clears the outputs: the bounds and verdict of the
+// previous calculation do not belong to the new inputs, and there is nothing to add until the
+// next calculation succeeds.
 void ClassificationTest::malformedInput()
 {
     QFETCH(QString, score);
@@ -357,9 +358,9 @@ void ClassificationTest::malformedInput()
     QCOMPARE(closer.text, QStringLiteral("Fehlerhafte Eingabe"));
     QCOMPARE(closer.icon, QMessageBox::Critical);
     QCOMPARE(closer.buttons, 1);
-    QCOMPARE(shown("klb"), QStringLiteral("70"));
-    QCOMPARE(shown("krb"), QStringLiteral("80"));
-    QCOMPARE(shown("klf"), QStringLiteral("überdurchschnittlich"));
+    QCOMPARE(shown("klb"), QString());
+    QCOMPARE(shown("krb"), QString());
+    QCOMPARE(shown("klf"), QString());
     QVERIFY(!child<QPushButton>("kladd")->isEnabled());
 
     // Mended, the calculation succeeds and can be added again.
@@ -394,16 +395,20 @@ void ClassificationTest::focusAfterTheBoxIsInTheBadField()
     }
 }
 
-void ClassificationTest::faultAfterTheLeftBoundKeepsIt()
+void ClassificationTest::faultAfterTheLeftBoundClearsIt()
 {
-    // Seven decimals from the mean: the left bound fits a 64-bit integer of ten-millionths,
-    // the right bound does not.
+    // First a result on screen, then a calculation that fails after its left bound: seven
+    // decimals from the mean, the left bound fits a 64-bit integer of ten-millionths, the right
+    // bound does not. Neither the new left bound nor the old right bound and verdict stay.
+    fill(QStringLiteral("75"), QStringLiteral("50"), QStringLiteral("10"), 90, 0, -1);
+    calculate();
+    QCOMPARE(shown("krb"), QStringLiteral("80"));
     fill(QStringLiteral("920000000000"), QStringLiteral("0.0000000"), QStringLiteral("10000000000"),
          75, 1, -1);
     ModalCloser closer;
     calculate();
     QCOMPARE(closer.text, QStringLiteral("Fehlerhafte Eingabe"));
-    QCOMPARE(shown("klb"), QStringLiteral("9.102E+11"));
+    QCOMPARE(shown("klb"), QString());
     QCOMPARE(shown("krb"), QString());
     QCOMPARE(shown("klf"), QString());
     QVERIFY(!child<QPushButton>("kladd")->isEnabled());

@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program's command line and its start without a display, run on the built binary with no
 # display server at all: "--help" and "--version" answer and end with 0, an unknown option or an
-# argument ends with 2 and says what was wrong, and a start without a reachable display writes
-# one line naming DISPLAY and WAYLAND_DISPLAY and ends with 1 (the toolkit alone aborts, 134).
+# argument ends with 2 and says in German what was wrong, a start without a reachable display
+# writes one line naming DISPLAY and WAYLAND_DISPLAY and ends with 1 (the toolkit alone aborts,
+# 134), and so does a platform the toolkit has no plugin for, naming it.
 # Usage: commandline_test.sh PATH_TO_MIRELO VERSION
 set -euo pipefail
 mirelo=$1
@@ -37,10 +38,16 @@ cases=(
     "short help|-|-h|0|  -v, --version  Zeigt die Versionsnummer an|"
     "version|-|--version|0|mirelo $version|"
     "short version|-|-v|0|mirelo $version|"
-    "help before an unknown option|-|--help --verbose|2||unbekannte Option \"--verbose\""
-    "unknown long option|-|--verbose|2||mirelo: unbekannte Option \"--verbose\""
-    "unknown single-dash option|-|-x|2||mirelo: unbekannte Option \"-x\""
-    "an argument|-|bericht.htm|2||mirelo: unerwartetes Argument \"bericht.htm\""
+    "help before an unknown option|-|--help --verbose|2||mirelo: Die Option „--verbose“ gibt es nicht."
+    "unknown long option|-|--verbose|2||mirelo: Die Option „--verbose“ gibt es nicht."
+    "unknown single-dash option|-|-x|2||mirelo: Die Option „-x“ gibt es nicht."
+    "an argument|-|bericht.htm|2||mirelo: Das Programm liest keine Dateien und nimmt kein Argument wie „bericht.htm“ an."
+    "a value for --help|-|--help=x|2||mirelo: Die Option „--help“ nimmt keinen Wert an."
+    "a value for -v|-|-v=1|2||mirelo: Die Option „-v“ nimmt keinen Wert an."
+    "no value after -platform|-|-platform|2||mirelo: Nach der Option „-platform“ fehlt ihr Wert."
+    "no value after --style|-|--style|2||mirelo: Nach der Option „--style“ fehlt ihr Wert."
+    "unknown platform|QT_QPA_PLATFORM=foo||1||mirelo: Die Plattform „foo“ (QT_QPA_PLATFORM) gibt es nicht; vorhanden sind: "
+    "unknown platform argument|-|-platform foo|1||mirelo: Die Plattform „foo“ (-platform) gibt es nicht; vorhanden sind: "
     "no display|-||1||Keine Anzeige gefunden: Weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt."
     "no display, toolkit option|-|-style fusion|1||Weder DISPLAY noch WAYLAND_DISPLAY"
     "no display, X11 named|QT_QPA_PLATFORM=xcb||1||Weder DISPLAY noch WAYLAND_DISPLAY"
@@ -61,6 +68,19 @@ for row in "${cases[@]}"; do
         check "$name: nothing on stdout" "$(lines "$out")" 0
     fi
 done
+
+# A usage error ends with the line that points to the help, and no English text of the toolkit.
+for arguments in --verbose --help=x -platform bericht.htm; do
+    run -- "$arguments"
+    check "$arguments: the line pointing to the help" "$(tail -n1 "$err")" \
+        "Mit »mirelo --help« werden die Optionen angezeigt."
+    check "$arguments: two lines" "$(lines "$err")" 2
+    check "$arguments: no English" "$(grep -ciE "value|option '|unknown" "$err" || true)" 0
+done
+# The list of platforms names the one the tests run on.
+run QT_QPA_PLATFORM=foo --
+check "unknown platform: one line" "$(lines "$err")" 1
+check "unknown platform: offscreen listed" "$(grep -c "offscreen" "$err" || true)" 1
 
 # The version is the only line of --version.
 run -- --version

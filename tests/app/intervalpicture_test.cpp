@@ -122,6 +122,8 @@ private slots:
     void drawing_data();
     void drawing();
     void noScaleWithoutSpread();
+    void everyTickLabelled_data();
+    void everyTickLabelled();
 };
 
 void IntervalPictureTest::emptyAtFirstAndAfterClear()
@@ -155,14 +157,14 @@ void IntervalPictureTest::words_data()
 
     QTest::newRow("across the band")
         << Facts(65, 50, 10, 60, 70, "60", "70")
-        << "Vertrauensintervall 60 bis 70 (PR 84 bis 98), Durchschnittsbereich 40 bis 60";
+        << "Konfidenzintervall 60 bis 70 (PR 84 bis 98), Durchschnittsbereich 40 bis 60";
     QTest::newRow("inside, two decimals")
         << Facts(100, 100, 15, 91, 109, "91.00", "109.00", 2)
-        << "Vertrauensintervall 91.00 bis 109.00 (PR 27 bis 73), Durchschnittsbereich 85.00 bis "
+        << "Konfidenzintervall 91.00 bis 109.00 (PR 27 bis 73), Durchschnittsbereich 85.00 bis "
            "115.00";
     QTest::newRow("beyond +3 SD")
         << Facts(88, 50, 10, 83, 93, "83", "93")
-        << "Vertrauensintervall 83 bis 93 (PR >99 bis >99), Durchschnittsbereich 40 bis 60";
+        << "Konfidenzintervall 83 bis 93 (PR >99 bis >99), Durchschnittsbereich 40 bis 60";
 }
 
 void IntervalPictureTest::words()
@@ -258,16 +260,58 @@ void IntervalPictureTest::drawing()
     QCOMPARE(drawnAt(rightEdge + 3 * int(scale)), lastTick > 4 || firstTick > 4);
 }
 
+// Without a spread there is no scale: the picture says why there is no interval instead of
+// staying blank.
 void IntervalPictureTest::noScaleWithoutSpread()
 {
     mirelo::IntervalPicture picture;
     picture.resize(picture.sizeHint());
     picture.setFacts(Facts(0, 0, 0, 0, 0, "0", "0"));
     QCOMPARE(picture.toolTip(),
-             QString("Vertrauensintervall 0 bis 0, Durchschnittsbereich 0 bis 0"));
+             QString("Konfidenzintervall 0 bis 0, Durchschnittsbereich 0 bis 0"));
+    QCOMPARE(picture.note(), QStringLiteral("Ohne Streuung (SD = 0) gibt es kein Intervall."));
     QImage transparent(picture.size(), QImage::Format_ARGB32_Premultiplied);
     transparent.fill(Qt::transparent);
-    QCOMPARE(Drawn(picture, 1), transparent);
+    QVERIFY(Drawn(picture, 1) != transparent);
+
+    // With a spread, no note; cleared, nothing.
+    picture.setFacts(Facts(65, 50, 10, 60, 70, "60", "70"));
+    QCOMPARE(picture.note(), QString());
+    picture.clear();
+    QCOMPARE(picture.note(), QString());
+}
+
+// Every tick has its value written below it, also on a scale whose M +/- SD are no short
+// doubles (0.3 + 0.1 is 0.30000000000000004, too wide for its place when written in full).
+void IntervalPictureTest::everyTickLabelled_data()
+{
+    QTest::addColumn<ClassificationFacts>("facts");
+    QTest::newRow("T-scale") << Facts(65, 50, 10, 60, 70, "60", "70");
+    QTest::newRow("M 0.3, SD 0.1") << Facts(0.3, 0.3, 0.1, 0.2, 0.4, "0.2", "0.4", 1);
+    QTest::newRow("M 1.1, SD 0.7") << Facts(1.1, 1.1, 0.7, 0.5, 1.7, "0.5", "1.7", 1);
+}
+
+void IntervalPictureTest::everyTickLabelled()
+{
+    QFETCH(ClassificationFacts, facts);
+    IntervalPicture picture;
+    picture.resize(picture.sizeHint());
+    picture.setFacts(facts);
+    const QImage image = Drawn(picture, 1);
+    const QRgb line = picture.palette().color(QPalette::WindowText).rgba();
+    const Drawing d = Analyse(image, line, picture.palette().color(QPalette::Highlight).rgba());
+    QCOMPARE(d.ticks.size(), 5);
+    // Below the longest tick, text is drawn around every tick's column.
+    const int labelTop = d.axisRow + 7;
+    for (const int tick : d.ticks) {
+        int inked = 0;
+        for (int y = labelTop; y < image.height(); ++y) {
+            for (int x = std::max(0, tick - 3); x <= std::min(image.width() - 1, tick + 3); ++x) {
+                inked += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+            }
+        }
+        QVERIFY2(inked > 0, qPrintable(QString("no label at column %1").arg(tick)));
+    }
 }
 
 QTEST_MAIN(IntervalPictureTest)

@@ -13,6 +13,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -40,6 +42,9 @@ private slots:
 
     void informationWindow();
     void informationTextFits();
+    void menuBarByKeyboard_data();
+    void menuBarByKeyboard();
+    void menuAccessKeys();
 
 private:
     template <class T> T* child(const char* name) { return Control<T>(window, name); }
@@ -318,6 +323,83 @@ void KeyboardTest::informationTextFits()
     for (const char* heading : {"Ziel von Mirelo", "Inhalt von Mirelo", "In eigener Sache"}) {
         QVERIFY(lines.contains(QLatin1String(heading)));
     }
+}
+
+// Alt alone highlights "Datei" without opening it, F10 opens it; the arrows move, Enter opens
+// a menu and chooses its entry, Escape leaves, and the focus is back in the field it came from.
+void KeyboardTest::menuBarByKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("F10") << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::NoModifier);
+    QTest::newRow("Alt alone") << int(Qt::Key_Alt) << Qt::KeyboardModifiers(Qt::AltModifier);
+}
+
+void KeyboardTest::menuBarByKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QMenuBar* bar = window->menuBar();
+    const QList<QAction*> menus = bar->actions();
+    auto* field = child<QLineEdit>("TWedit");
+    const bool opens = key == Qt::Key_F10;
+    // Into the menu bar: with F10 "Datei" is open, with Alt it is highlighted.
+    const auto enter = [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        QTRY_COMPARE(bar->activeAction(), menus[0]);
+        if (opens) {
+            QTRY_COMPARE(QApplication::activePopupWidget(), menus[0]->menu());
+        } else {
+            QVERIFY(bar->hasFocus());
+            QVERIFY(QApplication::activePopupWidget() == nullptr);
+        }
+    };
+    // The key that moves on, to a menu or in it.
+    const auto keyTo = [&](Qt::Key pressed) {
+        QWidget* popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup != nullptr ? popup : static_cast<QWidget*>(bar), pressed);
+    };
+
+    field->setFocus();
+    enter();
+    keyTo(Qt::Key_Right);
+    QTRY_COMPARE(bar->activeAction(), menus[1]);
+    keyTo(Qt::Key_Escape);
+    if (opens) {
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        keyTo(Qt::Key_Escape);
+    }
+    QTRY_COMPARE(FocusedControl(), QStringLiteral("TWedit"));
+    QVERIFY(bar->activeAction() == nullptr);
+
+    // "Hilfe" > "Information" by keyboard.
+    enter();
+    keyTo(Qt::Key_Right);
+    keyTo(Qt::Key_Right);
+    QTRY_COMPARE(bar->activeAction(), menus[2]);
+    if (!opens) {
+        keyTo(Qt::Key_Return);
+    }
+    QTRY_COMPARE(QApplication::activePopupWidget(), menus[2]->menu());
+    QTest::keyClick(menus[2]->menu(), Qt::Key_Return);
+    QTRY_VERIFY(info->isVisible());
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
+    QVERIFY(bar->activeAction() == nullptr);
+    QCOMPARE(window->focusWidget(), field);
+}
+
+// Alt+letter opens a menu, the letter of an entry chooses it.
+void KeyboardTest::menuAccessKeys()
+{
+    QMenuBar* bar = window->menuBar();
+    auto* field = child<QLineEdit>("Medit");
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_H, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), bar->actions().at(2)->menu());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_I);
+    QTRY_VERIFY(info->isVisible());
+    QCOMPARE(field->text(), QStringLiteral("0"));
+    QCOMPARE(window->focusWidget(), field);
 }
 
 int main(int argc, char** argv)

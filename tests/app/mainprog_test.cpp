@@ -127,12 +127,13 @@ void MainProgTest::startUpState()
 
     const QList<QAction*> menus = window->menuBar()->actions();
     QCOMPARE(menus.size(), 3);
-    QCOMPARE(menus[0]->text(), QStringLiteral("Datei"));
-    QCOMPARE(menus[0]->menu()->actions().at(0)->text(), QStringLiteral("Beenden"));
-    QCOMPARE(menus[1]->text(), QStringLiteral("Bearbeiten"));
-    QCOMPARE(menus[2]->text(), QStringLiteral("Hilfe"));
+    // The captions with their access keys (Alt+D, Alt+B, Alt+H; B, I in the menus).
+    QCOMPARE(menus[0]->text(), QStringLiteral("&Datei"));
+    QCOMPARE(menus[0]->menu()->actions().at(0)->text(), QStringLiteral("&Beenden"));
+    QCOMPARE(menus[1]->text(), QStringLiteral("&Bearbeiten"));
+    QCOMPARE(menus[2]->text(), QStringLiteral("&Hilfe"));
     QAction* info = menus[2]->menu()->actions().at(0);
-    QCOMPARE(info->text(), QStringLiteral("Information"));
+    QCOMPARE(info->text(), QStringLiteral("&Information"));
     QCOMPARE(info->shortcut(), QKeySequence(Qt::Key_F1));
 }
 

@@ -26,14 +26,14 @@ namespace
 {
 
 const QString kClassification65 = QStringLiteral(
-    "Bei einem Testwert von 65 (M = 50, SD = 10, rtt = .90) liegt der wahre Wert mit 90 % "
+    "Bei einem Testwert von 65 (M = 50, SD = 10, rtt = .90) liegt der wahre Wert mit 90\u00A0% "
     "Sicherheit zwischen 60 und 70 (PR 84 bis 98): durchschnittlich - überdurchschnittlich.");
 const QString kInvariance90 = QStringLiteral(
     "Bei einem Reliabilitätskoeffizienten von rtt = .90 (N = 100) liegt der Koeffizient in der "
-    "Population mit 95 % Sicherheit zwischen .85 und .93; die Intervallbreite von 0.08 ist "
+    "Population mit 95\u00A0% Sicherheit zwischen .85 und .93; die Intervallbreite von 0.08 ist "
     "kleiner als 0.10: praktisch invariant (p < .05).");
 const QString kPicture65 =
-    QStringLiteral("Vertrauensintervall 60 bis 70 (PR 84 bis 98), Durchschnittsbereich 40 bis 60");
+    QStringLiteral("Konfidenzintervall 60 bis 70 (PR 84 bis 98), Durchschnittsbereich 40 bis 60");
 
 } // namespace
 
@@ -113,10 +113,10 @@ void ReportCopyTest::menuBetweenDateiAndHilfe()
     for (QAction* action : window->findChild<QMenuBar*>()->actions()) {
         titles << action->text();
     }
-    QCOMPARE(titles, QStringList({"Datei", "Bearbeiten", "Hilfe"}));
+    QCOMPARE(titles, QStringList({"&Datei", "&Bearbeiten", "&Hilfe"}));
     QMenu* menu = child<QMenu>("Bearbeiten");
     QCOMPARE(menu->actions(), QList<QAction*>{copyAction()});
-    QCOMPARE(copyAction()->text(), QStringLiteral("Ergebnis kopieren"));
+    QCOMPARE(copyAction()->text(), QStringLiteral("Ergebnis &kopieren"));
     QCOMPARE(copyAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
 }
 
@@ -165,13 +165,13 @@ void ReportCopyTest::copiesTheShownResult_data()
     QTest::newRow("classification at 5 %")
         << true << 90 << 1
         << QStringLiteral("Bei einem Testwert von 65 (M = 50, SD = 10, rtt = .90) liegt der "
-                          "wahre Wert mit 95 % Sicherheit zwischen 59 und 71 (PR 82 bis 98): "
+                          "wahre Wert mit 95\u00A0% Sicherheit zwischen 59 und 71 (PR 82 bis 98): "
                           "durchschnittlich - überdurchschnittlich.");
     QTest::newRow("invariance R 90, N 100") << false << 90 << 1 << kInvariance90;
     QTest::newRow("invariance at 1 %: a width of 0.10 is not below it")
         << false << 90 << 0
         << QStringLiteral("Bei einem Reliabilitätskoeffizienten von rtt = .90 (N = 100) liegt der "
-                          "Koeffizient in der Population mit 99 % Sicherheit zwischen .84 und "
+                          "Koeffizient in der Population mit 99\u00A0% Sicherheit zwischen .84 und "
                           ".94; die Intervallbreite von 0.10 ist nicht kleiner als 0.10: nicht "
                           "praktisch invariant (p < .01).");
 }

@@ -114,21 +114,23 @@ TEST(Classify, AverageBandIsClosed)
 }
 
 // The rounded bound is factor * n stored as a double, not the double nearest the decimal
-// text, and M - SD, M + SD are exact sums of the doubles in extended precision; the verdict
-// compares these values. 68.5 - sqrt(0.05) * (1.644810267 * 15) rounds to 6298 hundredths,
-// one unit in the last place above the double nearest 62.98:
+// text, and M - SD, M + SD are exact sums of the doubles in extended precision.
+// 68.5 - sqrt(0.05) * (1.644810267 * 15) rounds to 6298 hundredths, one unit in the last place
+// above the double nearest 62.98:
 //   M = 77.98: M - SD is exactly that bound (the double 77.98 lies above 77.98), so the left
 //              bound is on the band's edge;
-//   M = 47.98: M + SD is the double nearest 62.98, just below the left bound.
-TEST(Classify, VerdictComparesTheStoredBits)
+//   M = 47.98: M + SD is the double nearest 62.98, just below the left bound in binary; but
+//              the bound is shown as 62.98, which is M + SD in decimal, so it is on the edge
+//              too.
+TEST(Classify, BoundOnTheEdgeWhateverTheStoredBits)
 {
     EXPECT_EQ(mirelo::RoundToDigit(62.9821, -2), 0x1.f7d70a3d70a3ep+5);
     EXPECT_EQ(62.98, 0x1.f7d70a3d70a3dp+5);
     const TextCase cases[] = {
         {"M - SD equals the left bound", "68.5", "77.98", "15", 95, kZKl10Percent, 2, "62.98",
          "74.02", kAverage},
-        {"M + SD one unit below the left bound", "68.5", "47.98", "15", 95, kZKl10Percent, 2,
-         "62.98", "74.02", kAbove},
+        {"M + SD one unit below the left bound in binary", "68.5", "47.98", "15", 95, kZKl10Percent,
+         2, "62.98", "74.02", kAverageToAbove},
     };
     for (const TextCase& c : cases) {
         ExpectClassified(c);
@@ -156,13 +158,60 @@ const TextCase kExtendedPrecisionCases[] = {
      kBelow},
     {"left bound near a tie, R=19", "9.683", "5", "2", 19, kZKl5Percent, 2, "6.16", "13.21",
      kAverageToAbove},
-    {"M - SD just above the right bound", "76.013", "80.7", "2.76", 82, kZKl10Percent, 2, "74.09",
-     "77.94", kBelow},
-    {"M + SD just below the right bound", "65", "56.93", "12.22", 97, kZKl5Percent, 2, "60.85",
-     "69.15", kAverageToAbove},
-    {"M + SD against the right bound, SD 0.7", "7.64", "7.64", "0.7", 74, kZKl5Percent, 2, "6.94",
-     "8.34", kAverageToAbove},
 };
+
+// Bounds shown equal to a band edge that in binary lie on the wrong side of it: M - SD (or
+// M + SD) in extended precision just above (below) the rounded bound. Shown, the bound is the
+// edge, so it counts as inside the band.
+const TextCase kShownOnTheEdgeCases[] = {
+    {"issue case: M 0.3, SD 0.1, both bounds on the edges", "0.3", "0.3", "0.1", 90, kZKl10Percent,
+     1, "0.2", "0.4", kAverage},
+    {"issue case: T-scale, five decimals, left bound 60.00000", "64.65223", "50", "10", 92,
+     kZKl10Percent, 5, "60.00000", "69.30446", kAverageToAbove},
+    {"M - SD just above the right bound in binary", "76.013", "80.7", "2.76", 82, kZKl10Percent, 2,
+     "74.09", "77.94", kBelowToAverage},
+    {"M + SD just below the right bound in binary", "65", "56.93", "12.22", 97, kZKl5Percent, 2,
+     "60.85", "69.15", kAverage},
+    {"M + SD against the right bound, SD 0.7", "7.64", "7.64", "0.7", 74, kZKl5Percent, 2, "6.94",
+     "8.34", kAverage},
+    {"right bound on M - SD 0.2, left bound below", "0.15", "0.3", "0.1", 90, kZKl10Percent, 1,
+     "0.1", "0.2", kBelowToAverage},
+    {"left bound on M + SD 0.4, right bound above", "0.45", "0.3", "0.1", 90, kZKl10Percent, 1,
+     "0.4", "0.5", kAverageToAbove},
+    {"negative edge: M -0.3, SD 0.1", "-0.3", "-0.3", "0.1", 90, kZKl10Percent, 1, "-0.4", "-0.2",
+     kAverage},
+    {"mean with more decimals than the bounds", "0.3", "0.30", "0.1", 90, kZKl10Percent, 1, "0.2",
+     "0.4", kAverage},
+    {"fine SD on a large mean", "1000.3", "1000.3", "0.1", 90, kZKl10Percent, 1, "1000.2", "1000.4",
+     kAverage},
+};
+
+TEST(Classify, BoundShownOnAnEdgeIsInside)
+{
+    for (const TextCase& c : kShownOnTheEdgeCases) {
+        ExpectClassified(c);
+    }
+}
+
+// Where no bound is shown equal to an edge, the binary values decide as before: bounds one
+// digit off an edge, and bounds whose text shows fewer digits than the value has.
+const TextCase kNextToTheEdgeCases[] = {
+    {"both bounds a few hundredths inside the band", "0.31", "0.3", "0.1", 90, kZKl10Percent, 2,
+     "0.26", "0.36", kAverage},
+    {"right bound one hundredth above M + SD", "0.36", "0.3", "0.1", 90, kZKl10Percent, 2, "0.31",
+     "0.41", kAverageToAbove},
+    {"right bound one hundredth below M - SD", "0.14", "0.3", "0.1", 90, kZKl10Percent, 2, "0.09",
+     "0.19", kBelow},
+    {"edge between the value and its nine digits", "100.12345675", "100.1234567", "0", 90,
+     kZKl10Percent, 7, "100.1234570", "100.1234570", kAbove},
+};
+
+TEST(Classify, BoundNextToAnEdgeKeepsItsSide)
+{
+    for (const TextCase& c : kNextToTheEdgeCases) {
+        ExpectClassified(c);
+    }
+}
 
 TEST(Classify, ExtendedPrecisionDecidesCloseCases)
 {

@@ -91,18 +91,34 @@ Input ReadInput(const std::uint8_t* data, std::size_t size)
 }
 
 // Where the interval lies against the band [a, b], in words of the verdicts.
-const char* Placement(long double a, long double b, double lower, double upper)
+// Where a bound stands against an edge: -1, 0, +1.
+int Side(double bound, long double edge)
 {
-    if (upper < a) {
+    return bound < edge ? -1 : (bound > edge ? 1 : 0);
+}
+
+const char* Placement(int lowerToA, int upperToA, int lowerToB, int upperToB)
+{
+    if (upperToA < 0) {
         return mirelo::kVerdictBelowAverage;
     }
-    if (lower > b) {
+    if (lowerToB > 0) {
         return mirelo::kVerdictAboveAverage;
     }
-    if (lower < a) {
-        return upper > b ? mirelo::kVerdictBelowToAboveAverage : mirelo::kVerdictBelowToAverage;
+    if (lowerToA < 0) {
+        return upperToB > 0 ? mirelo::kVerdictBelowToAboveAverage : mirelo::kVerdictBelowToAverage;
     }
-    return upper > b ? mirelo::kVerdictAverageToAboveAverage : mirelo::kVerdictAverage;
+    return upperToB > 0 ? mirelo::kVerdictAverageToAboveAverage : mirelo::kVerdictAverage;
+}
+
+// A bound whose text reads back within two units in the last place of an edge may be shown
+// equal to it in decimal, which the classification counts as on the edge.
+bool MayBeShownOnEdge(const std::string& text, long double edge)
+{
+    const double shown = mirelo::ParseDecimal(text);
+    const auto nearest = static_cast<double>(edge);
+    const double ulp = std::nextafter(std::fabs(nearest), HUGE_VAL) - std::fabs(nearest);
+    return std::isfinite(nearest) && std::fabs(shown - nearest) <= 2 * ulp;
 }
 
 void Check(const Input& in, const ClassificationResult& r)
@@ -146,9 +162,17 @@ void Check(const Input& in, const ClassificationResult& r)
            "%s: texts \"%s\" .. \"%s\"", describe().c_str(), r.left->c_str(), r.right->c_str());
     const long double a = static_cast<long double>(in.mean) - in.sd;
     const long double b = static_cast<long double>(in.mean) + in.sd;
-    const std::string expected = Placement(a, b, lower, upper);
-    Expect(*r.verdict == expected, "%s: interval %a .. %a gives \"%s\", not \"%s\"",
-           describe().c_str(), lower, upper, r.verdict->c_str(), expected.c_str());
+    // In binary, and with the bounds that may be shown on an edge put on it.
+    const std::string binary =
+        Placement(Side(lower, a), Side(upper, a), Side(lower, b), Side(upper, b));
+    const auto onEdge = [](double bound, const std::string& text, long double edge) {
+        return MayBeShownOnEdge(text, edge) ? 0 : Side(bound, edge);
+    };
+    const std::string shown = Placement(onEdge(lower, *r.left, a), onEdge(upper, *r.right, a),
+                                        onEdge(lower, *r.left, b), onEdge(upper, *r.right, b));
+    Expect(*r.verdict == binary || *r.verdict == shown,
+           "%s: interval %a .. %a gives \"%s\", not \"%s\" or \"%s\"", describe().c_str(), lower,
+           upper, r.verdict->c_str(), binary.c_str(), shown.c_str());
 }
 
 } // namespace

@@ -98,10 +98,13 @@ void SaveNameTest::dialogCompletesDottedName_data()
                                         << "bericht.htm" << false;
     QTest::newRow(".html as typed") << "bericht.html"
                                     << "bericht.html" << false;
-    // The overwrite question is asked for the file that will be written.
+    // The overwrite question is asked for the file that will be written, once, in the
+    // program's words.
     QTest::newRow("completed name exists: asked, then replaced")
         << "Klient Meier 12.03.2024"
         << "Klient Meier 12.03.2024.htm" << true;
+    QTest::newRow("name as typed exists: asked, then replaced") << "bericht.htm"
+                                                                << "bericht.htm" << true;
 }
 
 void SaveNameTest::dialogCompletesDottedName()
@@ -116,11 +119,17 @@ void SaveNameTest::dialogCompletesDottedName()
         QVERIFY(old.open(QIODevice::WriteOnly));
     }
     QString question;
+    QStringList buttons;
+    int asked = 0;
     QTimer answerQuestion;
     answerQuestion.setInterval(10);
     connect(&answerQuestion, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++asked;
             question = box->text();
+            buttons.clear();
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
             box->button(QMessageBox::Yes)->click();
         }
     });
@@ -131,9 +140,14 @@ void SaveNameTest::dialogCompletesDottedName()
     const std::optional<QString> answer = provider.askSaveFileName(nullptr);
 
     QCOMPARE(answer, std::optional<QString>(dir.filePath(saved)));
-    QCOMPARE(question.isEmpty(), !exists);
-    if (exists)
-        QVERIFY2(question.contains(saved), qPrintable(question));
+    QCOMPARE(asked, exists ? 1 : 0);
+    if (exists) {
+        QCOMPARE(
+            question,
+            QStringLiteral("Die Datei „%1“ gibt es bereits.\nSoll sie ersetzt werden?").arg(saved));
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"Ersetzen", "Nicht ersetzen"}));
+    }
 }
 
 QTEST_MAIN(SaveNameTest)

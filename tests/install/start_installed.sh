@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Mirelo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts an installed program in the X server of tests/with-xvfb, waits for its main window,
-# checks that the window belongs to the menu entry, and ends the program through "Datei" >
-# "Beenden". Usage: start_installed.sh PATH_TO_MIRELO PATH_TO_DESKTOP_FILE VERSION
+# checks that the window belongs to the menu entry and that the toolkit's German texts are
+# loaded, and ends the program through "Datei" > "Beenden". Usage: start_installed.sh PATH_TO_MIRELO PATH_TO_DESKTOP_FILE VERSION
 set -euo pipefail
 mirelo=$1
 desktop=$2
@@ -26,6 +26,12 @@ if [ -z "$wid" ]; then
     exit 1
 fi
 check "the main window appears" yes yes
+
+# The toolkit's German texts (the file dialog, its buttons) are loaded: the program keeps the
+# translation file qtbase_de mapped while it runs.
+loaded=no
+grep -q '/qtbase_de\.qm$' "/proc/$pid/maps" 2>/dev/null && loaded=yes
+check "the program has loaded qtbase_de" "$loaded" yes
 
 # The desktop groups the window under the menu entry by its window class.
 wmclass=$(sed -n 's/^StartupWMClass=//p' "$desktop")

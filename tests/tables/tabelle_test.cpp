@@ -190,6 +190,8 @@ private slots:
     void deleteWithoutSelectionDoesNothing();
     void deleteOnlyRowRightAfterOpening();
     void deleteTwiceKeepsDeleting();
+    void mouseBelowRowsKeepsSelection_data();
+    void mouseBelowRowsKeepsSelection();
 
     void exportMarksRecordsExported();
     void exportWritesPageAndHides();
@@ -624,6 +626,67 @@ void TabelleTest::deleteTwiceKeepsDeleting()
     QCOMPARE(window->RecordCount(), 0);
 }
 
+// A press below the last row gives the view no index; left alone, it clears the selection and
+// the delete button then deletes nothing. The selected row stays, and it is what is deleted.
+void TabelleTest::mouseBelowRowsKeepsSelection_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<Qt::MouseButton>("mouseButton");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QList<int>>("selected"); // grid rows, 0-based
+
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const QList<int> second{1};
+    QTest::newRow("click") << "click" << Qt::LeftButton << none << second;
+    QTest::newRow("double-click") << "double-click" << Qt::LeftButton << none << second;
+    QTest::newRow("Ctrl+click") << "click" << Qt::LeftButton
+                                << Qt::KeyboardModifiers(Qt::ControlModifier) << second;
+    QTest::newRow("Shift+click") << "click" << Qt::LeftButton
+                                 << Qt::KeyboardModifiers(Qt::ShiftModifier) << second;
+    QTest::newRow("middle button") << "click" << Qt::MiddleButton << none << second;
+    QTest::newRow("right button") << "click" << Qt::RightButton << none << second;
+    // The drag selects down to the last row and ends there.
+    QTest::newRow("drag from the selected row to below the rows")
+        << "drag" << Qt::LeftButton << none << QList<int>{1, 2};
+}
+
+void TabelleTest::mouseBelowRowsKeepsSelection()
+{
+    QFETCH(QString, action);
+    QFETCH(Qt::MouseButton, mouseButton);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QList<int>, selected);
+
+    addTagged(3);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    clickRow(2);
+    QCOMPARE(SelectedRows(grid()), QList<int>{1});
+
+    QWidget* viewport = grid()->viewport();
+    const QRect lastRow = grid()->visualRect(grid()->model()->index(2, 1));
+    const QPoint below(lastRow.center().x(), lastRow.bottom() + 3 * lastRow.height());
+    QVERIFY(below.y() < viewport->height());
+    QVERIFY(!grid()->indexAt(below).isValid());
+    if (action == QLatin1String("click")) {
+        QTest::mouseClick(viewport, mouseButton, modifiers, below);
+    } else if (action == QLatin1String("double-click")) {
+        QTest::mouseClick(viewport, mouseButton, modifiers, below);
+        QTest::mouseDClick(viewport, mouseButton, modifiers, below);
+    } else {
+        const QPoint selected = grid()->visualRect(grid()->model()->index(1, 1)).center();
+        QTest::mousePress(viewport, mouseButton, modifiers, selected);
+        QTest::mouseMove(viewport, lastRow.center());
+        QTest::mouseMove(viewport, below);
+        QTest::mouseRelease(viewport, mouseButton, modifiers, below);
+    }
+    QCOMPARE(SelectedRows(grid()), selected);
+    QVERIFY(selected.contains(grid()->currentIndex().row()));
+
+    QTest::mouseClick(button("delbut"), Qt::LeftButton);
+    QCOMPARE(window->RecordCount(), 3 - selected.size());
+}
+
 void TabelleTest::exportMarksRecordsExported()
 {
     // Only a successful export makes records exported; deletions of exported records count
@@ -819,7 +882,8 @@ void TabelleTest::saveDialogAppendsSuffix()
         if (!dialog)
             return;
         filter = dialog->selectedNameFilter();
-        QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        // The program asks its own question before a file is replaced.
+        QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
         QVERIFY(!dialog->testOption(QFileDialog::ReadOnly));
         dialog->findChild<QLineEdit*>("fileNameEdit")->setText(dir->filePath("bericht"));
         for (QAbstractButton* b : dialog->findChild<QDialogButtonBox*>()->buttons()) {
