@@ -6,6 +6,7 @@
 #include "classification.h"
 #include "errorreport.h"
 #include "fieldrules.h"
+#include "fonts.h"
 #include "infowindow.h"
 #include "intervalpicture.h"
 #include "invariance.h"
@@ -327,9 +328,10 @@ void TMainProg::recordsRestored()
     showRecordCounts();
 }
 
-void TMainProg::addPendingRecord(TFTabelle* table)
+void TMainProg::addPendingRecord(TFTabelle* table,
+                                 const std::optional<ClassificationSource>& source)
 {
-    const bool accepted = table->AddRecord(pendingRecord_);
+    const bool accepted = table->AddRecord(pendingRecord_, source);
     if (!accepted) {
         ShowErrorBox(this, kTableFull);
     }
@@ -362,7 +364,8 @@ void TMainProg::kladdClick()
     }
     ui_->kltable->setEnabled(true);
     pendingRecord_ = MakeClassificationRecord(ui_->EInputName->text(), *shownClassification_);
-    addPendingRecord(FTabelle2_);
+    // Beside its cells the row keeps the numbers it came from, for comparing rows later.
+    addPendingRecord(FTabelle2_, MakeClassificationSource(*shownClassification_));
     for (QLineEdit* output : {ui_->klb, ui_->krb, ui_->klf}) {
         output->clear();
     }

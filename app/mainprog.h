@@ -79,7 +79,8 @@ private:
     // the focus in `field` (the first field that could not be read) with its text selected;
     // without a field the focus stays where it was.
     void classificationFailed(QLineEdit* field);
-    void addPendingRecord(TFTabelle* table);
+    void addPendingRecord(TFTabelle* table,
+                          const std::optional<ClassificationSource>& source = std::nullopt);
     void showRecordCounts();
     void recordsRestored();
     // "Ergebnis kopieren": the sentence of the result shown last (while it is still shown).

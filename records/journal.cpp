@@ -37,8 +37,11 @@ QJsonObject TableObject(int mode, const TRecordStore& store)
         QJsonArray cells;
         for (const QString& cell : store.Record(k))
             cells.append(cell);
-        records.append(QJsonObject{{QStringLiteral("cells"), cells},
-                                   {QStringLiteral("exported"), store.Exported(k)}});
+        QJsonObject record{{QStringLiteral("cells"), cells},
+                           {QStringLiteral("exported"), store.Exported(k)}};
+        if (const std::optional<ClassificationSource>& source = store.Source(k))
+            record.insert(QStringLiteral("source"), SourceJson(*source));
+        records.append(record);
     }
     return QJsonObject{{QStringLiteral("mode"), mode},
                        {QStringLiteral("deletedSinceExport"), store.DeletedSinceExport()},
@@ -152,7 +155,15 @@ JournalReading ReadJournal(const QByteArray& bytes)
                     return Unreadable(broken);
                 record[c] = cell.toString();
             }
-            (void)store.AddRecord(record, exported.toBool()); // at most 100, checked above
+            // Rows of version 1 keep no source; from version 2 on a row may.
+            std::optional<ClassificationSource> source;
+            const QJsonValue sourceValue = item.toObject().value(QStringLiteral("source"));
+            if (version.toDouble() >= 2 && !sourceValue.isUndefined()) {
+                source = ReadSource(sourceValue);
+                if (!source)
+                    return Unreadable(broken);
+            }
+            (void)store.AddRecord(record, source, exported.toBool()); // at most 100, checked above
         }
         store.SetDeletedSinceExport(deleted);
         tables[mode] = std::move(store);

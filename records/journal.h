@@ -10,25 +10,34 @@
 // name with ".lock" appended (QLockFile) for as long as it runs. A journal whose lock nobody
 // holds (no lock file, or one left by a program that no longer runs) belongs to an earlier run.
 //
-// Format, version 1: UTF-8 JSON, one object:
+// Format, version 2: UTF-8 JSON, one object:
 //   {
 //     "format": "mirelo-journal",
-//     "version": 1,
+//     "version": 2,
 //     "tables": [
 //       { "mode": 0, "deletedSinceExport": 0,
 //         "records": [ { "cells": ["1", "Gedächtnis", "0.90", "100", "0.85", "0.93", "0.08",
 //                                   "Praktisch invariant (p<.05)"],
 //                        "exported": false } ] },
-//       { "mode": 1, "deletedSinceExport": 2, "records": [] }
+//       { "mode": 1, "deletedSinceExport": 2,
+//         "records": [ { "cells": ["Wortschatz", "62", "50", "10", "58", "66", "P-M-K",
+//                                   "überdurchschnittlich"],
+//                        "exported": false,
+//                        "source": { "score": 62, "mean": 50, "sd": 10,
+//                                    "reliabilityHundredths": 90,
+//                                    "errorProbabilityPercent": 10, "decimals": 0 } } ] }
 //     ]
 //   }
 // "mode" is the table's kind (0 invariance, 1 classification); each mode appears at most once,
 // a missing one is an empty table. "records" holds at most 100 records in table order, each
 // with its eight cells as the table shows them (the row number of an invariance record is its
-// first cell) and whether the last successful export held it. "deletedSinceExport" counts the
-// exported records deleted after that export. A reader accepts its own version and older ones;
-// a file of a newer version, or one that breaks these rules, is unreadable and is set aside.
-// Members a reader does not know are ignored.
+// first cell), whether the last successful export held it and, for a classification, what it
+// was computed from ("source", see SourceJson; a record without it keeps none).
+// "deletedSinceExport" counts the exported records deleted after that export. A reader accepts
+// its own version and older ones; a file of a newer version, or one that breaks these rules, is
+// unreadable and is set aside. Members a reader does not know are ignored.
+//
+// Version 1 is version 2 without "source": its records are read without a source.
 #pragma once
 
 #include "filereplace.h"
@@ -46,7 +55,7 @@ class QLockFile;
 namespace mirelo
 {
 
-inline constexpr int kJournalVersion = 1;
+inline constexpr int kJournalVersion = 2;
 
 // The two tables as a journal keeps them: index 0 the invariance table, 1 the classification
 // table.

@@ -3,6 +3,8 @@
 
 #include "recordcompose.h"
 
+#include "reportsentences.h"
+
 namespace mirelo
 {
 
@@ -47,6 +49,15 @@ TTabRecord MakeClassificationRecord(const QString& name, const ClassificationChe
         QString::fromStdString(check.sdText), QString::fromStdString(r.left.value_or("")),
         QString::fromStdString(r.right.value_or("")),
         QString::fromStdString(r.verdict.value_or("")));
+}
+
+ClassificationSource MakeClassificationSource(const ClassificationCheck& check)
+{
+    // The facts a report sentence is written from hold the same numbers, read by one rule.
+    const ClassificationFacts facts = FactsOf(check);
+    return ClassificationSource{facts.score,        facts.mean,
+                                facts.sd,           facts.reliabilityHundredths,
+                                facts.alphaPercent, facts.decimals};
 }
 
 } // namespace mirelo

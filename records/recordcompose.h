@@ -6,6 +6,7 @@
 
 #include "classification.h"
 #include "invariance.h"
+#include "recordsource.h"
 #include "tabrecord.h"
 
 #include <QString>
@@ -24,6 +25,13 @@ TTabRecord MakeInvarianceRecord(int number, const QString& name, const Invarianc
 // moment of adding; score, mean and standard deviation as the texts it read; its bounds and
 // verdict. As the function below.
 TTabRecord MakeClassificationRecord(const QString& name, const ClassificationCheck& check);
+
+// What the classification row of `check` keeps beside its cells: the numbers it was computed
+// from (score, mean, SD, reliability), its error probability ("10%" -> 10) and the decimals of
+// its bounds.
+//   {score 62, mean 50, SD 10, R 90, "10%", nksDigit 0} -> {62, 50, 10, 90, 10, 0}
+//   nksDigit -2                                          -> decimals 2
+ClassificationSource MakeClassificationSource(const ClassificationCheck& check);
 
 // The row of the invariance table:
 //   "Nr." `number`, "Bezeichnung" `name`, "Rel.-koeff." "0." followed by the decimal text of

@@ -21,18 +21,19 @@ bool TRecordModel::SetMode(int mode)
     return true;
 }
 
-bool TRecordModel::AddRecord(const TTabRecord& record)
+bool TRecordModel::AddRecord(const TTabRecord& record,
+                             const std::optional<ClassificationSource>& source)
 {
     const int count = store_.RecordCount();
     if (count >= kMaxRecords)
         return false;
     if (count == 0) {
         // The empty row becomes the first record.
-        (void)store_.AddRecord(record);
+        (void)store_.AddRecord(record, source);
         emit dataChanged(index(0, 0), index(0, kTabColumns - 1));
     } else {
         beginInsertRows(QModelIndex(), count, count);
-        (void)store_.AddRecord(record);
+        (void)store_.AddRecord(record, source);
         endInsertRows();
     }
     emit recordsChanged();

@@ -34,9 +34,10 @@ public:
     const TRecordStore& Records() const { return store_; }
     int RecordCount() const { return store_.RecordCount(); }
 
-    // Appends a record (cells cut to 45 characters); a full table (100 records) refuses it and
-    // answers false.
-    [[nodiscard]] bool AddRecord(const TTabRecord& record);
+    // Appends a record (cells cut to 45 characters) with what it was computed from, if that is
+    // kept; a full table (100 records) refuses it and answers false.
+    [[nodiscard]] bool AddRecord(const TTabRecord& record,
+                                 const std::optional<ClassificationSource>& source = std::nullopt);
     // Removes the records top..bottom (1-based, both included; the numbers are clamped to the
     // records there are). The records below move up.
     void RemoveRecords(int top, int bottom);

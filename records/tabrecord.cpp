@@ -21,11 +21,18 @@ QString TabCell(QStringView text)
 
 bool TRecordStore::AddRecord(const TTabRecord& record, bool exported)
 {
+    return AddRecord(record, std::nullopt, exported);
+}
+
+bool TRecordStore::AddRecord(const TTabRecord& record,
+                             const std::optional<ClassificationSource>& source, bool exported)
+{
     if (RecordCount() >= kMaxRecords)
         return false;
     StoredRecord stored;
     for (int c = 0; c < kTabColumns; ++c)
         stored.cells[c] = TabCell(record[c]);
+    stored.source = source;
     stored.exported = exported;
     records_.push_back(std::move(stored));
     return true;
@@ -45,6 +52,11 @@ const TTabRecord& TRecordStore::Record(int k) const
 {
     // throws std::out_of_range for a number outside 1..RecordCount()
     return records_.at(static_cast<std::size_t>(k - 1)).cells;
+}
+
+const std::optional<ClassificationSource>& TRecordStore::Source(int k) const
+{
+    return records_.at(static_cast<std::size_t>(k - 1)).source;
 }
 
 bool TRecordStore::Exported(int k) const

@@ -3,10 +3,13 @@
 // The records of a result table and the store that holds them while the program runs.
 #pragma once
 
+#include "recordsource.h"
+
 #include <QString>
 #include <QStringView>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace mirelo
@@ -39,6 +42,11 @@ public:
     // record and stays unchanged; the answer tells whether the record was accepted. `exported`
     // is for putting back a record that an earlier export already holds.
     [[nodiscard]] bool AddRecord(const TTabRecord& record, bool exported = false);
+    // The same for a record that keeps what it was computed from (a classification row); an
+    // empty `source` is a record without one (an invariance row, or a row of an older journal).
+    [[nodiscard]] bool AddRecord(const TTabRecord& record,
+                                 const std::optional<ClassificationSource>& source,
+                                 bool exported = false);
 
     // Removes record k (1..RecordCount()); the records after it move up by one. A number outside
     // that range changes nothing.
@@ -48,6 +56,8 @@ public:
 
     // Record k, 1..RecordCount().
     const TTabRecord& Record(int k) const;
+    // What record k (1..RecordCount()) was computed from, when it keeps that.
+    const std::optional<ClassificationSource>& Source(int k) const;
 
     // Whether record k (1..RecordCount()) went out with the last successful export.
     bool Exported(int k) const;
@@ -64,6 +74,7 @@ public:
 private:
     struct StoredRecord {
         TTabRecord cells;
+        std::optional<ClassificationSource> source;
         bool exported = false;
     };
     std::vector<StoredRecord> records_;

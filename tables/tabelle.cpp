@@ -103,9 +103,10 @@ QString TFTabelle::Title() const
     return model_->Title();
 }
 
-bool TFTabelle::AddRecord(const TTabRecord& record)
+bool TFTabelle::AddRecord(const TTabRecord& record,
+                          const std::optional<ClassificationSource>& source)
 {
-    return model_->AddRecord(record);
+    return model_->AddRecord(record, source);
 }
 
 int TFTabelle::RecordCount() const

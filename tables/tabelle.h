@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui
 {
@@ -40,9 +41,11 @@ public:
     void SetMode(int mode);
     QString Title() const;
 
-    // Appends a record (cells cut to 45 characters); a full table (100 records) refuses it and
-    // answers false. An open window shows the new row at once.
-    [[nodiscard]] bool AddRecord(const TTabRecord& record);
+    // Appends a record (cells cut to 45 characters), with what it was computed from when that
+    // is kept; a full table (100 records) refuses it and answers false. An open window shows
+    // the new row at once.
+    [[nodiscard]] bool AddRecord(const TTabRecord& record,
+                                 const std::optional<ClassificationSource>& source = std::nullopt);
     int RecordCount() const;
     const TRecordStore& Records() const;
 

@@ -152,6 +152,9 @@ void AddRecordsTest::classificationRecord()
     QCOMPARE(QStringList(record.begin(), record.end()),
              (QStringList{"HAWIK-IV", "65", "50", "10", "60", "70", "P-M-K",
                           "durchschnittlich - überdurchschnittlich"}));
+    // Beside its cells the row keeps what it was computed from.
+    QCOMPARE(windows->FTabelle2.Records().Source(1),
+             (mirelo::ClassificationSource{65, 50, 10, 90, 10, 0}));
     for (const char* output : {"klb", "krb", "klf"}) {
         QVERIFY(child<QLineEdit>(output)->text().isEmpty());
     }
@@ -186,6 +189,7 @@ void AddRecordsTest::recordIsTheClassificationShown()
     child<QLineEdit>("TWedit")->setText(QStringLiteral("99"));
     child<QComboBox>("skala")->setCurrentIndex(2);
     child<QComboBox>("klasel")->setCurrentIndex(1);
+    child<IntSpinField>("reledit")->setValue(50);
     child<QLineEdit>("EInputName")->setText(QStringLiteral("nachher"));
     QTest::mouseClick(child<QPushButton>("kladd"), Qt::LeftButton);
 
@@ -194,6 +198,9 @@ void AddRecordsTest::recordIsTheClassificationShown()
     QCOMPARE(QStringList(record.begin(), record.end()),
              (QStringList{"nachher", "65", "50", "10", "60", "70", "P-M-K",
                           "durchschnittlich - überdurchschnittlich"}));
+    // So does what it keeps beside them: the reliability and level of the calculation.
+    QCOMPARE(windows->FTabelle2.Records().Source(1),
+             (mirelo::ClassificationSource{65, 50, 10, 90, 10, 0}));
 }
 
 // After "Fehlerhafte Eingabe" the old bounds and verdict may still show, but they are no result

@@ -49,7 +49,17 @@ QStringList Dump(const TRecordStore& store)
     QStringList lines{QStringLiteral("deleted %1").arg(store.DeletedSinceExport())};
     for (int k = 1; k <= store.RecordCount(); ++k) {
         const TTabRecord& r = store.Record(k);
-        lines << QStringList(r.begin(), r.end()).join(u'|') +
+        QString source;
+        if (const std::optional<ClassificationSource>& s = store.Source(k)) {
+            // Hexadecimal: every bit of the numbers counts.
+            source = QStringLiteral(" [source %1 %2 %3 %4 %5 %6]")
+                         .arg(QString::number(s->score, 'a'), QString::number(s->mean, 'a'),
+                              QString::number(s->sd, 'a'))
+                         .arg(s->reliabilityHundredths)
+                         .arg(s->alphaPercent)
+                         .arg(s->decimals);
+        }
+        lines << QStringList(r.begin(), r.end()).join(u'|') + source +
                      (store.Exported(k) ? QStringLiteral(" [exported]") : QString());
     }
     return lines;
@@ -66,6 +76,7 @@ private slots:
     void roundTrip();
     void unreadable_data();
     void unreadable();
+    void versionOneRowsHaveNoSource();
     void folder_data();
     void folder();
     void unwritableFolder_data();
@@ -103,6 +114,20 @@ void JournalTest::roundTrip_data()
     }
     full[1].SetDeletedSinceExport(7);
     QTest::newRow("100 rows in each table, some exported") << full;
+
+    JournalTables sources;
+    (void)sources[0].AddRecord(Row(QStringLiteral("Inv"), 1));
+    const ClassificationSource kept[] = {
+        {62, 50, 10, 90, 10, 0},
+        {87.25, 100, 15, 85, 5, 2},
+        {0.1 + 0.2, -1e-300, 1.7976931348623157e308, 1, 5, 7},
+        {-0.0, 0, 0, 99, 10, 1000},
+        {4.9e-324, 123456789.123456789, 1.0 / 3.0, 50, 10, 3},
+    };
+    for (int k = 0; k < 5; ++k)
+        (void)sources[1].AddRecord(Row(QStringLiteral("Kl"), k + 1), kept[k], k == 2);
+    (void)sources[1].AddRecord(Row(QStringLiteral("Kl"), 6)); // no source
+    QTest::newRow("classification rows with and without their source") << sources;
 
     JournalTables deletedOnly;
     deletedOnly[1].SetDeletedSinceExport(2);
@@ -163,11 +188,14 @@ void JournalTest::unreadable_data()
     QTest::newRow("a JSON array") << QByteArray("[1, 2]") << broken;
     QTest::newRow("another program's file")
         << edited("\"mirelo-journal\"", "\"other\"") << QStringLiteral("keine Sicherung");
+    const QByteArray version = "\"version\":" + QByteArray::number(kJournalVersion);
     QTest::newRow("newer version")
-        << edited("\"version\":1", "\"version\":2") << QStringLiteral("neueren Version");
-    QTest::newRow("version 0") << edited("\"version\":1", "\"version\":0") << broken;
-    QTest::newRow("version as text") << edited("\"version\":1", "\"version\":\"1\"") << broken;
-    QTest::newRow("version 1.5") << edited("\"version\":1", "\"version\":1.5") << broken;
+        << edited(version, "\"version\":" + QByteArray::number(kJournalVersion + 1))
+        << QStringLiteral("neueren Version");
+    QTest::newRow("version 0") << edited(version, "\"version\":0") << broken;
+    QTest::newRow("version as text")
+        << edited(version, "\"version\":\"" + QByteArray::number(kJournalVersion) + '"') << broken;
+    QTest::newRow("version 1.5") << edited(version, "\"version\":1.5") << broken;
     QTest::newRow("no tables") << edited("\"tables\"", "\"tablez\"") << broken;
     QTest::newRow("mode 2") << edited("\"mode\":1", "\"mode\":2") << broken;
     QTest::newRow("mode twice") << edited("\"mode\":1", "\"mode\":0") << broken;
@@ -176,6 +204,36 @@ void JournalTest::unreadable_data()
     QTest::newRow("exported missing") << edited("\"exported\"", "\"exportiert\"") << broken;
     QTest::newRow("negative deletions")
         << edited("\"deletedSinceExport\":0", "\"deletedSinceExport\":-1") << broken;
+
+    // A classification row whose source breaks the rules.
+    JournalTables withSource;
+    (void)withSource[1].AddRecord(Row(QStringLiteral("K"), 1),
+                                  ClassificationSource{62.5, 50, 10, 90, 10, 1});
+    const QByteArray goodSource = JournalBytes(withSource);
+    auto sourceEdited = [&goodSource](const char* from, const char* to) {
+        QByteArray bytes = goodSource;
+        if (!bytes.contains(from))
+            qFatal("no %s in the journal", from);
+        return bytes.replace(from, to);
+    };
+    QTest::newRow("source a number")
+        << sourceEdited("\"source\":{", "\"source\":7,\"x\":{") << broken;
+    QTest::newRow("source null") << sourceEdited("\"source\":{", "\"source\":null,\"x\":{")
+                                 << broken;
+    QTest::newRow("source without SD") << sourceEdited("\"sd\":10", "\"sD\":10") << broken;
+    QTest::newRow("score as text")
+        << sourceEdited("\"score\":62.5", "\"score\":\"62.5\"") << broken;
+    QTest::newRow("negative SD") << sourceEdited("\"sd\":10", "\"sd\":-10") << broken;
+    QTest::newRow("reliability 100")
+        << sourceEdited("\"reliabilityHundredths\":90", "\"reliabilityHundredths\":100") << broken;
+    QTest::newRow("reliability as a fraction")
+        << sourceEdited("\"reliabilityHundredths\":90", "\"reliabilityHundredths\":0.9") << broken;
+    QTest::newRow("error probability 1")
+        << sourceEdited("\"errorProbabilityPercent\":10", "\"errorProbabilityPercent\":1")
+        << broken;
+    QTest::newRow("negative decimals")
+        << sourceEdited("\"decimals\":1", "\"decimals\":-1") << broken;
+    QTest::newRow("decimals 1.5") << sourceEdited("\"decimals\":1", "\"decimals\":1.5") << broken;
 
     JournalTables tooMany;
     for (int k = 1; k <= kMaxRecords; ++k)
@@ -196,6 +254,36 @@ void JournalTest::unreadable()
     const JournalReading reading = ReadJournal(bytes);
     QVERIFY(!reading.tables);
     QVERIFY2(reading.problem.contains(problem), qPrintable(reading.problem));
+}
+
+void JournalTest::versionOneRowsHaveNoSource()
+{
+    // A journal as version 1 wrote it; a "source" there is no member that version knew.
+    const QByteArray versionOne =
+        R"j({"format":"mirelo-journal","version":1,"tables":[)j"
+        R"j({"deletedSinceExport":0,"mode":0,"records":[{"cells":["1","Gedächtnis","0.90","100",)j"
+        R"j("0.85","0.93","0.08","Praktisch invariant (p<.05)"],"exported":true}]},)j"
+        R"j({"deletedSinceExport":1,"mode":1,"records":[)j"
+        R"j({"cells":["Wortschatz","62","50","10","58","66","P-M-K","überdurchschnittlich"],)j"
+        R"j("exported":false},)j"
+        R"j({"cells":["Rechnen","45","50","10","40","50","P-M-K","durchschnittlich"],)j"
+        R"j("exported":false,"source":{"score":"ignored"}}]}]})j";
+    const JournalReading reading = ReadJournal(versionOne);
+    QVERIFY2(reading.tables, qPrintable(reading.problem));
+    const JournalTables& tables = *reading.tables;
+    QCOMPARE(tables[0].RecordCount(), 1);
+    QVERIFY(tables[0].Exported(1));
+    QCOMPARE(tables[1].RecordCount(), 2);
+    QCOMPARE(tables[1].DeletedSinceExport(), 1);
+    QCOMPARE(tables[1].Record(1)[0], QStringLiteral("Wortschatz"));
+    QCOMPARE(tables[1].Record(2)[7], QStringLiteral("durchschnittlich"));
+    for (int k = 1; k <= 2; ++k)
+        QCOMPARE(tables[1].Source(k), std::nullopt);
+
+    // Written again, it is a journal of the current version, still without sources.
+    const QByteArray rewritten = JournalBytes(tables);
+    QVERIFY(rewritten.contains("\"version\":" + QByteArray::number(kJournalVersion)));
+    QVERIFY(!rewritten.contains("\"source\""));
 }
 
 void JournalTest::folder_data()

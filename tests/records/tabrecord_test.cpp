@@ -8,6 +8,8 @@
 
 using namespace mirelo;
 
+Q_DECLARE_METATYPE(mirelo::ClassificationSource)
+
 namespace
 {
 
@@ -57,6 +59,9 @@ private slots:
     void invarianceRecord_data();
     void invarianceRecord();
     void classificationRecord();
+    void classificationSource_data();
+    void classificationSource();
+    void storeKeepsSources();
 };
 
 void TabRecordTest::tabCellCut_data()
@@ -227,6 +232,93 @@ void TabRecordTest::classificationRecord()
         "Rechnen", "45.5", "50",    "10",
         "39.1",    "51.9", "P-M-K", "unterdurchschnittlich - durchschnittlich"};
     QCOMPARE(QStringList(record.begin(), record.end()), expected);
+}
+
+void TabRecordTest::classificationSource_data()
+{
+    QTest::addColumn<QString>("scoreText");
+    QTest::addColumn<QString>("meanText");
+    QTest::addColumn<QString>("sdText");
+    QTest::addColumn<int>("reliability");
+    QTest::addColumn<int>("level"); // entry of the error probability list
+    QTest::addColumn<int>("nksDigit");
+    QTest::addColumn<ClassificationSource>("expected");
+
+    QTest::newRow("T 62, R 90 at 10%")
+        << "62"
+        << "50"
+        << "10" << 90 << 0 << 0 << ClassificationSource{62, 50, 10, 90, 10, 0};
+    QTest::newRow("IQ 87.25 at 5% with two decimals")
+        << "87.25"
+        << "100"
+        << "15" << 85 << 1 << -2 << ClassificationSource{87.25, 100, 15, 85, 5, 2};
+    QTest::newRow("texts with spaces and exponent")
+        << " 4.5e1 "
+        << "50.0"
+        << "1e1" << 1 << 0 << -1 << ClassificationSource{45, 50, 10, 1, 10, 1};
+    QTest::newRow("SD 0") << "0"
+                          << "0"
+                          << "0" << 99 << 1 << 0 << ClassificationSource{0, 0, 0, 99, 5, 0};
+}
+
+void TabRecordTest::classificationSource()
+{
+    QFETCH(QString, scoreText);
+    QFETCH(QString, meanText);
+    QFETCH(QString, sdText);
+    QFETCH(int, reliability);
+    QFETCH(int, level);
+    QFETCH(int, nksDigit);
+    QFETCH(ClassificationSource, expected);
+
+    ClassificationCheck check;
+    check.scoreText = scoreText.toStdString();
+    check.meanText = meanText.toStdString();
+    check.sdText = sdText.toStdString();
+    check.score = ParseDecimal(check.scoreText);
+    check.mean = ParseDecimal(check.meanText);
+    check.sd = ParseDecimal(check.sdText);
+    check.reliabilityHundredths = reliability;
+    check.alpha = kErrorProbabilities[level];
+    check.nksDigit = nksDigit;
+    check.result =
+        Classify(check.score, check.mean, check.sd, reliability, check.alpha.z, nksDigit);
+    QVERIFY(check.result.ok());
+
+    const ClassificationSource source = MakeClassificationSource(check);
+    QCOMPARE(source.score, expected.score);
+    QCOMPARE(source.mean, expected.mean);
+    QCOMPARE(source.sd, expected.sd);
+    QCOMPARE(source.reliabilityHundredths, expected.reliabilityHundredths);
+    QCOMPARE(source.alphaPercent, expected.alphaPercent);
+    QCOMPARE(source.decimals, expected.decimals);
+    // The cells stay those of the row as it always was.
+    const TTabRecord record = MakeClassificationRecord(QStringLiteral("Rechnen"), check);
+    QCOMPARE(record[1], scoreText);
+    QCOMPARE(record[2], meanText);
+}
+
+void TabRecordTest::storeKeepsSources()
+{
+    const ClassificationSource first{62, 50, 10, 90, 10, 0};
+    const ClassificationSource third{45, 50, 10, 80, 5, 1};
+    TRecordStore store;
+    QVERIFY(store.AddRecord(Tagged(QStringLiteral("R1")), first));
+    QVERIFY(store.AddRecord(Tagged(QStringLiteral("R2")))); // no source
+    QVERIFY(store.AddRecord(Tagged(QStringLiteral("R3")), third, true));
+    QCOMPARE(store.Source(2), std::nullopt);
+
+    // Each source moves with its record.
+    store.RemoveRecord(2);
+    QCOMPARE(FirstCells(store), (QStringList{"R1", "R3"}));
+    QCOMPARE(store.Source(1), first);
+    QCOMPARE(store.Source(2), third);
+    QVERIFY(store.Exported(2));
+
+    // A full store refuses a record with a source as it does any other.
+    TRecordStore full = StoreOf(kMaxRecords);
+    QVERIFY(!full.AddRecord(Tagged(QStringLiteral("R101")), first));
+    QCOMPARE(full.RecordCount(), kMaxRecords);
 }
 
 QTEST_APPLESS_MAIN(TabRecordTest)

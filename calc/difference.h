@@ -1,0 +1,67 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Whether two classified scores differ reliably: the difference of their standard scores
+// against the critical difference that measurement error alone would exceed only with a given
+// error probability (kritische Differenz). For two scores of one scale and a test taken twice
+// with the same reliability this is the reliable change index of Jacobson and Truax (1991).
+#pragma once
+
+#include <optional>
+
+namespace mirelo
+{
+
+// Two-sided normal quantiles of the error probabilities offered for a comparison: the doubles
+// nearest to the quantiles of 1 - alpha / 2 (0.95, 0.975 and 0.995).
+inline constexpr double kZTwoSided10Percent = 1.6448536269514726;
+inline constexpr double kZTwoSided5Percent = 1.9599639845400543;
+inline constexpr double kZTwoSided1Percent = 2.575829303548901;
+
+struct DifferenceProbability {
+    const char* text; // the entry of the selection list
+    int percent;
+    double z;
+};
+
+inline constexpr DifferenceProbability kDifferenceProbabilities[] = {
+    {"10%", 10, kZTwoSided10Percent},
+    {"5%", 5, kZTwoSided5Percent},
+    {"1%", 1, kZTwoSided1Percent},
+};
+inline constexpr int kDefaultDifferenceProbability = 1; // "5%"
+
+// The difference of two scores as standard scores, each on its own scale:
+//   (score1 - mean1) / sd1 - (score2 - mean2) / sd2
+// computed in extended precision and stored as a double.
+//   StandardScoreDifference(62, 50, 10, 45, 50, 10)  == 1.7    (T 62 against T 45)
+//   StandardScoreDifference(45, 50, 10, 62, 50, 10)  == -1.7   (the order gives the sign)
+//   StandardScoreDifference(115, 100, 15, 60, 50, 10) == 0     (IQ 115 and T 60: both +1 SD)
+// No value when an SD is <= 0 (also -0), an input is NaN or infinite, or the difference lies
+// beyond the double range (a score far out on a scale with a tiny SD).
+std::optional<double> StandardScoreDifference(double score1, double mean1, double sd1,
+                                              double score2, double mean2, double sd2);
+
+// The critical difference of two standard scores for the normal quantile `z`:
+//   z * sqrt(2 - reliability1 - reliability2)
+// that is, z times the standard error of the difference of two scores whose measurement errors
+// are independent, in standard-score units (multiply by the SD for scale points). Computed in
+// extended precision with a true square root.
+//   CriticalDifference(0.8, 0.8, kZTwoSided5Percent) == 1.2395900646091231
+//       Two scores of one scale with SD 10 and reliabilities .80 at 5 %:
+//       1.959963984540054 * 10 * sqrt(0.4) = 12.40 scale points.
+//   CriticalDifference(1, 1, z)  == 0      (no measurement error: every difference counts)
+//   CriticalDifference(0, 0, kZTwoSided5Percent) == 2.7718076486993556  (z * sqrt(2))
+// No value when a reliability lies outside [0, 1], z <= 0, an input is NaN or infinite, or the
+// product lies beyond the double range.
+std::optional<double> CriticalDifference(double reliability1, double reliability2, double z);
+
+// A difference is significant when its absolute value exceeds the critical difference; one
+// exactly as large is not. Both in the same units.
+//   IsSignificantDifference(1.7, 1.2395900646091231)  == true
+//   IsSignificantDifference(-1.7, 1.2395900646091231) == true    (either direction)
+//   IsSignificantDifference(1.2, 1.2395900646091231)  == false
+//   IsSignificantDifference(0.5, 0.5)                 == false   (equal is not greater)
+// A NaN on either side is never significant.
+bool IsSignificantDifference(double difference, double critical);
+
+} // namespace mirelo

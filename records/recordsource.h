@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a classification row was computed from. The eight cells of a row hold texts as the user
+// saw them, cut to 45 characters; a comparison of two rows needs the numbers behind them,
+// among them the reliability, which no cell shows.
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <optional>
+
+namespace mirelo
+{
+
+struct ClassificationSource {
+    double score = 0.0;
+    double mean = 0.0;
+    double sd = 0.0;
+    int reliabilityHundredths = 0; // 90 means .90
+    int alphaPercent = 0;          // error probability of the interval: 10 or 5
+    int decimals = 0;              // decimals of the bounds (minus the rounding digit)
+
+    bool operator==(const ClassificationSource&) const = default;
+};
+
+// The source as the journal keeps it, one JSON object:
+//   {"score": 62, "mean": 50, "sd": 10, "reliabilityHundredths": 90,
+//    "errorProbabilityPercent": 10, "decimals": 0}
+// Numbers are written with the fewest digits that read back as the same double.
+QJsonObject SourceJson(const ClassificationSource& source);
+
+// Reads what SourceJson wrote. No value unless every member is there and in range: score,
+// mean and SD finite numbers, the SD not negative; the reliability a whole number of hundredths
+// from 1 to 99; the error probability 10 or 5; the decimals a whole number from 0 on. Members
+// it does not know are ignored.
+std::optional<ClassificationSource> ReadSource(const QJsonValue& value);
+
+} // namespace mirelo
