@@ -6,11 +6,13 @@
 #include "buttonkeys.h"
 #include "filereplace.h"
 #include "fonts.h"
+#include "profil.h"
 #include "recordmodel.h"
 #include "tablecopy.h"
 #include "tablemodes.h"
 #include "ui_tabelle.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QDir>
 #include <QHeaderView>
@@ -96,6 +98,29 @@ void TFTabelle::SetMode(int mode)
         return;
     for (int c = 0; c < kTabColumns; ++c)
         ui->STabelle->setColumnWidth(c, table->columnWidths[c]);
+    // The classification rows can be seen together as a profile.
+    if (mode == 1 && profileAction_ == nullptr) {
+        auto* separator = new QAction(this);
+        separator->setSeparator(true);
+        ui->STabelle->addAction(separator);
+        profileAction_ = new QAction(QStringLiteral("Profil anzeigen …"), this);
+        profileAction_->setObjectName(QStringLiteral("profileAction"));
+        profileAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+        profileAction_->setShortcutContext(Qt::WindowShortcut);
+        ui->STabelle->addAction(profileAction_);
+        connect(profileAction_, &QAction::triggered, this, &TFTabelle::ShowProfile);
+    }
+}
+
+void TFTabelle::ShowProfile()
+{
+    if (profile_ == nullptr) {
+        profile_ = new TFProfil(*model_, this);
+        profile_->setObjectName(QStringLiteral("FProfil"));
+    }
+    profile_->show();
+    profile_->raise();
+    profile_->activateWindow();
 }
 
 QString TFTabelle::Title() const

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QWidget>
 
+class QAction;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +27,7 @@ class TFTabelle;
 namespace mirelo
 {
 
+class TFProfil;
 class TRecordModel;
 
 class TFTabelle : public QWidget
@@ -60,6 +63,10 @@ public:
     // then do the records count as exported.
     bool ExportHtml(const QString& fileName);
 
+    // Opens the profile of the classification table ("Profil anzeigen …" in the grid's context
+    // menu, Ctrl+Shift+P), or brings it to the front; the window is made when first asked for.
+    void ShowProfile();
+
     // Where "Speichern unter" gets the file name; a save dialog unless replaced.
     void SetFileNameProvider(std::unique_ptr<FileNameProvider> provider);
     // Where the export gets its date and time texts; the current moment in the system's
@@ -87,6 +94,8 @@ private:
     TRecordModel* model_ = nullptr;
     std::unique_ptr<FileNameProvider> fileNames_;
     std::function<ExportStamp()> stampSource_;
+    TFProfil* profile_ = nullptr;
+    QAction* profileAction_ = nullptr;
 };
 
 } // namespace mirelo
