@@ -36,6 +36,13 @@ constexpr int kOpeningWidth = 680;
 // Drawn at twice the screen's pixel ratio, the picture stays sharp when a report is printed.
 constexpr qreal kClipboardScale = 2.0;
 
+// The width the picture is drawn at for the report: as the window shows it, or as it would
+// open when it is not shown.
+int ReportWidth(const QWidget& picture)
+{
+    return picture.isVisible() ? picture.width() : picture.sizeHint().width();
+}
+
 } // namespace
 
 TFProfil::TFProfil(TRecordModel& model, QWidget* parent)
@@ -103,9 +110,9 @@ std::unique_ptr<QMimeData> TFProfil::ClipboardData() const
 {
     auto data = std::make_unique<QMimeData>();
     const qreal screenRatio = screen() != nullptr ? screen()->devicePixelRatio() : 1.0;
-    data->setData(
-        QStringLiteral("image/png"),
-        ProfilePng(ui->ProfilBild->rows(), ui->ProfilBild->width(), kClipboardScale * screenRatio));
+    data->setData(QStringLiteral("image/png"),
+                  ProfilePng(ui->ProfilBild->rows(), ReportWidth(*ui->ProfilBild),
+                             kClipboardScale * screenRatio));
     data->setText(PairsText());
     return data;
 }
@@ -118,7 +125,7 @@ void TFProfil::BKopierenClick()
 bool TFProfil::SaveTo(const QString& fileName)
 {
     const std::vector<ProfileRow>& rows = ui->ProfilBild->rows();
-    const int width = ui->ProfilBild->width();
+    const int width = ReportWidth(*ui->ProfilBild);
     const bool pdf = fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     const QByteArray bytes =
         pdf ? ProfilePdf(rows, width) : ProfilePng(rows, width, kClipboardScale);

@@ -268,7 +268,7 @@ ProfileLayout ProfilePicture::currentLayout() const
 
 QSize ProfilePicture::sizeHint() const
 {
-    return {600, ProfileHeight(static_cast<int>(rows_.size()), font())};
+    return {640, ProfileHeight(static_cast<int>(rows_.size()), font())};
 }
 
 QSize ProfilePicture::minimumSizeHint() const
