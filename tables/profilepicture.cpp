@@ -27,6 +27,7 @@ constexpr int kMinSdPixels = 30;   // the scale keeps at least this beside the v
 constexpr int kPointsPerInch = 72; // a PDF page is measured in points
 constexpr int kPixelsPerInch = 96; // a pixel of the picture on paper
 constexpr int kCaptionGap = 2;
+constexpr int kTextSlack = 2;
 
 // Announced as a picture, not as an empty pane.
 QAccessibleInterface* PictureAccessible(const QString& key, QObject* object)
@@ -109,7 +110,10 @@ ProfileLayout LayoutProfile(const std::vector<ProfileRow>& rows, const ProfileAx
         rankWidth = std::max(
             rankWidth, metrics.horizontalAdvance(row.drawable ? RankRemark(row) : NoBarRemark()));
     }
-    nameWidth = std::min(nameWidth, width / 3);
+    // A little room to spare: the elided text is measured with fractional advances.
+    nameWidth = std::min(nameWidth + kTextSlack, width / 3);
+    verdictWidth += kTextSlack;
+    rankWidth += kTextSlack;
     const int minimumScale =
         2 * kIntervalScaleHalfWidthSd * kMinSdPixels + 2 * kIntervalArrowRoom + 1;
     const int scaleLeft = kProfileMargin + nameWidth + kProfileColumnGap;
