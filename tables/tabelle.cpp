@@ -4,10 +4,12 @@
 #include "tabelle.h"
 
 #include "buttonkeys.h"
+#include "comparisonwindow.h"
 #include "filereplace.h"
 #include "fonts.h"
 #include "profil.h"
 #include "recordmodel.h"
+#include "scorecomparison.h"
 #include "tablecopy.h"
 #include "tablemodes.h"
 #include "ui_tabelle.h"
@@ -98,18 +100,23 @@ void TFTabelle::SetMode(int mode)
         return;
     for (int c = 0; c < kTabColumns; ++c)
         ui->STabelle->setColumnWidth(c, table->columnWidths[c]);
-    // The classification rows can be seen together as a profile.
-    if (mode == 1 && profileAction_ == nullptr) {
-        auto* separator = new QAction(this);
-        separator->setSeparator(true);
-        ui->STabelle->addAction(separator);
-        profileAction_ = new QAction(QStringLiteral("Profil anzeigen …"), this);
-        profileAction_->setObjectName(QStringLiteral("profileAction"));
-        profileAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-        profileAction_->setShortcutContext(Qt::WindowShortcut);
-        ui->STabelle->addAction(profileAction_);
-        connect(profileAction_, &QAction::triggered, this, &TFTabelle::ShowProfile);
+    if (mode == 1 && compare_ == nullptr) {
+        addCompareAction();
+        addProfileAction();
     }
+}
+
+void TFTabelle::addProfileAction()
+{
+    // The classification rows can be seen together as a profile: "P" for Profil.
+    profileAction_ = new QAction(QStringLiteral("Profil anzeigen …"), ui->STabelle);
+    profileAction_->setObjectName(QStringLiteral("ProfilAnzeigen"));
+    profileAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    profileAction_->setShortcutContext(Qt::WindowShortcut);
+    profileAction_->setShortcutVisibleInContextMenu(true);
+    // Before comparing two rows, which stays the menu's last item.
+    ui->STabelle->insertAction(compare_, profileAction_);
+    connect(profileAction_, &QAction::triggered, this, &TFTabelle::ShowProfile);
 }
 
 void TFTabelle::ShowProfile()
@@ -121,6 +128,48 @@ void TFTabelle::ShowProfile()
     profile_->show();
     profile_->raise();
     profile_->activateWindow();
+}
+
+void TFTabelle::addCompareAction()
+{
+    QTableView* grid = ui->STabelle;
+    auto* separator = new QAction(grid);
+    separator->setSeparator(true);
+    compare_ = new QAction(QStringLiteral("Testwerte vergleichen …"), grid);
+    compare_->setObjectName(QStringLiteral("TestwerteVergleichen"));
+    // "D" for Differenz; shown in the menu, so the way by keyboard is where the item is.
+    compare_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    compare_->setShortcutContext(Qt::WindowShortcut);
+    compare_->setShortcutVisibleInContextMenu(true);
+    grid->addAction(separator);
+    grid->addAction(compare_);
+    connect(compare_, &QAction::triggered, this, &TFTabelle::compareRows);
+    auto update = [this] { compare_->setEnabled(selectedRecords().size() == 2); };
+    connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, update);
+    connect(model_, &TRecordModel::recordsChanged, this, update);
+    update();
+}
+
+QList<int> TFTabelle::selectedRecords() const
+{
+    QList<int> records;
+    for (const QModelIndex& index : ui->STabelle->selectionModel()->selectedRows()) {
+        if (index.row() < model_->RecordCount())
+            records << index.row() + 1; // grid row 0 holds record 1
+    }
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+void TFTabelle::compareRows()
+{
+    const QList<int> records = selectedRecords();
+    if (records.size() != 2)
+        return;
+    auto* window = new TFVergleich(ComparedRowOf(model_->Records(), records[0]),
+                                   ComparedRowOf(model_->Records(), records[1]), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
 }
 
 QString TFTabelle::Title() const

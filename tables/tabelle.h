@@ -24,6 +24,8 @@ namespace Ui
 class TFTabelle;
 }
 
+class QAction;
+
 namespace mirelo
 {
 
@@ -89,11 +91,19 @@ private:
     void BSaveClick();
     // Makes grid row `row` (0-based) the current and the only selected row.
     void selectRow(int row);
+    // "Testwerte vergleichen …" of the classification table: with exactly two rows selected,
+    // opens the comparison window for them.
+    void addCompareAction();
+    void addProfileAction();
+    void compareRows();
+    // The selected rows that hold records, as record numbers, top to bottom.
+    QList<int> selectedRecords() const;
 
     std::unique_ptr<Ui::TFTabelle> ui;
     TRecordModel* model_ = nullptr;
     std::unique_ptr<FileNameProvider> fileNames_;
     std::function<ExportStamp()> stampSource_;
+    QAction* compare_ = nullptr; // classification table only
     TFProfil* profile_ = nullptr;
     QAction* profileAction_ = nullptr;
 };

@@ -185,6 +185,7 @@ private slots:
 
     void deleteSelection_data();
     void deleteSelection();
+    void deleteRowsPickedWithCtrl();
     void deleteOnEmptyTableDoesNothing();
     void deleteWithoutSelectionDoesNothing();
     void deleteOnlyRowRightAfterOpening();
@@ -325,7 +326,7 @@ void TabelleTest::gridSettings()
     QCOMPARE(g->model()->columnCount(), 8);
     QCOMPARE(g->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(g->selectionBehavior(), QAbstractItemView::SelectRows);
-    QCOMPARE(g->selectionMode(), QAbstractItemView::ContiguousSelection);
+    QCOMPARE(g->selectionMode(), QAbstractItemView::ExtendedSelection);
     QVERIFY(g->showGrid());
     QVERIFY(g->horizontalHeader()->isVisibleTo(window.get()));
     QVERIFY(!g->verticalHeader()->isVisibleTo(window.get()));
@@ -553,6 +554,26 @@ void TabelleTest::deleteSelection()
     }
     QCOMPARE(grid()->currentIndex().row(), currentAfter - 1);
     QCOMPARE(SelectedRows(grid()), QList<int>{currentAfter - 1});
+}
+
+// Rows picked one by one with Ctrl+click (for comparing two of them) go together, and only
+// they: the rows between stay.
+void TabelleTest::deleteRowsPickedWithCtrl()
+{
+    addTagged(6);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    clickRow(2);
+    clickRow(4, Qt::ControlModifier);
+    clickRow(5, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(SelectedRows(grid()), (QList<int>{1, 3, 4}));
+
+    QTest::mouseClick(button("delbut"), Qt::LeftButton);
+
+    QCOMPARE(window->RecordCount(), 3);
+    QCOMPARE(StoreColumn0(*window), (QStringList{"R1 c0", "R3 c0", "R6 c0"}));
+    QCOMPARE(GridColumn0(grid()), (QStringList{"R1 c0", "R3 c0", "R6 c0"}));
+    QCOMPARE(grid()->currentIndex().row(), 1); // where the first deleted row stood
 }
 
 void TabelleTest::deleteOnEmptyTableDoesNothing()

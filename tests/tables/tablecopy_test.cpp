@@ -274,7 +274,10 @@ void TableCopyTest::tableWindowCopiesAllFromItsContextMenu()
     for (QAction* action : table.grid->actions()) {
         texts << action->text();
     }
-    QCOMPARE(texts, QStringList({"Kopieren", "Alles kopieren"}));
+    // The classification table's menu ends with its profile and comparing two rows, after a
+    // separator.
+    QCOMPARE(texts, QStringList({"Kopieren", "Alles kopieren", "", "Profil anzeigen …",
+                                 "Testwerte vergleichen …"}));
     table.clickRow(0);
     PutMarker();
     table.window.findChild<QAction*>(QStringLiteral("AllesKopieren"))->trigger();
