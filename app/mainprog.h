@@ -96,7 +96,7 @@ private:
     TFInfo* FInfo_ = nullptr;
     TFTabelle* FTabelle_ = nullptr;  // invariance table
     TFTabelle* FTabelle2_ = nullptr; // classification table
-    TTabRecord pendingRecord_;       // the record being put together by an add
+    TabRecord pendingRecord_;       // the record being put together by an add
     std::function<bool()> mayQuit_;
 
     // The error probabilities selected for the next calculation (zInv with invSuffix, zKl).

@@ -50,7 +50,7 @@ QString RestoreDetailsText(const std::vector<TableChanges>& titles, const Journa
 {
     QStringList lines;
     for (std::size_t i = 0; i < tables.size() && i < titles.size(); ++i) {
-        const TRecordStore& store = tables[i];
+        const RecordStore& store = tables[i];
         if (store.RecordCount() == 0)
             continue;
         QString line = Quoted(titles[i].title) + QStringLiteral(": ") + Rows(store.RecordCount());
@@ -74,8 +74,8 @@ std::vector<TableChanges> SessionGuard::changes() const
     if (!tables_)
         return result;
     for (int mode = 0; mode < 2; ++mode) {
-        const TRecordModel& table = tables_->Table(mode);
-        const TRecordStore& store = table.Records();
+        const RecordModel& table = tables_->Table(mode);
+        const RecordStore& store = table.Records();
         result.push_back({table.Title(), store.UnexportedCount(), store.DeletedSinceExport()});
     }
     return result;
@@ -124,7 +124,7 @@ void SessionGuard::OfferRestore()
             continue;
         }
         const bool hasRows = std::any_of(reading.tables->cbegin(), reading.tables->cend(),
-                                         [](const TRecordStore& s) { return s.RecordCount() > 0; });
+                                         [](const RecordStore& s) { return s.RecordCount() > 0; });
         if (!hasRows) {
             journal->Remove();
         } else if (!offered) {

@@ -44,7 +44,7 @@ ExportStamp ExportStampAt(const QDateTime& when, const QLocale& locale)
             locale.toString(when.time(), QLocale::LongFormat)};
 }
 
-bool WriteHtmlTable(QIODevice& out, const HtmlPage& page, const TRecordStore& store)
+bool WriteHtmlTable(QIODevice& out, const HtmlPage& page, const RecordStore& store)
 {
     // The page is put together first and written in one go: a file opened unbuffered then
     // gets one write instead of one per line.

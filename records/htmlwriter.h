@@ -44,6 +44,6 @@ struct HtmlPage {
 // looked (the version "V0.95", "</TD></font>" in this order, "<font size =2>").
 //
 // Stops at the first write that `out` refuses and answers false; true when every byte went out.
-bool WriteHtmlTable(QIODevice& out, const HtmlPage& page, const TRecordStore& store);
+bool WriteHtmlTable(QIODevice& out, const HtmlPage& page, const RecordStore& store);
 
 } // namespace mirelo

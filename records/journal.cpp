@@ -30,7 +30,7 @@ const QString kPrefix = QStringLiteral("journal-");
 const QString kSuffix = QStringLiteral(".json");
 const QString kLockSuffix = QStringLiteral(".lock");
 
-QJsonObject TableObject(int mode, const TRecordStore& store)
+QJsonObject TableObject(int mode, const RecordStore& store)
 {
     QJsonArray records;
     for (int k = 1; k <= store.RecordCount(); ++k) {
@@ -141,14 +141,14 @@ JournalReading ReadJournal(const QByteArray& bytes)
         const int deleted = Count(table.value(QStringLiteral("deletedSinceExport")), 1 << 30);
         if (!records.isArray() || records.toArray().size() > kMaxRecords || deleted < 0)
             return Unreadable(broken);
-        TRecordStore store;
+        RecordStore store;
         for (const QJsonValue& item : records.toArray()) {
             const QJsonValue cells = item.toObject().value(QStringLiteral("cells"));
             const QJsonValue exported = item.toObject().value(QStringLiteral("exported"));
             if (!item.isObject() || !cells.isArray() || cells.toArray().size() != kTabColumns ||
                 !exported.isBool())
                 return Unreadable(broken);
-            TTabRecord record;
+            TabRecord record;
             for (int c = 0; c < kTabColumns; ++c) {
                 const QJsonValue cell = cells.toArray().at(c);
                 if (!cell.isString())

@@ -59,7 +59,7 @@ inline constexpr int kJournalVersion = 2;
 
 // The two tables as a journal keeps them: index 0 the invariance table, 1 the classification
 // table.
-using JournalTables = std::array<TRecordStore, 2>;
+using JournalTables = std::array<RecordStore, 2>;
 
 QByteArray JournalBytes(const JournalTables& tables);
 

@@ -61,12 +61,12 @@ bool Comparable(const ProfileRow& row)
 
 } // namespace
 
-std::vector<ProfileRow> ProfileRows(const TRecordStore& store)
+std::vector<ProfileRow> ProfileRows(const RecordStore& store)
 {
     std::vector<ProfileRow> rows;
     rows.reserve(static_cast<size_t>(store.RecordCount()));
     for (int k = 1; k <= store.RecordCount(); ++k) {
-        const TTabRecord& cells = store.Record(k);
+        const TabRecord& cells = store.Record(k);
         const std::optional<ClassificationSource>& source = store.Source(k);
         ProfileRow row;
         row.name = cells[kName];

@@ -37,7 +37,7 @@ struct ProfileRow {
 };
 
 // The lines of a classification table, in the table's order.
-std::vector<ProfileRow> ProfileRows(const TRecordStore& store);
+std::vector<ProfileRow> ProfileRows(const RecordStore& store);
 
 // The common horizontal axis: in the scale's points when every drawable row has the same M and
 // SD, otherwise in z units (M 0, SD 1). Without a drawable row the axis is z.

@@ -8,7 +8,7 @@
 namespace mirelo
 {
 
-TTabRecord MakeInvarianceRecord(int number, const QString& name, int reliabilityHundredths,
+TabRecord MakeInvarianceRecord(int number, const QString& name, int reliabilityHundredths,
                                 int sampleSize, const QString& left, const QString& right,
                                 const QString& width, const QString& verdict, const QString& suffix)
 {
@@ -24,7 +24,7 @@ TTabRecord MakeInvarianceRecord(int number, const QString& name, int reliability
             judgement};
 }
 
-TTabRecord MakeClassificationRecord(const QString& name, const QString& score, const QString& mean,
+TabRecord MakeClassificationRecord(const QString& name, const QString& score, const QString& mean,
                                     const QString& sd, const QString& left, const QString& right,
                                     const QString& verdict)
 {
@@ -32,7 +32,7 @@ TTabRecord MakeClassificationRecord(const QString& name, const QString& score, c
             verdict};
 }
 
-TTabRecord MakeInvarianceRecord(int number, const QString& name, const InvarianceCheck& check)
+TabRecord MakeInvarianceRecord(int number, const QString& name, const InvarianceCheck& check)
 {
     const InvarianceResult& r = check.result;
     return MakeInvarianceRecord(number, name, check.reliabilityHundredths, check.sampleSize,
@@ -41,7 +41,7 @@ TTabRecord MakeInvarianceRecord(int number, const QString& name, const Invarianc
                                 QString::fromUtf8(check.level.suffix));
 }
 
-TTabRecord MakeClassificationRecord(const QString& name, const ClassificationCheck& check)
+TabRecord MakeClassificationRecord(const QString& name, const ClassificationCheck& check)
 {
     const ClassificationResult& r = check.result;
     return MakeClassificationRecord(

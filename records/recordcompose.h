@@ -19,12 +19,12 @@ inline constexpr const char* kClassificationMethod = "P-M-K";
 // The row of the invariance table for a check as it was computed: the number and the name are
 // those at the moment of adding, everything else comes from `check` (its reliability, sample
 // size and error probability, not the fields' later values). As the function below.
-TTabRecord MakeInvarianceRecord(int number, const QString& name, const InvarianceCheck& check);
+TabRecord MakeInvarianceRecord(int number, const QString& name, const InvarianceCheck& check);
 
 // The row of the classification table for a classification as it was computed: the name at the
 // moment of adding; score, mean and standard deviation as the texts it read; its bounds and
 // verdict. As the function below.
-TTabRecord MakeClassificationRecord(const QString& name, const ClassificationCheck& check);
+TabRecord MakeClassificationRecord(const QString& name, const ClassificationCheck& check);
 
 // What the classification row of `check` keeps beside its cells: the numbers it was computed
 // from (score, mean, SD, reliability), its error probability ("10%" -> 10) and the decimals of
@@ -39,14 +39,14 @@ ClassificationSource MakeClassificationSource(const ClassificationCheck& check);
 //   `sampleSize`, the bounds and the width as shown, and `verdict` followed by `suffix` only
 //   when `sampleSize` is below kEssentialSampleSize (" (p<.05)" or " (p<.01)").
 // The cells are not cut here; the store cuts them when the record is added.
-TTabRecord MakeInvarianceRecord(int number, const QString& name, int reliabilityHundredths,
+TabRecord MakeInvarianceRecord(int number, const QString& name, int reliabilityHundredths,
                                 int sampleSize, const QString& left, const QString& right,
                                 const QString& width, const QString& verdict,
                                 const QString& suffix);
 
 // The row of the classification table: name, score, mean and standard deviation as typed, the
 // two bounds as shown, the method "P-M-K" and the verdict.
-TTabRecord MakeClassificationRecord(const QString& name, const QString& score, const QString& mean,
+TabRecord MakeClassificationRecord(const QString& name, const QString& score, const QString& mean,
                                     const QString& sd, const QString& left, const QString& right,
                                     const QString& verdict);
 

@@ -8,9 +8,9 @@
 namespace mirelo
 {
 
-TRecordModel::TRecordModel(QObject* parent) : QAbstractTableModel(parent) {}
+RecordModel::RecordModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-bool TRecordModel::SetMode(int mode)
+bool RecordModel::SetMode(int mode)
 {
     const std::optional<TableMode> table = TableModeFor(mode);
     if (!table)
@@ -21,7 +21,7 @@ bool TRecordModel::SetMode(int mode)
     return true;
 }
 
-bool TRecordModel::AddRecord(const TTabRecord& record,
+bool RecordModel::AddRecord(const TabRecord& record,
                              const std::optional<ClassificationSource>& source)
 {
     const int count = store_.RecordCount();
@@ -40,7 +40,7 @@ bool TRecordModel::AddRecord(const TTabRecord& record,
     return true;
 }
 
-void TRecordModel::RemoveRecords(int top, int bottom)
+void RecordModel::RemoveRecords(int top, int bottom)
 {
     const int count = store_.RecordCount();
     top = std::max(top, 1);
@@ -67,13 +67,13 @@ void TRecordModel::RemoveRecords(int top, int bottom)
     emit recordsChanged();
 }
 
-void TRecordModel::MarkExported()
+void RecordModel::MarkExported()
 {
     store_.MarkExported();
     emit recordsChanged();
 }
 
-void TRecordModel::ReplaceRecords(const TRecordStore& store)
+void RecordModel::ReplaceRecords(const RecordStore& store)
 {
     beginResetModel();
     store_ = store;
@@ -81,17 +81,17 @@ void TRecordModel::ReplaceRecords(const TRecordStore& store)
     emit recordsChanged();
 }
 
-int TRecordModel::rowCount(const QModelIndex& parent) const
+int RecordModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : std::max(store_.RecordCount(), 1);
 }
 
-int TRecordModel::columnCount(const QModelIndex& parent) const
+int RecordModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : kTabColumns;
 }
 
-QVariant TRecordModel::data(const QModelIndex& index, int role) const
+QVariant RecordModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.column() >= kTabColumns)
         return {};
@@ -101,7 +101,7 @@ QVariant TRecordModel::data(const QModelIndex& index, int role) const
     return k <= store_.RecordCount() ? store_.Record(k)[index.column()] : QString();
 }
 
-QVariant TRecordModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant RecordModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         section < kTabColumns)
@@ -109,7 +109,7 @@ QVariant TRecordModel::headerData(int section, Qt::Orientation orientation, int 
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-Qt::ItemFlags TRecordModel::flags(const QModelIndex& index) const
+Qt::ItemFlags RecordModel::flags(const QModelIndex& index) const
 {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }

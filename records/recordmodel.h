@@ -18,12 +18,12 @@ namespace mirelo
 // Row r (0-based) shows record r + 1 of the store. A table without records still has one row,
 // an empty one, so that the grid never shows a bare header. The horizontal header holds the
 // column headers of the mode; nothing is editable.
-class TRecordModel : public QAbstractTableModel
+class RecordModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    explicit TRecordModel(QObject* parent = nullptr);
+    explicit RecordModel(QObject* parent = nullptr);
 
     // Mode 0 (invariance) or 1 (classification): title and header texts. Any other number
     // changes nothing and answers false.
@@ -31,12 +31,12 @@ public:
     const QString& Title() const { return title_; }
     const std::array<QString, kTabColumns>& Headers() const { return headers_; }
 
-    const TRecordStore& Records() const { return store_; }
+    const RecordStore& Records() const { return store_; }
     int RecordCount() const { return store_.RecordCount(); }
 
     // Appends a record (cells cut to 45 characters) with what it was computed from, if that is
     // kept; a full table (100 records) refuses it and answers false.
-    [[nodiscard]] bool AddRecord(const TTabRecord& record,
+    [[nodiscard]] bool AddRecord(const TabRecord& record,
                                  const std::optional<ClassificationSource>& source = std::nullopt);
     // Removes the records top..bottom (1-based, both included; the numbers are clamped to the
     // records there are). The records below move up.
@@ -44,7 +44,7 @@ public:
     // The table went out with a successful export.
     void MarkExported();
     // Puts `store` in place of the records there are (restoring an earlier session).
-    void ReplaceRecords(const TRecordStore& store);
+    void ReplaceRecords(const RecordStore& store);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -58,7 +58,7 @@ signals:
     void recordsChanged();
 
 private:
-    TRecordStore store_;
+    RecordStore store_;
     QString title_;
     std::array<QString, kTabColumns> headers_;
 };

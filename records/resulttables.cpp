@@ -11,8 +11,8 @@ ResultTables::ResultTables(QString journalFolder, QObject* parent)
 {
     invariance_.SetMode(0);
     classification_.SetMode(1);
-    for (TRecordModel* table : {&invariance_, &classification_})
-        connect(table, &TRecordModel::recordsChanged, this, &ResultTables::writeJournal);
+    for (RecordModel* table : {&invariance_, &classification_})
+        connect(table, &RecordModel::recordsChanged, this, &ResultTables::writeJournal);
 }
 
 ResultTables::~ResultTables()

@@ -30,10 +30,10 @@ public:
     ResultTables& operator=(const ResultTables&) = delete;
 
     // Mode 0 the invariance table, mode 1 the classification table.
-    TRecordModel& Table(int mode) { return mode == 0 ? invariance_ : classification_; }
-    const TRecordModel& Table(int mode) const { return mode == 0 ? invariance_ : classification_; }
-    TRecordModel& Invariance() { return invariance_; }
-    TRecordModel& Classification() { return classification_; }
+    RecordModel& Table(int mode) { return mode == 0 ? invariance_ : classification_; }
+    const RecordModel& Table(int mode) const { return mode == 0 ? invariance_ : classification_; }
+    RecordModel& Invariance() { return invariance_; }
+    RecordModel& Classification() { return classification_; }
 
     // Both tables as the journal keeps them.
     JournalTables Contents() const;
@@ -59,8 +59,8 @@ private:
     void writeJournal();
 
     QString folder_;
-    TRecordModel invariance_;
-    TRecordModel classification_;
+    RecordModel invariance_;
+    RecordModel classification_;
     SessionJournal journal_;
     bool endConfirmed_ = false;
 };

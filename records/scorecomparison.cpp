@@ -80,9 +80,9 @@ ScoreComparison NotComparable(ScoreComparison comparison, const QString& problem
 
 } // namespace
 
-ComparedRow ComparedRowOf(const TRecordStore& store, int k)
+ComparedRow ComparedRowOf(const RecordStore& store, int k)
 {
-    const TTabRecord& cells = store.Record(k);
+    const TabRecord& cells = store.Record(k);
     return ComparedRow{k, cells[0], cells[1], cells[2], cells[3], store.Source(k)};
 }
 

@@ -28,7 +28,7 @@ struct ComparedRow {
 };
 
 // Record k (1..RecordCount()) of a classification table as the comparison takes it.
-ComparedRow ComparedRowOf(const TRecordStore& store, int k);
+ComparedRow ComparedRowOf(const RecordStore& store, int k);
 
 // One row as the window lists it.
 struct ShownRow {

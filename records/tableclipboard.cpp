@@ -49,30 +49,30 @@ template <class Cells> void AppendPlainLine(QString& text, const Cells& cells)
 
 } // namespace
 
-QString TableHtml(const QStringList& headers, const std::vector<TTabRecord>& rows)
+QString TableHtml(const QStringList& headers, const std::vector<TabRecord>& rows)
 {
     QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head>"
                                   "<body>\n<table border=\"1\">\n");
     AppendHtmlRow(html, headers, "th");
-    for (const TTabRecord& row : rows) {
+    for (const TabRecord& row : rows) {
         AppendHtmlRow(html, row, "td");
     }
     html += QStringLiteral("</table>\n</body></html>\n");
     return html;
 }
 
-QString TablePlainText(const QStringList& headers, const std::vector<TTabRecord>& rows)
+QString TablePlainText(const QStringList& headers, const std::vector<TabRecord>& rows)
 {
     QString text;
     AppendPlainLine(text, headers);
-    for (const TTabRecord& row : rows) {
+    for (const TabRecord& row : rows) {
         AppendPlainLine(text, row);
     }
     return text;
 }
 
 std::unique_ptr<QMimeData> TableMimeData(const QStringList& headers,
-                                         const std::vector<TTabRecord>& rows)
+                                         const std::vector<TabRecord>& rows)
 {
     auto data = std::make_unique<QMimeData>();
     data->setData(QStringLiteral("text/html"), TableHtml(headers, rows).toUtf8());

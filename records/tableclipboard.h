@@ -25,17 +25,17 @@ namespace mirelo
 //        "<table border=\"1\">\n<tr><th>Nr.</th><th>Bezeichnung</th></tr>\n"
 //        "<tr><td>1</td><td>A &amp; B</td></tr>\n</table>\n</body></html>\n"
 //   (with all eight cells of a record; empty cells stay empty <td></td>)
-QString TableHtml(const QStringList& headers, const std::vector<TTabRecord>& rows);
+QString TableHtml(const QStringList& headers, const std::vector<TabRecord>& rows);
 
 // The rows as text: the header line first, then one line per row, the cells separated by a
 // tab and every line ended by "\n". A tab, a line break or a paragraph separator inside a cell
 // becomes a blank, so every cell stays in its column and every row on its line.
 //   TablePlainText({"Nr.", "Bezeichnung"}, {{"1", "A\tB"}}) == "Nr.\tBezeichnung\n1\tA B\n"
-QString TablePlainText(const QStringList& headers, const std::vector<TTabRecord>& rows);
+QString TablePlainText(const QStringList& headers, const std::vector<TabRecord>& rows);
 
 // Both forms in one clipboard item: "text/html" (UTF-8 bytes of TableHtml) and "text/plain"
 // (TablePlainText).
 std::unique_ptr<QMimeData> TableMimeData(const QStringList& headers,
-                                         const std::vector<TTabRecord>& rows);
+                                         const std::vector<TabRecord>& rows);
 
 } // namespace mirelo

@@ -19,12 +19,12 @@ QString TabCell(QStringView text)
     return text.first(end).toString();
 }
 
-bool TRecordStore::AddRecord(const TTabRecord& record, bool exported)
+bool RecordStore::AddRecord(const TabRecord& record, bool exported)
 {
     return AddRecord(record, std::nullopt, exported);
 }
 
-bool TRecordStore::AddRecord(const TTabRecord& record,
+bool RecordStore::AddRecord(const TabRecord& record,
                              const std::optional<ClassificationSource>& source, bool exported)
 {
     if (RecordCount() >= kMaxRecords)
@@ -38,7 +38,7 @@ bool TRecordStore::AddRecord(const TTabRecord& record,
     return true;
 }
 
-void TRecordStore::RemoveRecord(int k)
+void RecordStore::RemoveRecord(int k)
 {
     if (k < 1 || k > RecordCount())
         return;
@@ -48,30 +48,30 @@ void TRecordStore::RemoveRecord(int k)
     records_.erase(at);
 }
 
-const TTabRecord& TRecordStore::Record(int k) const
+const TabRecord& RecordStore::Record(int k) const
 {
     // throws std::out_of_range for a number outside 1..RecordCount()
     return records_.at(static_cast<std::size_t>(k - 1)).cells;
 }
 
-const std::optional<ClassificationSource>& TRecordStore::Source(int k) const
+const std::optional<ClassificationSource>& RecordStore::Source(int k) const
 {
     return records_.at(static_cast<std::size_t>(k - 1)).source;
 }
 
-bool TRecordStore::Exported(int k) const
+bool RecordStore::Exported(int k) const
 {
     return records_.at(static_cast<std::size_t>(k - 1)).exported;
 }
 
-void TRecordStore::MarkExported()
+void RecordStore::MarkExported()
 {
     for (StoredRecord& record : records_)
         record.exported = true;
     deletedSinceExport_ = 0;
 }
 
-int TRecordStore::UnexportedCount() const
+int RecordStore::UnexportedCount() const
 {
     return static_cast<int>(std::count_if(records_.cbegin(), records_.cend(),
                                           [](const StoredRecord& r) { return !r.exported; }));

@@ -20,7 +20,7 @@ inline constexpr int kMaxTabCellLength = 45; // characters (Unicode code points)
 inline constexpr int kMaxRecords = 100;
 
 // One row of a result table: eight cells in column order.
-using TTabRecord = std::array<QString, kTabColumns>;
+using TabRecord = std::array<QString, kTabColumns>;
 
 // A table cell as it is stored: the first 45 characters of `text`. Characters are code points,
 // so a character outside the Basic Multilingual Plane (a surrogate pair) counts once and is
@@ -35,16 +35,16 @@ QString TabCell(QStringView text);
 // The store also knows what its last successful export holds: which records went out with it,
 // and how many of those have been deleted since. Together they tell whether closing the
 // program would lose anything the user has not saved.
-class TRecordStore
+class RecordStore
 {
 public:
     // Appends `record` with each cell cut by TabCell. A full store (100 records) refuses the
     // record and stays unchanged; the answer tells whether the record was accepted. `exported`
     // is for putting back a record that an earlier export already holds.
-    [[nodiscard]] bool AddRecord(const TTabRecord& record, bool exported = false);
+    [[nodiscard]] bool AddRecord(const TabRecord& record, bool exported = false);
     // The same for a record that keeps what it was computed from (a classification row); an
     // empty `source` is a record without one (an invariance row, or a row of an older journal).
-    [[nodiscard]] bool AddRecord(const TTabRecord& record,
+    [[nodiscard]] bool AddRecord(const TabRecord& record,
                                  const std::optional<ClassificationSource>& source,
                                  bool exported = false);
 
@@ -55,7 +55,7 @@ public:
     int RecordCount() const { return static_cast<int>(records_.size()); }
 
     // Record k, 1..RecordCount().
-    const TTabRecord& Record(int k) const;
+    const TabRecord& Record(int k) const;
     // What record k (1..RecordCount()) was computed from, when it keeps that.
     const std::optional<ClassificationSource>& Source(int k) const;
 
@@ -73,7 +73,7 @@ public:
 
 private:
     struct StoredRecord {
-        TTabRecord cells;
+        TabRecord cells;
         std::optional<ClassificationSource> source;
         bool exported = false;
     };

@@ -45,7 +45,7 @@ int ReportWidth(const QWidget& picture)
 
 } // namespace
 
-TFProfil::TFProfil(TRecordModel& model, QWidget* parent)
+TFProfil::TFProfil(RecordModel& model, QWidget* parent)
     : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TFProfil>()), model_(&model),
       fileNames_(std::make_unique<DialogFileNameProvider>(FileTypes()))
 {
@@ -72,7 +72,7 @@ TFProfil::TFProfil(TRecordModel& model, QWidget* parent)
     connect(ui->BKopieren, &QPushButton::clicked, this, &TFProfil::BKopierenClick);
     connect(ui->BSpeichern, &QPushButton::clicked, this, &TFProfil::BSpeichernClick);
     connect(ui->BSchliessen, &QPushButton::clicked, this, &QWidget::close);
-    connect(model_, &TRecordModel::recordsChanged, this, &TFProfil::Refresh);
+    connect(model_, &RecordModel::recordsChanged, this, &TFProfil::Refresh);
     connect(model_, &QAbstractItemModel::modelReset, this, &TFProfil::Refresh);
     EnterPressesButton::ApplyTo(this);
     Refresh();

@@ -23,7 +23,7 @@ class TFProfil;
 namespace mirelo
 {
 
-class TRecordModel;
+class RecordModel;
 
 class TFProfil : public QWidget
 {
@@ -31,7 +31,7 @@ class TFProfil : public QWidget
 
 public:
     // `model` (the classification table) must outlive the window.
-    explicit TFProfil(TRecordModel& model, QWidget* parent = nullptr);
+    explicit TFProfil(RecordModel& model, QWidget* parent = nullptr);
     ~TFProfil() override;
 
     // The text below the picture: the significant pairs and the notes.
@@ -60,7 +60,7 @@ private:
     void FitToRows();
 
     std::unique_ptr<Ui::TFProfil> ui;
-    TRecordModel* model_ = nullptr;
+    RecordModel* model_ = nullptr;
     std::unique_ptr<FileNameProvider> fileNames_;
     bool sized_ = false;
 

@@ -44,7 +44,7 @@ ExportStamp CurrentStamp()
 
 } // namespace
 
-TFTabelle::TFTabelle(TRecordModel& model, QWidget* parent)
+TFTabelle::TFTabelle(RecordModel& model, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
@@ -76,7 +76,7 @@ TFTabelle::TFTabelle(TRecordModel& model, QWidget* parent)
     // Top-aligned, the descenders of the header texts stay clear of the header's bottom line.
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    connect(model_, &TRecordModel::recordsChanged, this, &TFTabelle::recordsChanged);
+    connect(model_, &RecordModel::recordsChanged, this, &TFTabelle::recordsChanged);
     // Records put back from an earlier session, through this window or the model itself.
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         selectRow(0);
@@ -146,7 +146,7 @@ void TFTabelle::addCompareAction()
     connect(compare_, &QAction::triggered, this, &TFTabelle::compareRows);
     auto update = [this] { compare_->setEnabled(selectedRecords().size() == 2); };
     connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, update);
-    connect(model_, &TRecordModel::recordsChanged, this, update);
+    connect(model_, &RecordModel::recordsChanged, this, update);
     update();
 }
 
@@ -177,7 +177,7 @@ QString TFTabelle::Title() const
     return model_->Title();
 }
 
-bool TFTabelle::AddRecord(const TTabRecord& record,
+bool TFTabelle::AddRecord(const TabRecord& record,
                           const std::optional<ClassificationSource>& source)
 {
     return model_->AddRecord(record, source);
@@ -188,12 +188,12 @@ int TFTabelle::RecordCount() const
     return model_->RecordCount();
 }
 
-const TRecordStore& TFTabelle::Records() const
+const RecordStore& TFTabelle::Records() const
 {
     return model_->Records();
 }
 
-void TFTabelle::RestoreRecords(const TRecordStore& store)
+void TFTabelle::RestoreRecords(const RecordStore& store)
 {
     model_->ReplaceRecords(store);
 }

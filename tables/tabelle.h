@@ -30,7 +30,7 @@ namespace mirelo
 {
 
 class TFProfil;
-class TRecordModel;
+class RecordModel;
 
 class TFTabelle : public QWidget
 {
@@ -38,7 +38,7 @@ class TFTabelle : public QWidget
 
 public:
     // `model` holds the records the window shows; it must outlive the window.
-    explicit TFTabelle(TRecordModel& model, QWidget* parent = nullptr);
+    explicit TFTabelle(RecordModel& model, QWidget* parent = nullptr);
     ~TFTabelle() override;
 
     // Mode 0 makes the invariance table, mode 1 the classification table: title, header texts
@@ -49,14 +49,14 @@ public:
     // Appends a record (cells cut to 45 characters), with what it was computed from when that
     // is kept; a full table (100 records) refuses it and answers false. An open window shows
     // the new row at once.
-    [[nodiscard]] bool AddRecord(const TTabRecord& record,
+    [[nodiscard]] bool AddRecord(const TabRecord& record,
                                  const std::optional<ClassificationSource>& source = std::nullopt);
     int RecordCount() const;
-    const TRecordStore& Records() const;
+    const RecordStore& Records() const;
 
     // Puts back the records of an earlier session, with what its last export held; replaces
     // the records there are. The same happens when the model's records are replaced directly.
-    void RestoreRecords(const TRecordStore& store);
+    void RestoreRecords(const RecordStore& store);
 
     // Writes the table to `fileName` as an HTML page and hides the window. The page is put in
     // place only when complete, and an existing file keeps its owner, mode and links
@@ -100,7 +100,7 @@ private:
     QList<int> selectedRecords() const;
 
     std::unique_ptr<Ui::TFTabelle> ui;
-    TRecordModel* model_ = nullptr;
+    RecordModel* model_ = nullptr;
     std::unique_ptr<FileNameProvider> fileNames_;
     std::function<ExportStamp()> stampSource_;
     QAction* compare_ = nullptr; // classification table only

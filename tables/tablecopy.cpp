@@ -44,12 +44,12 @@ QStringList TableCopy::headers() const
     return texts;
 }
 
-std::vector<TTabRecord> TableCopy::rows(const QList<int>& modelRows) const
+std::vector<TabRecord> TableCopy::rows(const QList<int>& modelRows) const
 {
-    std::vector<TTabRecord> records;
+    std::vector<TabRecord> records;
     const QAbstractItemModel* model = view_->model();
     for (const int row : modelRows) {
-        TTabRecord record;
+        TabRecord record;
         for (int c = 0; c < kTabColumns; ++c) {
             record[c] = model->data(model->index(row, c), Qt::DisplayRole).toString();
         }

@@ -35,7 +35,7 @@ public:
 
     // What the actions copy: the header texts and the rows (0-based model rows).
     QStringList headers() const;
-    std::vector<TTabRecord> rows(const QList<int>& modelRows) const;
+    std::vector<TabRecord> rows(const QList<int>& modelRows) const;
     // The selected rows that hold records, top to bottom.
     QList<int> selectedRows() const;
 

@@ -122,7 +122,7 @@ void AddRecordsTest::invarianceRecord()
     addInvariance();
 
     QCOMPARE(windows->FTabelle.RecordCount(), 1);
-    const mirelo::TTabRecord& record = windows->FTabelle.Records().Record(1);
+    const mirelo::TabRecord& record = windows->FTabelle.Records().Record(1);
     QCOMPARE(QStringList(record.begin(), record.end()), cells);
     // The outputs are cleared, the add button disabled, the table button enabled, the count
     // shown, and the focus moves on.
@@ -148,7 +148,7 @@ void AddRecordsTest::classificationRecord()
     QTest::mouseClick(child<QPushButton>("kladd"), Qt::LeftButton);
 
     QCOMPARE(windows->FTabelle2.RecordCount(), 1);
-    const mirelo::TTabRecord& record = windows->FTabelle2.Records().Record(1);
+    const mirelo::TabRecord& record = windows->FTabelle2.Records().Record(1);
     QCOMPARE(QStringList(record.begin(), record.end()),
              (QStringList{"HAWIK-IV", "65", "50", "10", "60", "70", "P-M-K",
                           "durchschnittlich - überdurchschnittlich"}));
@@ -174,7 +174,7 @@ void AddRecordsTest::recordIsTheInvarianceShown()
     child<IntSpinField>("reledit")->setValue(50);
     child<QComboBox>("aselect")->setCurrentIndex(0);
     addInvariance();
-    const mirelo::TTabRecord& record = windows->FTabelle.Records().Record(1);
+    const mirelo::TabRecord& record = windows->FTabelle.Records().Record(1);
     QCOMPARE(QStringList(record.begin(), record.end()),
              (QStringList{"1", "nachher", "0.90", "100", "0.85", "0.93", "0.08",
                           "Praktisch invariant (p<.05)"}));
@@ -194,7 +194,7 @@ void AddRecordsTest::recordIsTheClassificationShown()
     QTest::mouseClick(child<QPushButton>("kladd"), Qt::LeftButton);
 
     QCOMPARE(windows->FTabelle2.RecordCount(), 1);
-    const mirelo::TTabRecord& record = windows->FTabelle2.Records().Record(1);
+    const mirelo::TabRecord& record = windows->FTabelle2.Records().Record(1);
     QCOMPARE(QStringList(record.begin(), record.end()),
              (QStringList{"nachher", "65", "50", "10", "60", "70", "P-M-K",
                           "durchschnittlich - überdurchschnittlich"}));

@@ -45,7 +45,7 @@
 using mirelo::IntSpinField;
 using mirelo::TMainProg;
 
-using mirelo::TTabRecord;
+using mirelo::TabRecord;
 
 namespace
 {
@@ -227,7 +227,7 @@ struct ExpectedPage {
     QString fileName;
     QString title;
     QStringList headers;
-    std::vector<TTabRecord> records;
+    std::vector<TabRecord> records;
     mirelo::ExportStamp stamp;
 };
 
@@ -294,7 +294,7 @@ QString ComparePage(const QByteArray& page, const ExpectedPage& expected)
     }
     if (!fixed("</TR>"))
         return why;
-    for (const TTabRecord& record : expected.records) {
+    for (const TabRecord& record : expected.records) {
         if (!fixed("<TR>"))
             return why;
         for (const QString& cell : record) {
@@ -472,7 +472,7 @@ private:
         QList<QLineEdit*> outputs;
         QStringList headers;
 
-        std::vector<TTabRecord> store; // what the table must hold
+        std::vector<TabRecord> store; // what the table must hold
         bool visible = false;
         bool showEnabled = false;
         bool addEnabled = false;
@@ -716,7 +716,7 @@ void Monkey::endAdd(int t)
         if (now != before + 1) {
             fail(QStringLiteral("an add to %1 records left %2").arg(before).arg(now));
         } else {
-            const TTabRecord& added = table.window->Records().Record(now);
+            const TabRecord& added = table.window->Records().Record(now);
             table.store.push_back(added);
             if (t == 0 && added[0] != QString::number(before + 1))
                 fail("the new invariance row is numbered \"" + added[0] + '"');

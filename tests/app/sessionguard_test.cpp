@@ -83,7 +83,7 @@ QStringList JournalFiles(const QString& folder)
     return QDir(folder).entryList({QStringLiteral("journal-*.json")}, QDir::Files, QDir::Name);
 }
 
-mirelo::TTabRecord Row(const QString& name)
+mirelo::TabRecord Row(const QString& name)
 {
     return {QStringLiteral("1"),    name,
             QStringLiteral("0.90"), QStringLiteral("100"),
@@ -365,7 +365,7 @@ void SessionGuardTest::restore()
     QVERIFY(tables[0].AddRecord(Row(QStringLiteral("erste")), true));
     QVERIFY(tables[0].AddRecord(Row(QStringLiteral("zweite")), false));
     for (int k = 1; k <= 100; ++k) {
-        mirelo::TTabRecord record = Row(QStringLiteral("Ä😀").repeated(30));
+        mirelo::TabRecord record = Row(QStringLiteral("Ä😀").repeated(30));
         record[0] = QStringLiteral("Klass %1").arg(k);
         QVERIFY(tables[1].AddRecord(record, false));
     }
@@ -393,7 +393,7 @@ void SessionGuardTest::restore()
     QCOMPARE(windows->FTabelle2.RecordCount(), restored ? 100 : 0);
     if (restored) {
         for (int t = 0; t < 2; ++t) {
-            const mirelo::TRecordStore& got =
+            const mirelo::RecordStore& got =
                 (t == 0 ? windows->FTabelle : windows->FTabelle2).Records();
             for (int k = 1; k <= tables[t].RecordCount(); ++k) {
                 QCOMPARE(got.Record(k), tables[t].Record(k));

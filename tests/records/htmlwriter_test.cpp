@@ -121,9 +121,9 @@ void HtmlWriterTest::goldenPages()
     QFETCH(QString, golden);
     QFETCH(int, lines);
 
-    TRecordStore store;
+    RecordStore store;
     if (!record.isEmpty()) {
-        TTabRecord cells;
+        TabRecord cells;
         std::copy(record.cbegin(), record.cend(), cells.begin());
         QVERIFY(store.AddRecord(cells));
     }
@@ -183,8 +183,8 @@ void HtmlWriterTest::controlCharactersNeverReachThePage()
     page.title += controls;
     page.headers[3] += controls;
     page.stamp.time += controls;
-    TRecordStore store;
-    TTabRecord cells;
+    RecordStore store;
+    TabRecord cells;
     for (QString& cell : cells)
         cell = QStringLiteral("x") + controls + QStringLiteral("y");
     QVERIFY(store.AddRecord(cells));
@@ -237,7 +237,7 @@ void HtmlWriterTest::windows1252MatchesSystemCodec()
 
 void HtmlWriterTest::shortWritesAreContinued()
 {
-    TRecordStore store;
+    RecordStore store;
     QVERIFY(store.AddRecord(
         {"1", "Gedächtnis", "0.90", "100", "0.85", "0.93", "0.08", "Praktisch invariant (p<.05)"}));
     LimitedDevice device(1 << 20, 7);
@@ -262,7 +262,7 @@ void HtmlWriterTest::stopsAtRefusedWrite()
 {
     QFETCH(int, capacity);
 
-    TRecordStore store;
+    RecordStore store;
     QVERIFY(store.AddRecord(
         {"1", "Gedächtnis", "0.90", "100", "0.85", "0.93", "0.08", "Praktisch invariant (p<.05)"}));
     LimitedDevice device(capacity, 1 << 20);

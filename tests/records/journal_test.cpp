@@ -22,9 +22,9 @@ using namespace mirelo;
 namespace
 {
 
-TTabRecord Row(const QString& tag, int k)
+TabRecord Row(const QString& tag, int k)
 {
-    TTabRecord record;
+    TabRecord record;
     for (int c = 0; c < kTabColumns; ++c)
         record[c] = QStringLiteral("%1 %2.%3").arg(tag).arg(k).arg(c);
     return record;
@@ -44,11 +44,11 @@ QByteArray ReadAll(const QString& path)
 }
 
 // Everything a store holds, for comparing.
-QStringList Dump(const TRecordStore& store)
+QStringList Dump(const RecordStore& store)
 {
     QStringList lines{QStringLiteral("deleted %1").arg(store.DeletedSinceExport())};
     for (int k = 1; k <= store.RecordCount(); ++k) {
-        const TTabRecord& r = store.Record(k);
+        const TabRecord& r = store.Record(k);
         QString source;
         if (const std::optional<ClassificationSource>& s = store.Source(k)) {
             // Hexadecimal: every bit of the numbers counts.
@@ -91,7 +91,7 @@ void JournalTest::roundTrip_data()
 {
     QTest::addColumn<JournalTables>("tables");
 
-    auto single = [](const TTabRecord& record) {
+    auto single = [](const TabRecord& record) {
         JournalTables tables;
         (void)tables[0].AddRecord(record);
         return tables;

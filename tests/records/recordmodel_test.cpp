@@ -12,16 +12,16 @@ using namespace mirelo;
 namespace
 {
 
-TTabRecord Tagged(int k)
+TabRecord Tagged(int k)
 {
-    TTabRecord record;
+    TabRecord record;
     for (int c = 0; c < kTabColumns; ++c)
         record[c] = QStringLiteral("R%1 c%2").arg(k).arg(c);
     return record;
 }
 
 // Column 0 of every row the model shows.
-QStringList Column0(const TRecordModel& model)
+QStringList Column0(const RecordModel& model)
 {
     QStringList texts;
     for (int row = 0; row < model.rowCount(); ++row)
@@ -105,10 +105,10 @@ void RecordModelTest::rules()
     QFETCH(int, unexported);
     QFETCH(int, deletedSinceExport);
 
-    TRecordModel model;
+    RecordModel model;
     model.SetMode(kInvarianceMode);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QSignalSpy changes(&model, &TRecordModel::recordsChanged);
+    QSignalSpy changes(&model, &RecordModel::recordsChanged);
     int next = 1;
     int refusals = 0;
     int changesExpected = 0;
@@ -145,7 +145,7 @@ void RecordModelTest::rules()
 
 void RecordModelTest::emptyRowIsBlankAndReadOnly()
 {
-    TRecordModel model;
+    RecordModel model;
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.columnCount(), kTabColumns);
     for (int c = 0; c < kTabColumns; ++c) {
@@ -184,7 +184,7 @@ void RecordModelTest::modes()
     QFETCH(QString, title);
     QFETCH(QStringList, headers);
 
-    TRecordModel model;
+    RecordModel model;
     QVERIFY(model.SetMode(kInvarianceMode));
     QCOMPARE(model.SetMode(mode), mode == 0 || mode == 1);
     QCOMPARE(model.Title(), title);
@@ -196,21 +196,21 @@ void RecordModelTest::modes()
 
 void RecordModelTest::replaceRecords()
 {
-    TRecordModel model;
+    RecordModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(model.AddRecord(Tagged(9)));
-    TRecordStore store;
+    RecordStore store;
     QVERIFY(store.AddRecord(Tagged(1), true));
     QVERIFY(store.AddRecord(Tagged(2), false));
     store.SetDeletedSinceExport(3);
-    QSignalSpy changes(&model, &TRecordModel::recordsChanged);
+    QSignalSpy changes(&model, &RecordModel::recordsChanged);
     model.ReplaceRecords(store);
     QCOMPARE(changes.size(), 1);
     QCOMPARE(Column0(model), (QStringList{"R1 c0", "R2 c0"}));
     QVERIFY(model.Records().Exported(1));
     QVERIFY(!model.Records().Exported(2));
     QCOMPARE(model.Records().DeletedSinceExport(), 3);
-    model.ReplaceRecords(TRecordStore{});
+    model.ReplaceRecords(RecordStore{});
     QCOMPARE(Column0(model), QStringList{""});
 }
 

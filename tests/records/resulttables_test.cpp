@@ -14,7 +14,7 @@ using namespace mirelo;
 namespace
 {
 
-TTabRecord Row(const QString& name)
+TabRecord Row(const QString& name)
 {
     return {QStringLiteral("1"),    name,
             QStringLiteral("0.90"), QStringLiteral("100"),

@@ -255,7 +255,7 @@ void ScoreComparisonTest::rowsAsListed()
 
 void ScoreComparisonTest::rowsOfTheStore()
 {
-    TRecordStore store;
+    RecordStore store;
     QVERIFY(store.AddRecord({"Wortschatz", "62", "50", "10", "58", "66", "P-M-K", "x"},
                             ClassificationSource{62, 50, 10, 90, 10, 0}));
     QVERIFY(store.AddRecord({"Rechnen", "45", "50", "10", "40", "50", "P-M-K", "y"}));

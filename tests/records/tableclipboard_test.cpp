@@ -13,7 +13,7 @@ using namespace mirelo;
 namespace
 {
 
-using Rows = std::vector<TTabRecord>;
+using Rows = std::vector<TabRecord>;
 
 QStringList Headers(int mode)
 {
@@ -22,9 +22,9 @@ QStringList Headers(int mode)
 }
 
 // A record with its first cells given and the rest empty.
-TTabRecord Record(std::initializer_list<QString> first)
+TabRecord Record(std::initializer_list<QString> first)
 {
-    TTabRecord record;
+    TabRecord record;
     std::copy(first.begin(), first.end(), record.begin());
     return record;
 }

@@ -16,18 +16,18 @@ namespace
 const QString kGrin = QStringLiteral("\U0001F600"); // outside the BMP: two UTF-16 units
 
 // A record whose cells name it: "<tag> c0" .. "<tag> c7".
-TTabRecord Tagged(const QString& tag)
+TabRecord Tagged(const QString& tag)
 {
-    TTabRecord record;
+    TabRecord record;
     for (int c = 0; c < kTabColumns; ++c)
         record[c] = tag + QStringLiteral(" c") + QString::number(c);
     return record;
 }
 
 // Store holding records "R1" .. "Rn".
-TRecordStore StoreOf(int n)
+RecordStore StoreOf(int n)
 {
-    TRecordStore store;
+    RecordStore store;
     for (int i = 1; i <= n; ++i) {
         if (!store.AddRecord(Tagged(QStringLiteral("R%1").arg(i))))
             qFatal("store refused record %d", i);
@@ -35,7 +35,7 @@ TRecordStore StoreOf(int n)
     return store;
 }
 
-QStringList FirstCells(const TRecordStore& store)
+QStringList FirstCells(const RecordStore& store)
 {
     QStringList cells;
     for (int k = 1; k <= store.RecordCount(); ++k)
@@ -99,10 +99,10 @@ void TabRecordTest::tabCellCut()
 
 void TabRecordTest::addCutsEveryCell()
 {
-    TTabRecord record;
+    TabRecord record;
     for (int c = 0; c < kTabColumns; ++c)
         record[c] = QString(60, QChar(u'0' + c));
-    TRecordStore store;
+    RecordStore store;
     QVERIFY(store.AddRecord(record));
     for (int c = 0; c < kTabColumns; ++c)
         QCOMPARE(store.Record(1)[c], QString(45, QChar(u'0' + c)));
@@ -110,7 +110,7 @@ void TabRecordTest::addCutsEveryCell()
 
 void TabRecordTest::hundredAcceptedHundredFirstRefused()
 {
-    TRecordStore store = StoreOf(kMaxRecords);
+    RecordStore store = StoreOf(kMaxRecords);
     QCOMPARE(store.RecordCount(), 100);
     QVERIFY(!store.AddRecord(Tagged(QStringLiteral("R101"))));
     QCOMPARE(store.RecordCount(), 100);
@@ -145,7 +145,7 @@ void TabRecordTest::removeRecord()
     QFETCH(int, k);
     QFETCH(QStringList, remaining);
 
-    TRecordStore store = StoreOf(count);
+    RecordStore store = StoreOf(count);
     store.RemoveRecord(k);
     QCOMPARE(FirstCells(store), remaining);
     // Whole records move, not just their first cells.
@@ -216,7 +216,7 @@ void TabRecordTest::invarianceRecord()
     QFETCH(QString, suffix);
     QFETCH(QStringList, cells);
 
-    const TTabRecord record =
+    const TabRecord record =
         MakeInvarianceRecord(number, QStringLiteral("Gedächtnis"), reliability, sampleSize, left,
                              right, width, verdict, suffix);
     QCOMPARE(QStringList(record.begin(), record.end()), cells);
@@ -224,7 +224,7 @@ void TabRecordTest::invarianceRecord()
 
 void TabRecordTest::classificationRecord()
 {
-    const TTabRecord record = MakeClassificationRecord(
+    const TabRecord record = MakeClassificationRecord(
         QStringLiteral("Rechnen"), QStringLiteral("45.5"), QStringLiteral("50"),
         QStringLiteral("10"), QStringLiteral("39.1"), QStringLiteral("51.9"),
         QStringLiteral("unterdurchschnittlich - durchschnittlich"));
@@ -293,7 +293,7 @@ void TabRecordTest::classificationSource()
     QCOMPARE(source.alphaPercent, expected.alphaPercent);
     QCOMPARE(source.decimals, expected.decimals);
     // The cells stay those of the row as it always was.
-    const TTabRecord record = MakeClassificationRecord(QStringLiteral("Rechnen"), check);
+    const TabRecord record = MakeClassificationRecord(QStringLiteral("Rechnen"), check);
     QCOMPARE(record[1], scoreText);
     QCOMPARE(record[2], meanText);
 }
@@ -302,7 +302,7 @@ void TabRecordTest::storeKeepsSources()
 {
     const ClassificationSource first{62, 50, 10, 90, 10, 0};
     const ClassificationSource third{45, 50, 10, 80, 5, 1};
-    TRecordStore store;
+    RecordStore store;
     QVERIFY(store.AddRecord(Tagged(QStringLiteral("R1")), first));
     QVERIFY(store.AddRecord(Tagged(QStringLiteral("R2")))); // no source
     QVERIFY(store.AddRecord(Tagged(QStringLiteral("R3")), third, true));
@@ -316,7 +316,7 @@ void TabRecordTest::storeKeepsSources()
     QVERIFY(store.Exported(2));
 
     // A full store refuses a record with a source as it does any other.
-    TRecordStore full = StoreOf(kMaxRecords);
+    RecordStore full = StoreOf(kMaxRecords);
     QVERIFY(!full.AddRecord(Tagged(QStringLiteral("R101")), first));
     QCOMPARE(full.RecordCount(), kMaxRecords);
 }

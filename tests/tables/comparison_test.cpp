@@ -92,7 +92,7 @@ struct ComparisonFixture {
         return Control<QLabel>(window, label)->text();
     }
 
-    TRecordModel model; // the window is given the model it shows
+    RecordModel model; // the window is given the model it shows
     TFTabelle table{model};
     QTableView* grid = nullptr;
     QAction* compare = nullptr;
@@ -345,7 +345,7 @@ void ComparisonTest::longestTextsFit()
 
 void ComparisonTest::invarianceTableHasNoComparison()
 {
-    TRecordModel model;
+    RecordModel model;
     TFTabelle table(model);
     table.SetMode(kInvarianceMode);
     QVERIFY(table.findChild<QAction*>(QStringLiteral("TestwerteVergleichen")) == nullptr);

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
         std::fputs("usage: export_helper FILE\n", stderr);
         return 2;
     }
-    mirelo::TRecordModel records;
+    mirelo::RecordModel records;
     mirelo::TFTabelle window(records);
     window.SetMode(0);
     if (!window.AddRecord({"1", "Neue Seite", "0.90", "100", "0.85", "0.93", "0.08",

@@ -38,7 +38,7 @@ struct Row {
     const char* verdict;
 };
 
-TTabRecord Cells(const Row& row)
+TabRecord Cells(const Row& row)
 {
     const auto text = [](double v) { return QString::number(v, 'g', 12); };
     return {QString::fromUtf8(row.name),
@@ -51,7 +51,7 @@ TTabRecord Cells(const Row& row)
             QString::fromUtf8(row.verdict)};
 }
 
-void Fill(TRecordModel& model, const std::vector<Row>& rows)
+void Fill(RecordModel& model, const std::vector<Row>& rows)
 {
     for (const Row& row : rows) {
         std::optional<ClassificationSource> source;
@@ -72,7 +72,7 @@ const std::vector<Row> kSixTScores = {
 
 std::vector<ProfileRow> RowsOf(const std::vector<Row>& rows)
 {
-    TRecordModel model;
+    RecordModel model;
     model.SetMode(1);
     Fill(model, rows);
     return ProfileRows(model.Records());
@@ -282,7 +282,7 @@ void ProfilTest::pairs()
     QFETCH(int, probability);
     QFETCH(QString, text);
 
-    TRecordModel model;
+    RecordModel model;
     model.SetMode(1);
     Fill(model, rows);
     TFProfil window(model);
@@ -298,7 +298,7 @@ void ProfilTest::pairs()
 
 void ProfilTest::copyPutsPictureAndPairs()
 {
-    TRecordModel model;
+    RecordModel model;
     model.SetMode(1);
     Fill(model, kSixTScores);
     TFProfil window(model);
@@ -327,7 +327,7 @@ void ProfilTest::copyPutsPictureAndPairs()
 
 void ProfilTest::savesPdfAndPng()
 {
-    TRecordModel model;
+    RecordModel model;
     model.SetMode(1);
     Fill(model, kSixTScores);
     TFProfil window(model);
@@ -376,7 +376,7 @@ void ProfilTest::savesPdfAndPng()
 // delete and a restore of the table.
 void ProfilTest::followsTheTable()
 {
-    TRecordModel model;
+    RecordModel model;
     model.SetMode(1);
     Fill(model, {kSixTScores[0], kSixTScores[1]});
     TFTabelle table(model);
@@ -403,7 +403,7 @@ void ProfilTest::followsTheTable()
     QVERIFY(!picture->accessibleDescription().contains("Wortschatz"));
     QCOMPARE(picture->rows().front().name, QString("Rechnen"));
 
-    table.RestoreRecords(TRecordStore());
+    table.RestoreRecords(RecordStore());
     QCOMPARE(picture->rows().size(), 0U);
 
     // The context menu names it.

@@ -33,7 +33,7 @@ namespace
 
 const ExportStamp kStamp{QStringLiteral("16.12.2024"), QStringLiteral("14:05:09")};
 
-const TTabRecord kInvarianceRecord{"1",    "Gedächtnis", "0.90", "100",
+const TabRecord kInvarianceRecord{"1",    "Gedächtnis", "0.90", "100",
                                    "0.85", "0.93",       "0.08", "Praktisch invariant (p<.05)"};
 
 QByteArray Golden(const QString& name)
@@ -70,9 +70,9 @@ QMap<QString, QByteArray> Snapshot(const QString& dir)
     return entries;
 }
 
-TTabRecord Tagged(const QString& tag)
+TabRecord Tagged(const QString& tag)
 {
-    TTabRecord record;
+    TabRecord record;
     for (int c = 0; c < kTabColumns; ++c)
         record[c] = tag + QStringLiteral(" c") + QString::number(c);
     return record;
@@ -208,7 +208,7 @@ private:
     void addTagged(int n);
     void clickRow(int gridRow, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
-    std::unique_ptr<TRecordModel> model; // outlives the window that shows it
+    std::unique_ptr<RecordModel> model; // outlives the window that shows it
     std::unique_ptr<TFTabelle> window;
     std::unique_ptr<QTemporaryDir> dir;
     int asked = 0;
@@ -216,7 +216,7 @@ private:
 
 void TabelleTest::init()
 {
-    model = std::make_unique<TRecordModel>();
+    model = std::make_unique<RecordModel>();
     window = std::make_unique<TFTabelle>(*model);
     window->SetMode(kInvarianceMode);
     window->SetStampSource([] { return kStamp; });
@@ -364,7 +364,7 @@ void TabelleTest::modes()
     QFETCH(QStringList, headers);
     QFETCH(QList<int>, widths);
 
-    TRecordModel records;
+    RecordModel records;
     TFTabelle table(records);
     table.SetMode(mode);
     QCOMPARE(table.Title(), title);
@@ -391,7 +391,7 @@ void TabelleTest::unknownModeChangesNothing()
 
 void TabelleTest::startsWithOneEmptyRow()
 {
-    TRecordModel records;
+    RecordModel records;
     TFTabelle fresh(records);
     QCOMPARE(fresh.RecordCount(), 0);
     auto* g = fresh.findChild<QTableView*>("STabelle");
@@ -404,7 +404,7 @@ void TabelleTest::showsTheModelItIsGiven()
 {
     // The records live in the model, which the window only shows: rows added to the model
     // before and after the window was made, and records put back into the model directly.
-    TRecordModel records;
+    RecordModel records;
     QVERIFY(records.SetMode(kClassificationMode));
     QVERIFY(records.AddRecord(Tagged(QStringLiteral("vorher"))));
     TFTabelle shown(records);
@@ -416,7 +416,7 @@ void TabelleTest::showsTheModelItIsGiven()
     QCOMPARE(Cell(g, 1, 1), QStringLiteral("nachher c1"));
 
     QSignalSpy restored(&shown, &TFTabelle::recordsRestored);
-    TRecordStore earlier;
+    RecordStore earlier;
     for (const char* name : {"a", "b", "c"})
         QVERIFY(earlier.AddRecord(Tagged(QLatin1String(name))));
     shown.show();
@@ -474,7 +474,7 @@ void TabelleTest::showSelectsFirstRow()
 
 void TabelleTest::longNameShownCut()
 {
-    TTabRecord record = kInvarianceRecord;
+    TabRecord record = kInvarianceRecord;
     record[1] = QStringLiteral("Konzentrationsleistung unter Zeitdruck, Form B, Parallelversuch");
     QCOMPARE(record[1].size(), 63);
     QVERIFY(window->AddRecord(record));

@@ -202,7 +202,7 @@ struct ShownTable {
     {
         window.SetMode(kClassificationMode);
         for (int k = 1; k <= records; ++k) {
-            TTabRecord record;
+            TabRecord record;
             for (int c = 0; c < kTabColumns; ++c) {
                 record[c] = QStringLiteral("K%1 c%2").arg(k).arg(c);
             }
@@ -224,7 +224,7 @@ struct ShownTable {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifier, cell.center());
     }
 
-    TRecordModel records; // before the window: it outlives it
+    RecordModel records; // before the window: it outlives it
     TFTabelle window{records};
     QAbstractItemView* grid = nullptr;
 };
