@@ -3,12 +3,12 @@
 
 #include "intervalpicture.h"
 
+#include "intervaldrawing.h"
 #include "percentile.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <array>
@@ -21,14 +21,11 @@ namespace
 {
 
 constexpr int kFontPixels = 11;
-constexpr int kArrowRoom = 7; // left and right of the scale, for an arrow head
-constexpr int kLabelGap = 4;  // between two texts on one row
-constexpr int kBarHeight = 10;
-constexpr int kMarkOverhang = 4; // the score's mark reaches this far above and below the bar
-constexpr int kTickLength = 4;
-constexpr int kMajorTickLength = 6;  // the tick at M
-constexpr int kScaleHalfWidthSd = 3; // SDs either side of M
-constexpr double kScaleHalfWidth = kScaleHalfWidthSd;
+
+using mirelo::kIntervalBarHeight;
+using mirelo::kIntervalLabelGap;
+using mirelo::kIntervalMajorTickLength;
+using mirelo::kIntervalMarkOverhang;
 
 // Announced as a picture, not as an empty pane. Asked by type, not by class name: the name Qt
 // passes carries the namespace, and a class of another library may have the same one.
@@ -38,49 +35,6 @@ QAccessibleInterface* PictureAccessible(const QString& /*className*/, QObject* o
         return new QAccessibleWidget(picture, QAccessible::Graphic);
     }
     return nullptr;
-}
-
-// Where a value stands on the scale, in SDs from M, cut at the scale's edges; `beyond` tells
-// whether it had to be cut.
-struct ScalePosition {
-    double z;
-    int beyond; // -1 left of the scale, +1 right of it, 0 on it
-};
-
-ScalePosition PositionOf(double value, double mean, double sd)
-{
-    // Extended precision: the difference and quotient of finite doubles cannot overflow.
-    const long double z = (static_cast<long double>(value) - mean) / sd;
-    if (z < -kScaleHalfWidth) {
-        return {-kScaleHalfWidth, -1};
-    }
-    if (z > kScaleHalfWidth) {
-        return {kScaleHalfWidth, 1};
-    }
-    return {static_cast<double>(z), 0};
-}
-
-// A text's box of `size` centred on x, moved inside [0, width).
-QRect CentredTextBox(int x, int top, QSize size, int width)
-{
-    const int left = std::clamp(x - size.width() / 2, 0, std::max(0, width - size.width()));
-    return {QPoint(left, top), size};
-}
-
-// A filled arrow head at x on the row [top, top + height), pointing left (-1) or right (+1).
-void DrawArrowHead(QPainter& painter, int x, int top, int height, int direction,
-                   const QColor& colour)
-{
-    const double tip = x + direction * (kArrowRoom - 1);
-    QPainterPath path;
-    path.moveTo(x, top - 2);
-    path.lineTo(tip, top + height / 2.0);
-    path.lineTo(x, top + height + 2);
-    path.closeSubpath();
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillPath(path, colour);
-    painter.restore();
 }
 
 } // namespace
@@ -152,89 +106,38 @@ void IntervalPicture::paintEvent(QPaintEvent* /*event*/)
     const QFontMetrics metrics = fontMetrics();
     const int textHeight = metrics.height();
     // Rows from the top: ranks, the plot (band, bar and mark), the axis with its ticks, values.
-    const int plotHeight = kBarHeight + 4 * kMarkOverhang + 4;
-    const int drawingHeight = textHeight + 2 + plotHeight + kMajorTickLength + 1 + textHeight;
+    const int plotHeight = kIntervalBarHeight + 4 * kIntervalMarkOverhang + 4;
+    const int drawingHeight =
+        textHeight + 2 + plotHeight + kIntervalMajorTickLength + 1 + textHeight;
     const int top = std::max(0, (height() - drawingHeight) / 2);
     const int plotTop = top + textHeight + 2;
     const int axisY = plotTop + plotHeight;
-    const int barTop = plotTop + (plotHeight - kBarHeight) / 2;
-    const int labelTop = axisY + kMajorTickLength + 1;
+    const int barTop = plotTop + (plotHeight - kIntervalBarHeight) / 2;
+    const int labelTop = axisY + kIntervalMajorTickLength + 1;
 
     // Whole pixels per SD, so that the ticks stand evenly; the scale is centred.
-    const int sdPixels = std::max(1, (width() - 1 - 2 * kArrowRoom) / (2 * kScaleHalfWidthSd));
-    const int left = (width() - 1 - 2 * kScaleHalfWidthSd * sdPixels) / 2;
-    const int right = left + 2 * kScaleHalfWidthSd * sdPixels;
-    const auto xAt = [&](double z) {
-        return left + static_cast<int>(std::lround((z + kScaleHalfWidth) * sdPixels));
-    };
+    const mirelo::IntervalScale scale = mirelo::IntervalScale::Fit(0, width());
+    const mirelo::IntervalColours colours = mirelo::IntervalColours::From(palette());
 
-    // The average band, shaded over the plot's height.
-    QColor band = palette().color(QPalette::Mid);
-    band.setAlpha(90);
-    painter.fillRect(QRect(QPoint(xAt(-1), plotTop), QPoint(xAt(1), axisY - 1)), band);
+    mirelo::DrawAverageBand(painter, scale, plotTop, axisY - 1, colours.band);
+    mirelo::DrawScaleAxis(painter, scale, axisY);
 
-    // The axis and its ticks; M's tick is longer.
-    painter.drawLine(left, axisY, right, axisY);
+    std::array<std::optional<QString>, 5> tickTexts;
     for (int k = -2; k <= 2; ++k) {
-        const int x = xAt(k);
-        painter.drawLine(x, axisY, x, axisY + (k == 0 ? kMajorTickLength : kTickLength));
-    }
-
-    // Values at the ticks, M first, then the pairs M -/+ SD and M -/+ 2 SD while both fit.
-    std::vector<QRect> taken;
-    const auto fits = [&](const QRect& box) {
-        return std::none_of(taken.cbegin(), taken.cend(), [&](const QRect& other) {
-            return box.adjusted(-kLabelGap, 0, kLabelGap, 0).intersects(other);
-        });
-    };
-    const auto tickLabel = [&](int k) {
-        return QString::fromStdString(mirelo::ScaleValueText(f.mean, f.sd, k));
-    };
-    const auto boxFor = [&](int k, const QString& text) {
-        return CentredTextBox(xAt(k), labelTop, QSize(metrics.horizontalAdvance(text), textHeight),
-                              width());
-    };
-    {
-        const QString text = tickLabel(0);
-        const QRect box = boxFor(0, text);
-        painter.drawText(box, Qt::AlignCenter, text);
-        taken.push_back(box);
-    }
-    for (int k = 1; k <= 2; ++k) {
-        const QString lowText = tickLabel(-k);
-        const QString highText = tickLabel(k);
-        const QRect low = boxFor(-k, lowText);
-        const QRect high = boxFor(k, highText);
-        if (lowText.isEmpty() || highText.isEmpty() || !fits(low) || !fits(high)) {
-            break;
+        // The program's number text at the scale's decimals; none for a value out of range.
+        const QString text = QString::fromStdString(mirelo::ScaleValueText(f.mean, f.sd, k));
+        if (!text.isEmpty()) {
+            tickTexts[k + 2] = text;
         }
-        painter.drawText(low, Qt::AlignCenter, lowText);
-        painter.drawText(high, Qt::AlignCenter, highText);
-        taken.push_back(low);
-        taken.push_back(high);
     }
+    mirelo::DrawTickLabels(painter, scale, labelTop, width(), metrics, tickTexts);
 
-    // The interval as a bar, cut at the scale's edges with an arrow there.
-    const ScalePosition lower = PositionOf(f.lower, f.mean, f.sd);
-    const ScalePosition upper = PositionOf(f.upper, f.mean, f.sd);
-    const ScalePosition score = PositionOf(f.score, f.mean, f.sd);
-    const int barLeft = xAt(lower.z);
-    const int barRight = xAt(upper.z);
-    const QColor barColour = palette().color(QPalette::Highlight);
-    painter.fillRect(QRect(QPoint(barLeft, barTop), QPoint(barRight, barTop + kBarHeight - 1)),
-                     barColour);
-    if (lower.beyond < 0 || upper.beyond < 0) {
-        DrawArrowHead(painter, left, barTop, kBarHeight, -1, barColour);
-    }
-    if (upper.beyond > 0 || lower.beyond > 0) {
-        DrawArrowHead(painter, right, barTop, kBarHeight, 1, barColour);
-    }
-
-    // The score: a mark across the bar, two pixels wide.
-    const int markX = xAt(score.z);
-    painter.fillRect(QRect(markX - (score.beyond > 0 ? 1 : 0), barTop - kMarkOverhang, 2,
-                           kBarHeight + 2 * kMarkOverhang),
-                     palette().color(QPalette::WindowText));
+    const mirelo::ScalePosition lower = mirelo::PositionOnScale(f.lower, f.mean, f.sd);
+    const mirelo::ScalePosition upper = mirelo::PositionOnScale(f.upper, f.mean, f.sd);
+    const mirelo::ScalePosition score = mirelo::PositionOnScale(f.score, f.mean, f.sd);
+    mirelo::DrawIntervalBar(painter, scale, barTop, lower, upper, score, colours);
+    const int barLeft = scale.xAt(lower.z);
+    const int barRight = scale.xAt(upper.z);
 
     // The percentile ranks of the bounds above the bar's ends; where the two would touch, they
     // move apart around the bar's middle.
@@ -252,10 +155,10 @@ void IntervalPicture::paintEvent(QPaintEvent* /*event*/)
         int highLeft =
             std::clamp(barRight - highWidth / 2, 0, std::max(0, pictureWidth - highWidth));
         int shift = 0;
-        if (lowLeft + lowWidth + kLabelGap > highLeft) {
+        if (lowLeft + lowWidth + kIntervalLabelGap > highLeft) {
             const int middle = (barLeft + barRight) / 2;
-            lowLeft = middle - kLabelGap / 2 - lowWidth;
-            highLeft = middle + kLabelGap / 2;
+            lowLeft = middle - kIntervalLabelGap / 2 - lowWidth;
+            highLeft = middle + kIntervalLabelGap / 2;
             // Keep the pair inside the picture.
             if (lowLeft < 0) {
                 shift = -lowLeft;

@@ -16,16 +16,30 @@ namespace
 
 // The save dialog, which completes the name before it checks for an existing file: its own
 // default suffix would take the last dot of "12.03.2024" for an extension and add nothing.
-class HtmSaveDialog : public QFileDialog
+class SuffixSaveDialog : public QFileDialog
 {
 public:
-    using QFileDialog::QFileDialog;
+    SuffixSaveDialog(QWidget* parent, const std::vector<SaveFileType>& types)
+        : QFileDialog(parent), types_(types)
+    {
+    }
+
+    // The name with the suffix of the type now chosen.
+    QString completed(const QString& fileName) const
+    {
+        const QString filter = selectedNameFilter();
+        for (const SaveFileType& type : types_) {
+            if (type.filter.simplified() == filter.simplified())
+                return WithSaveSuffix(fileName, type, types_);
+        }
+        return WithSaveSuffix(fileName, types_.front(), types_);
+    }
 
     void accept() override
     {
         const QStringList files = selectedFiles();
         if (files.size() == 1 && !QFileInfo(files.first()).isDir()) {
-            const QString complete = WithHtmSuffix(files.first());
+            const QString complete = completed(files.first());
             if (complete != files.first())
                 selectFile(complete);
             // The dialog's own question is left out (DontConfirmOverwrite): the program asks
@@ -41,8 +55,17 @@ public:
     QString confirmed() const { return confirmed_; }
 
 private:
+    const std::vector<SaveFileType>& types_;
     QString confirmed_;
 };
+
+const SaveFileType& HtmType()
+{
+    // The dialog simplifies the text of a file type, so the leading blank does not show.
+    static const SaveFileType type{QStringLiteral(" html (*.htm)"),
+                                   {QStringLiteral("htm"), QStringLiteral("html")}};
+    return type;
+}
 
 } // namespace
 
@@ -64,12 +87,30 @@ bool MayReplace(QWidget* parent, const QString& fileName)
 
 QString WithHtmSuffix(const QString& fileName)
 {
-    if (fileName.isEmpty() || fileName.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) ||
-        fileName.endsWith(QLatin1String(".html"), Qt::CaseInsensitive))
+    return WithSaveSuffix(fileName, HtmType(), {HtmType()});
+}
+
+QString WithSaveSuffix(const QString& fileName, const SaveFileType& type,
+                       const std::vector<SaveFileType>& types)
+{
+    if (fileName.isEmpty() || type.suffixes.isEmpty())
         return fileName;
+    for (const SaveFileType& known : types) {
+        for (const QString& suffix : known.suffixes) {
+            if (fileName.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
+                return fileName;
+        }
+    }
     if (fileName.endsWith(QLatin1Char('.')))
-        return fileName + QLatin1String("htm");
-    return fileName + QLatin1String(".htm");
+        return fileName + type.suffixes.front();
+    return fileName + QLatin1Char('.') + type.suffixes.front();
+}
+
+DialogFileNameProvider::DialogFileNameProvider() : types_{HtmType()} {}
+
+DialogFileNameProvider::DialogFileNameProvider(std::vector<SaveFileType> types)
+    : types_(types.empty() ? std::vector<SaveFileType>{HtmType()} : std::move(types))
+{
 }
 
 void DialogFileNameProvider::Configure(QFileDialog& dialog)
@@ -77,17 +118,23 @@ void DialogFileNameProvider::Configure(QFileDialog& dialog)
     dialog.setWindowTitle(QStringLiteral("Speichern unter"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // The dialog simplifies the text of a file type, so the leading blank does not show.
-    dialog.setNameFilter(QStringLiteral(" html (*.htm)"));
-    dialog.setDefaultSuffix(QStringLiteral("htm"));
+    dialog.setNameFilter(HtmType().filter);
+    dialog.setDefaultSuffix(HtmType().suffixes.front());
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setSizeGripEnabled(true);
 }
 
 std::optional<QString> DialogFileNameProvider::askSaveFileName(QWidget* parent)
 {
-    HtmSaveDialog dialog(parent);
+    SuffixSaveDialog dialog(parent, types_);
     Configure(dialog);
+    if (types_.size() != 1 || types_.front().filter != HtmType().filter) {
+        QStringList filters;
+        for (const SaveFileType& type : types_)
+            filters << type.filter;
+        dialog.setNameFilters(filters);
+        dialog.setDefaultSuffix(types_.front().suffixes.front());
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();
@@ -95,7 +142,7 @@ std::optional<QString> DialogFileNameProvider::askSaveFileName(QWidget* parent)
         return std::nullopt;
     // A dialog of the desktop does not pass through accept() above: complete the name here and
     // ask the question there.
-    const QString fileName = WithHtmSuffix(files.first());
+    const QString fileName = dialog.completed(files.first());
     if (fileName != dialog.confirmed() && QFileInfo::exists(fileName) &&
         !MayReplace(parent, fileName))
         return std::nullopt;

@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where the table window gets the name of the file to export to. The window asks through this
-// interface so that tests can answer without a modal dialog.
+// Where a window gets the name of the file to save to (the table's export, the profile). The
+// window asks through this interface so that tests can answer without a modal dialog.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <vector>
 
 class QFileDialog;
 class QWidget;
@@ -40,6 +42,21 @@ QString ReplaceQuestion(const QString& fileName);
 // true for "Ersetzen".
 bool MayReplace(QWidget* parent, const QString& fileName);
 
+// A kind of file a save dialog offers: its text in the dialog's list of types and the suffixes
+// (without the dot) a name of that kind may end in; the first is the one appended.
+struct SaveFileType {
+    QString filter; // e.g. "PNG-Bild (*.png)"
+    QStringList suffixes;
+};
+
+// `fileName` as it is saved when `type` is chosen: unchanged when it already ends in a suffix of
+// any of `types` (in any case: the user's typed ".pdf" wins over a chosen PNG), else with the
+// first suffix of `type` appended, by the same rule as WithHtmSuffix:
+//   WithSaveSuffix("Profil 12.03.2024", png, {png, pdf}) == "Profil 12.03.2024.png"
+//   WithSaveSuffix("profil.PDF", png, {png, pdf})        == "profil.PDF"
+QString WithSaveSuffix(const QString& fileName, const SaveFileType& type,
+                       const std::vector<SaveFileType>& types);
+
 // The save dialog: one file type " html (*.htm)", ".htm" appended to every name that does not
 // end in ".htm" or ".html" (WithHtmSuffix), the program's own question (MayReplace) before an
 // existing file is overwritten, asked for the name the file is saved under, in place of the
@@ -47,10 +64,18 @@ bool MayReplace(QWidget* parent, const QString& fileName);
 class DialogFileNameProvider : public FileNameProvider
 {
 public:
+    DialogFileNameProvider();
+    // The same dialog offering `types` (at least one) instead, the first chosen at the start;
+    // the suffix appended is that of the type chosen when the dialog is accepted.
+    explicit DialogFileNameProvider(std::vector<SaveFileType> types);
+
     std::optional<QString> askSaveFileName(QWidget* parent) override;
 
     // The settings above, applied to `dialog`.
     static void Configure(QFileDialog& dialog);
+
+private:
+    std::vector<SaveFileType> types_;
 };
 
 } // namespace mirelo

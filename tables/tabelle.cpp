@@ -7,6 +7,7 @@
 #include "comparisonwindow.h"
 #include "filereplace.h"
 #include "fonts.h"
+#include "profil.h"
 #include "recordmodel.h"
 #include "scorecomparison.h"
 #include "tablecopy.h"
@@ -167,8 +168,34 @@ void TFTabelle::SetMode(int mode)
         return;
     for (int c = 0; c < kTabColumns; ++c)
         ui->STabelle->setColumnWidth(c, table->columnWidths[c]);
-    if (mode == 1 && compare_ == nullptr)
+    if (mode == 1 && compare_ == nullptr) {
         addCompareAction();
+        addProfileAction();
+    }
+}
+
+void TFTabelle::addProfileAction()
+{
+    // The classification rows can be seen together as a profile: "P" for Profil.
+    profileAction_ = new QAction(QStringLiteral("Profil anzeigen …"), ui->STabelle);
+    profileAction_->setObjectName(QStringLiteral("ProfilAnzeigen"));
+    profileAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    profileAction_->setShortcutContext(Qt::WindowShortcut);
+    profileAction_->setShortcutVisibleInContextMenu(true);
+    // Before comparing two rows, which stays the menu's last item.
+    ui->STabelle->insertAction(compare_, profileAction_);
+    connect(profileAction_, &QAction::triggered, this, &TFTabelle::ShowProfile);
+}
+
+void TFTabelle::ShowProfile()
+{
+    if (profile_ == nullptr) {
+        profile_ = new TFProfil(*model_, this);
+        profile_->setObjectName(QStringLiteral("FProfil"));
+    }
+    profile_->show();
+    profile_->raise();
+    profile_->activateWindow();
 }
 
 void TFTabelle::addCompareAction()

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QWidget>
 
+class QAction;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +29,7 @@ class QAction;
 namespace mirelo
 {
 
+class TFProfil;
 class RecordModel;
 
 class TFTabelle : public QWidget
@@ -62,6 +65,10 @@ public:
     // then do the records count as exported.
     bool ExportHtml(const QString& fileName);
 
+    // Opens the profile of the classification table ("Profil anzeigen …" in the grid's context
+    // menu, Ctrl+Shift+P), or brings it to the front; the window is made when first asked for.
+    void ShowProfile();
+
     // Where "Speichern unter" gets the file name; a save dialog unless replaced.
     void SetFileNameProvider(std::unique_ptr<FileNameProvider> provider);
     // Where the export gets its date and time texts; the current moment in the system's
@@ -87,6 +94,7 @@ private:
     // "Testwerte vergleichen …" of the classification table: with exactly two rows selected,
     // opens the comparison window for them.
     void addCompareAction();
+    void addProfileAction();
     void compareRows();
     // The selected rows that hold records, as record numbers, top to bottom.
     QList<int> selectedRecords() const;
@@ -96,6 +104,8 @@ private:
     std::unique_ptr<FileNameProvider> fileNames_;
     std::function<ExportStamp()> stampSource_;
     QAction* compare_ = nullptr; // classification table only
+    TFProfil* profile_ = nullptr;
+    QAction* profileAction_ = nullptr;
 };
 
 } // namespace mirelo

@@ -294,7 +294,7 @@ void IntervalPictureTest::everyTickLabelled_data()
 void IntervalPictureTest::everyTickLabelled()
 {
     QFETCH(ClassificationFacts, facts);
-    IntervalPicture picture;
+    mirelo::IntervalPicture picture;
     picture.resize(picture.sizeHint());
     picture.setFacts(facts);
     const QImage image = Drawn(picture, 1);

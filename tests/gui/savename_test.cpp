@@ -42,6 +42,8 @@ class SaveNameTest : public QObject
 private slots:
     void withHtmSuffix_data();
     void withHtmSuffix();
+    void withSaveSuffix_data();
+    void withSaveSuffix();
     void dialogCompletesDottedName_data();
     void dialogCompletesDottedName();
 };
@@ -148,6 +150,31 @@ void SaveNameTest::dialogCompletesDottedName()
         buttons.sort();
         QCOMPARE(buttons, (QStringList{"Ersetzen", "Nicht ersetzen"}));
     }
+}
+
+void SaveNameTest::withSaveSuffix_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("chosen"); // 0 PNG, 1 PDF
+    QTest::addColumn<QString>("saved");
+
+    QTest::newRow("PNG chosen, date with dots")
+        << "Profil 12.03.2024" << 0 << "Profil 12.03.2024.png";
+    QTest::newRow("PDF chosen") << "profil" << 1 << "profil.pdf";
+    QTest::newRow("typed .PDF wins over PNG") << "profil.PDF" << 0 << "profil.PDF";
+    QTest::newRow("typed .png kept under PDF") << "profil.png" << 1 << "profil.png";
+    QTest::newRow("trailing dot not doubled") << "profil." << 1 << "profil.pdf";
+    QTest::newRow(".htm is not a picture") << "profil.htm" << 0 << "profil.htm.png";
+}
+
+void SaveNameTest::withSaveSuffix()
+{
+    QFETCH(QString, name);
+    QFETCH(int, chosen);
+    QFETCH(QString, saved);
+    const std::vector<SaveFileType> types = {{"PNG-Bild (*.png)", {"png"}},
+                                             {"PDF-Dokument (*.pdf)", {"pdf"}}};
+    QCOMPARE(WithSaveSuffix(name, types[static_cast<size_t>(chosen)], types), saved);
 }
 
 QTEST_MAIN(SaveNameTest)

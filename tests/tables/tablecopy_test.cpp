@@ -274,8 +274,10 @@ void TableCopyTest::tableWindowCopiesAllFromItsContextMenu()
     for (QAction* action : table.grid->actions()) {
         texts << action->text();
     }
-    // The classification table's menu ends with comparing two rows, after a separator.
-    QCOMPARE(texts, QStringList({"Kopieren", "Alles kopieren", "", "Testwerte vergleichen …"}));
+    // The classification table's menu ends with its profile and comparing two rows, after a
+    // separator.
+    QCOMPARE(texts, QStringList({"Kopieren", "Alles kopieren", "", "Profil anzeigen …",
+                                 "Testwerte vergleichen …"}));
     table.clickRow(0);
     PutMarker();
     table.window.findChild<QAction*>(QStringLiteral("AllesKopieren"))->trigger();

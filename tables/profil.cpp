@@ -1,0 +1,174 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "profil.h"
+
+#include "buttonkeys.h"
+#include "difference.h"
+#include "filereplace.h"
+#include "fonts.h"
+#include "profile.h"
+#include "profilepicture.h"
+#include "recordmodel.h"
+#include "ui_profil.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+
+#include <algorithm>
+
+namespace mirelo
+{
+
+namespace
+{
+
+constexpr int kLinesShownAtOpening = 12;
+constexpr int kOpeningWidth = 680;
+// Drawn at twice the screen's pixel ratio, the picture stays sharp when a report is printed.
+constexpr qreal kClipboardScale = 2.0;
+
+// The width the picture is drawn at for the report: as the window shows it, or as it would
+// open when it is not shown.
+int ReportWidth(const QWidget& picture)
+{
+    return picture.isVisible() ? picture.width() : picture.sizeHint().width();
+}
+
+} // namespace
+
+TFProfil::TFProfil(RecordModel& model, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TFProfil>()), model_(&model),
+      fileNames_(std::make_unique<DialogFileNameProvider>(FileTypes()))
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    QFont font(QString::fromLatin1(kFontFamily));
+    font.setPixelSize(kDefaultFontPixels);
+    setFont(font);
+    ui->ProfilBild->setFont(ProfileFont());
+
+    for (const DifferenceProbability& probability : kDifferenceProbabilities)
+        ui->alphasel->addItem(QString::fromLatin1(probability.text), probability.percent);
+    ui->alphasel->setCurrentIndex(kDefaultDifferenceProbability);
+
+    auto* copy = new QAction(QStringLiteral("Kopieren"), this);
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    copy->setShortcutContext(Qt::WindowShortcut);
+    addAction(copy);
+    connect(copy, &QAction::triggered, this, &TFProfil::BKopierenClick);
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+
+    connect(ui->alphasel, &QComboBox::currentIndexChanged, this, &TFProfil::alphaselChange);
+    connect(ui->BKopieren, &QPushButton::clicked, this, &TFProfil::BKopierenClick);
+    connect(ui->BSpeichern, &QPushButton::clicked, this, &TFProfil::BSpeichernClick);
+    connect(ui->BSchliessen, &QPushButton::clicked, this, &QWidget::close);
+    connect(model_, &RecordModel::recordsChanged, this, &TFProfil::Refresh);
+    connect(model_, &QAbstractItemModel::modelReset, this, &TFProfil::Refresh);
+    EnterPressesButton::ApplyTo(this);
+    Refresh();
+}
+
+TFProfil::~TFProfil() = default;
+
+std::vector<SaveFileType> TFProfil::FileTypes()
+{
+    return {{QStringLiteral("PNG-Bild (*.png)"), {QStringLiteral("png")}},
+            {QStringLiteral("PDF-Dokument (*.pdf)"), {QStringLiteral("pdf")}}};
+}
+
+void TFProfil::Refresh()
+{
+    ui->ProfilBild->setRows(ProfileRows(model_->Records()));
+    ui->PaarListe->setPlainText(PairsText());
+}
+
+QString TFProfil::PairsText() const
+{
+    const int index = std::clamp(ui->alphasel->currentIndex(), 0,
+                                 static_cast<int>(std::size(kDifferenceProbabilities)) - 1);
+    const DifferenceProbability& probability = kDifferenceProbabilities[index];
+    const std::vector<ProfileRow>& rows = ui->ProfilBild->rows();
+    return mirelo::PairsText(rows, SignificantPairs(rows, probability.z), probability.percent);
+}
+
+void TFProfil::alphaselChange()
+{
+    ui->PaarListe->setPlainText(PairsText());
+}
+
+std::unique_ptr<QMimeData> TFProfil::ClipboardData() const
+{
+    auto data = std::make_unique<QMimeData>();
+    const qreal screenRatio = screen() != nullptr ? screen()->devicePixelRatio() : 1.0;
+    data->setData(QStringLiteral("image/png"),
+                  ProfilePng(ui->ProfilBild->rows(), ReportWidth(*ui->ProfilBild),
+                             kClipboardScale * screenRatio));
+    data->setText(PairsText());
+    return data;
+}
+
+void TFProfil::BKopierenClick()
+{
+    QGuiApplication::clipboard()->setMimeData(ClipboardData().release());
+}
+
+bool TFProfil::SaveTo(const QString& fileName)
+{
+    const std::vector<ProfileRow>& rows = ui->ProfilBild->rows();
+    const int width = ReportWidth(*ui->ProfilBild);
+    const bool pdf = fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    const QByteArray bytes =
+        pdf ? ProfilePdf(rows, width) : ProfilePng(rows, width, kClipboardScale);
+    const FileResult written = WriteFileReplacing(fileName, bytes);
+    if (written.ok)
+        return true;
+    QMessageBox::critical(
+        this, QStringLiteral("Fehler"),
+        QStringLiteral("Das Profil konnte nicht in die Datei „%1“ gespeichert werden.\n\n%2")
+            .arg(QDir::toNativeSeparators(fileName), written.error));
+    return false;
+}
+
+void TFProfil::BSpeichernClick()
+{
+    if (const std::optional<QString> fileName = fileNames_->askSaveFileName(this))
+        SaveTo(*fileName);
+}
+
+void TFProfil::SetFileNameProvider(std::unique_ptr<FileNameProvider> provider)
+{
+    if (provider)
+        fileNames_ = std::move(provider);
+}
+
+void TFProfil::showEvent(QShowEvent* event)
+{
+    if (!sized_) {
+        FitToRows();
+        sized_ = true;
+    }
+    QWidget::showEvent(event);
+}
+
+void TFProfil::FitToRows()
+{
+    const int lines = std::clamp(model_->RecordCount(), 1, kLinesShownAtOpening);
+    const int pictureHeight = ProfileHeight(lines, ui->ProfilBild->font());
+    QScrollArea* scroll = ui->ProfilScroll;
+    const int others = layout()->sizeHint().height() - scroll->sizeHint().height();
+    const int scrollHeight = pictureHeight + 2 * scroll->frameWidth();
+    scroll->setMinimumHeight(std::min(scrollHeight, ProfileHeight(2, ui->ProfilBild->font())));
+    resize(kOpeningWidth, others + scrollHeight);
+}
+
+} // namespace mirelo

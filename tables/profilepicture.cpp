@@ -1,0 +1,289 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "profilepicture.h"
+
+#include "fonts.h"
+#include "percentile.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QBuffer>
+#include <QFontMetrics>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+
+namespace mirelo
+{
+
+namespace
+{
+
+constexpr int kLinePadding = 6;    // above and below the taller of name and bar
+constexpr int kMinSdPixels = 30;   // the scale keeps at least this beside the verdicts
+constexpr int kPointsPerInch = 72; // a PDF page is measured in points
+constexpr int kPixelsPerInch = 96; // a pixel of the picture on paper
+constexpr int kCaptionGap = 2;
+constexpr int kTextSlack = 2;
+
+// Announced as a picture, not as an empty pane.
+QAccessibleInterface* PictureAccessible(const QString& key, QObject* object)
+{
+    if (key == QLatin1String("mirelo::ProfilePicture") && object != nullptr &&
+        object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    }
+    return nullptr;
+}
+
+int RowHeight(const QFontMetrics& metrics)
+{
+    return std::max(metrics.height(), kIntervalBarHeight + 2 * kIntervalMarkOverhang) +
+           kLinePadding;
+}
+
+int HeightOf(int rowCount, const QFontMetrics& metrics)
+{
+    const int axisY = kProfileMargin + rowCount * RowHeight(metrics);
+    const int labelTop = axisY + kIntervalMajorTickLength + 1;
+    return labelTop + metrics.height() + kCaptionGap + metrics.height() + kProfileMargin;
+}
+
+QString RankRemark(const ProfileRow& row)
+{
+    const std::optional<double> low = PercentileRank(row.lower, row.mean, row.sd);
+    const std::optional<double> high = PercentileRank(row.upper, row.mean, row.sd);
+    if (!low || !high)
+        return {};
+    return QStringLiteral("PR %1–%2")
+        .arg(QString::fromStdString(FormatPercentileRank(*low)),
+             QString::fromStdString(FormatPercentileRank(*high)));
+}
+
+const QString& NoBarRemark()
+{
+    static const QString text = QStringLiteral("kein Balken: SD 0");
+    return text;
+}
+
+// The colours of a picture for a report: dark lines on white, whatever the desktop's theme.
+QPalette PrintPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Mid, QColor(0xa0, 0xa0, 0xa0));
+    palette.setColor(QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
+    return palette;
+}
+
+} // namespace
+
+QFont ProfileFont()
+{
+    QFont font(QString::fromLatin1(kFontFamily));
+    font.setPixelSize(kProfileFontPixels);
+    return font;
+}
+
+ProfileLayout LayoutProfile(const std::vector<ProfileRow>& rows, const ProfileAxis& axis,
+                            const QFontMetrics& metrics, int width)
+{
+    ProfileLayout layout;
+    layout.width = width;
+    layout.rowHeight = RowHeight(metrics);
+    layout.height = HeightOf(static_cast<int>(rows.size()), metrics);
+    layout.plotTop = kProfileMargin;
+    layout.axisY = layout.plotTop + static_cast<int>(rows.size()) * layout.rowHeight;
+    layout.labelTop = layout.axisY + kIntervalMajorTickLength + 1;
+
+    int nameWidth = 0;
+    int verdictWidth = 0;
+    int rankWidth = 0;
+    for (const ProfileRow& row : rows) {
+        nameWidth = std::max(nameWidth, metrics.horizontalAdvance(row.name));
+        const QString& verdict = row.drawable ? row.verdict : NoBarRemark();
+        verdictWidth = std::max(verdictWidth, metrics.horizontalAdvance(verdict));
+        rankWidth = std::max(
+            rankWidth, metrics.horizontalAdvance(row.drawable ? RankRemark(row) : NoBarRemark()));
+    }
+    // A little room to spare: the elided text is measured with fractional advances.
+    nameWidth = std::min(nameWidth + kTextSlack, width / 3);
+    verdictWidth += kTextSlack;
+    rankWidth += kTextSlack;
+    const int minimumScale =
+        2 * kIntervalScaleHalfWidthSd * kMinSdPixels + 2 * kIntervalArrowRoom + 1;
+    const int scaleLeft = kProfileMargin + nameWidth + kProfileColumnGap;
+    layout.verdicts =
+        width - kProfileMargin - verdictWidth - kProfileColumnGap - scaleLeft >= minimumScale;
+    const int remarkWidth = layout.verdicts ? verdictWidth : rankWidth;
+    const int remarkLeft = std::max(scaleLeft + 1, width - kProfileMargin - remarkWidth);
+    const int scaleWidth = std::max(1, remarkLeft - kProfileColumnGap - scaleLeft);
+    layout.scale = IntervalScale::Fit(scaleLeft, scaleWidth);
+
+    const int textHeight = metrics.height();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ProfileRow& row = rows[i];
+        ProfileLayout::Line line;
+        line.top = layout.plotTop + static_cast<int>(i) * layout.rowHeight;
+        line.barTop = line.top + (layout.rowHeight - kIntervalBarHeight) / 2;
+        const int textTop = line.top + (layout.rowHeight - textHeight) / 2;
+        line.name = metrics.elidedText(row.name, Qt::ElideRight, nameWidth);
+        line.nameBox = QRect(kProfileMargin, textTop, nameWidth, textHeight);
+        line.bar = row.drawable;
+        line.remark =
+            !row.drawable ? NoBarRemark() : (layout.verdicts ? row.verdict : RankRemark(row));
+        line.remarkBox = QRect(remarkLeft, textTop, remarkWidth, textHeight);
+        layout.lines.push_back(line);
+    }
+
+    layout.caption = AxisCaption(axis);
+    const int captionWidth = std::min(width, metrics.horizontalAdvance(layout.caption));
+    const int captionCentre = (layout.scale.left + layout.scale.right()) / 2;
+    const int captionLeft =
+        std::clamp(captionCentre - captionWidth / 2, 0, std::max(0, width - captionWidth));
+    layout.captionBox =
+        QRect(captionLeft, layout.labelTop + textHeight + kCaptionGap, captionWidth, textHeight);
+    return layout;
+}
+
+int ProfileHeight(int rowCount, const QFont& font)
+{
+    return HeightOf(rowCount, QFontMetrics(font));
+}
+
+void PaintProfile(QPainter& painter, const std::vector<ProfileRow>& rows, const ProfileAxis& axis,
+                  const ProfileLayout& layout, const QPalette& palette, const QFont& font,
+                  bool cosmeticLines)
+{
+    const IntervalColours colours = IntervalColours::From(palette);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(font);
+    QPen pen(colours.line, cosmeticLines ? 0 : 1);
+    pen.setCosmetic(cosmeticLines);
+    painter.setPen(pen);
+    const QFontMetrics metrics(font, painter.device());
+
+    DrawAverageBand(painter, layout.scale, layout.plotTop, layout.axisY - 1, colours.band);
+    DrawScaleAxis(painter, layout.scale, layout.axisY);
+    DrawTickLabels(painter, layout.scale, layout.labelTop, layout.width, metrics,
+                   AxisTickTexts(axis));
+    painter.drawText(layout.captionBox, Qt::AlignCenter | Qt::TextDontClip, layout.caption);
+
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip;
+    for (size_t i = 0; i < rows.size() && i < layout.lines.size(); ++i) {
+        const ProfileRow& row = rows[i];
+        const ProfileLayout::Line& line = layout.lines[i];
+        painter.drawText(line.nameBox, flags, line.name);
+        if (line.bar) {
+            DrawIntervalBar(painter, layout.scale, line.barTop,
+                            PositionOnScale(row.lower, row.mean, row.sd),
+                            PositionOnScale(row.upper, row.mean, row.sd),
+                            PositionOnScale(row.score, row.mean, row.sd), colours);
+        }
+        painter.drawText(line.remarkBox, flags, line.remark);
+    }
+    painter.restore();
+}
+
+QImage ProfileImage(const std::vector<ProfileRow>& rows, int width, qreal scale)
+{
+    const QFont font = ProfileFont();
+    const ProfileAxis axis = CommonAxis(rows);
+    const ProfileLayout layout = LayoutProfile(rows, axis, QFontMetrics(font), width);
+    QImage image(QSize(layout.width, layout.height) * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintProfile(painter, rows, axis, layout, PrintPalette(), font, true);
+    return image;
+}
+
+QByteArray ProfilePng(const std::vector<ProfileRow>& rows, int width, qreal scale)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ProfileImage(rows, width, scale).save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray ProfilePdf(const std::vector<ProfileRow>& rows, int width)
+{
+    const QFont font = ProfileFont();
+    const ProfileAxis axis = CommonAxis(rows);
+    const ProfileLayout layout = LayoutProfile(rows, axis, QFontMetrics(font), width);
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(QStringLiteral("Profil"));
+        writer.setCreator(QStringLiteral("Mirelo"));
+        // One page the size of the picture, a pixel of it 1/96 inch, no margins.
+        const QSizeF points(layout.width * qreal(kPointsPerInch) / kPixelsPerInch,
+                            layout.height * qreal(kPointsPerInch) / kPixelsPerInch);
+        writer.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(kPixelsPerInch);
+        QPainter painter(&writer);
+        PaintProfile(painter, rows, axis, layout, PrintPalette(), font, false);
+    }
+    return bytes;
+}
+
+ProfilePicture::ProfilePicture(QWidget* parent) : QWidget(parent)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&PictureAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    setFont(ProfileFont());
+    setAccessibleName(QStringLiteral("Profil der Testwerte"));
+    setFocusPolicy(Qt::NoFocus);
+    setRows({});
+}
+
+void ProfilePicture::setRows(std::vector<ProfileRow> rows)
+{
+    rows_ = std::move(rows);
+    axis_ = CommonAxis(rows_);
+    QStringList words;
+    for (const ProfileRow& row : rows_)
+        words << ProfileRowWords(row);
+    if (!rows_.empty())
+        words.prepend(AxisCaption(axis_) + QLatin1Char('.'));
+    setAccessibleDescription(words.join(QLatin1Char('\n')));
+    setMinimumHeight(ProfileHeight(static_cast<int>(rows_.size()), font()));
+    updateGeometry();
+    update();
+}
+
+ProfileLayout ProfilePicture::currentLayout() const
+{
+    return LayoutProfile(rows_, axis_, fontMetrics(), width());
+}
+
+QSize ProfilePicture::sizeHint() const
+{
+    return {640, ProfileHeight(static_cast<int>(rows_.size()), font())};
+}
+
+QSize ProfilePicture::minimumSizeHint() const
+{
+    return {300, ProfileHeight(static_cast<int>(rows_.size()), font())};
+}
+
+void ProfilePicture::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    PaintProfile(painter, rows_, axis_, currentLayout(), palette(), font(), true);
+}
+
+} // namespace mirelo

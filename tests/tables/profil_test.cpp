@@ -1,0 +1,417 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The profile: its layout on its own and drawn at scale 1 and 2, the pairs it lists, what
+// "Kopieren" puts on the clipboard, the PDF it writes, and the window following its table.
+#include "profil.h"
+#include "profilepicture.h"
+#include "recordmodel.h"
+#include "tabelle.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QImage>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace mirelo;
+
+namespace
+{
+
+struct Row {
+    const char* name;
+    double score, mean, sd;
+    double lower, upper;
+    int reliability; // 0: the row keeps no source (a row of an older journal)
+    const char* verdict;
+};
+
+TabRecord Cells(const Row& row)
+{
+    const auto text = [](double v) { return QString::number(v, 'g', 12); };
+    return {QString::fromUtf8(row.name),
+            text(row.score),
+            text(row.mean),
+            text(row.sd),
+            text(row.lower),
+            text(row.upper),
+            QStringLiteral("P-M-K"),
+            QString::fromUtf8(row.verdict)};
+}
+
+void Fill(RecordModel& model, const std::vector<Row>& rows)
+{
+    for (const Row& row : rows) {
+        std::optional<ClassificationSource> source;
+        if (row.reliability > 0)
+            source = ClassificationSource{row.score, row.mean, row.sd, row.reliability, 10, 0};
+        QVERIFY(model.AddRecord(Cells(row), source));
+    }
+}
+
+const std::vector<Row> kSixTScores = {
+    {"Wortschatz", 62, 50, 10, 58, 66, 90, "durchschnittlich - überdurchschnittlich"},
+    {"Rechnen", 45, 50, 10, 40, 50, 90, "durchschnittlich"},
+    {"Gemeinsamkeiten finden", 50, 50, 10, 40, 60, 80, "durchschnittlich"},
+    {"Zahlen nachsprechen", 38, 50, 10, 33, 43, 90, "unterdurchschnittlich - durchschnittlich"},
+    {"Mosaik-Test", 71, 50, 10, 67, 75, 92, "überdurchschnittlich"},
+    {"Symbolsuche", 55, 50, 10, 50, 60, 85, "durchschnittlich"},
+};
+
+std::vector<ProfileRow> RowsOf(const std::vector<Row>& rows)
+{
+    RecordModel model;
+    model.SetMode(1);
+    Fill(model, rows);
+    return ProfileRows(model.Records());
+}
+
+std::vector<Row> Many(int count)
+{
+    std::vector<Row> rows;
+    for (int i = 0; i < count; ++i) {
+        const Row& base = kSixTScores[static_cast<size_t>(i) % kSixTScores.size()];
+        rows.push_back(base);
+    }
+    return rows;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<Row>)
+
+class ProfilTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layout_data();
+    void layout();
+    void drawing_data();
+    void drawing();
+    void pairs_data();
+    void pairs();
+    void copyPutsPictureAndPairs();
+    void savesPdfAndPng();
+    void followsTheTable();
+};
+
+void ProfilTest::layout_data()
+{
+    QTest::addColumn<std::vector<Row>>("rows");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("inScalePoints");
+
+    QTest::newRow("6 rows, one scale") << kSixTScores << 680 << true;
+    QTest::newRow("1 row") << std::vector<Row>{kSixTScores[0]} << 680 << true;
+    QTest::newRow("100 rows") << Many(100) << 680 << true;
+    QTest::newRow("narrow: ranks instead of verdicts") << kSixTScores << 420 << true;
+    QTest::newRow("mixed scales in z units")
+        << std::vector<Row>{kSixTScores[0],
+                            {"IQ gesamt", 115, 100, 15, 108, 122, 95, "durchschnittlich"},
+                            {"Stanine Lesen", 3, 5, 2, 2, 4, 80, "unterdurchschnittlich"}}
+        << 680 << false;
+    QTest::newRow("a row beyond 3 SD")
+        << std::vector<Row>{kSixTScores[0],
+                            {"Rechenflüssigkeit", 88, 50, 10, 83, 93, 90, "überdurchschnittlich"}}
+        << 680 << true;
+}
+
+// The layout on its own: names, bars and remarks in their columns, lines one below the other,
+// the height from the number of rows alone.
+void ProfilTest::layout()
+{
+    QFETCH(std::vector<Row>, rows);
+    QFETCH(int, width);
+    QFETCH(bool, inScalePoints);
+
+    const std::vector<ProfileRow> profile = RowsOf(rows);
+    const ProfileAxis axis = CommonAxis(profile);
+    QCOMPARE(axis.inScalePoints, inScalePoints);
+    const QFontMetrics metrics(ProfileFont());
+    const ProfileLayout layout = LayoutProfile(profile, axis, metrics, width);
+
+    QCOMPARE(layout.lines.size(), rows.size());
+    QCOMPARE(layout.height, ProfileHeight(static_cast<int>(rows.size()), ProfileFont()));
+    QCOMPARE(layout.verdicts, width >= 600);
+    QVERIFY(layout.scale.sdPixels >= 20);
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const ProfileLayout::Line& line = layout.lines[i];
+        QCOMPARE(line.top, layout.plotTop + static_cast<int>(i) * layout.rowHeight);
+        // Name, the scale with its arrow heads, the remark: left to right, apart.
+        QVERIFY(line.nameBox.right() < layout.scale.left - kIntervalArrowRoom);
+        QVERIFY(line.remarkBox.left() > layout.scale.right() + kIntervalArrowRoom);
+        QVERIFY(line.remarkBox.right() < width);
+        QVERIFY(line.nameBox.left() >= 0);
+        QVERIFY(metrics.horizontalAdvance(line.name) <= line.nameBox.width());
+        QVERIFY(metrics.horizontalAdvance(line.remark) <= line.remarkBox.width());
+        // Bar and texts inside the line's rows.
+        QVERIFY(line.barTop - kIntervalMarkOverhang >= line.top);
+        QVERIFY(line.barTop + kIntervalBarHeight + kIntervalMarkOverhang <=
+                line.top + layout.rowHeight);
+        QVERIFY(line.nameBox.top() >= line.top);
+        QVERIFY(line.nameBox.bottom() < line.top + layout.rowHeight);
+        if (!layout.verdicts)
+            QVERIFY2(line.remark.startsWith("PR "), qPrintable(line.remark));
+    }
+    QCOMPARE(layout.axisY, layout.plotTop + static_cast<int>(rows.size()) * layout.rowHeight);
+    QVERIFY(layout.captionBox.top() > layout.labelTop);
+    QVERIFY(layout.captionBox.bottom() < layout.height);
+    QCOMPARE(layout.caption.startsWith("z-Wert"), !inScalePoints);
+}
+
+void ProfilTest::drawing_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<int>("rowCount");
+    for (const qreal scale : {1.0, 2.0}) {
+        for (const int count : {1, 6, 100}) {
+            QTest::addRow("%d rows at scale %g", count, scale) << scale << count;
+        }
+    }
+}
+
+// Drawn: every bar starts and ends on the column of the tick it stands on; a bar cut at the
+// scale's edge has its arrow beyond it.
+void ProfilTest::drawing()
+{
+    QFETCH(qreal, scale);
+    QFETCH(int, rowCount);
+
+    std::vector<Row> rows;
+    const Row onTicks[] = {
+        {"M-SD..M+SD", 50, 50, 10, 40, 60, 90, "durchschnittlich"},
+        {"M-2SD..M", 45, 50, 10, 30, 50, 90, "unterdurchschnittlich - durchschnittlich"},
+        {"M+SD..beyond", 76, 50, 10, 60, 82, 90, "überdurchschnittlich"},
+    };
+    for (int i = 0; i < rowCount; ++i)
+        rows.push_back(onTicks[i % 3]);
+    const std::vector<ProfileRow> profile = RowsOf(rows);
+    const int width = 680;
+    const QImage image = ProfileImage(profile, width, scale);
+    const ProfileLayout layout =
+        LayoutProfile(profile, CommonAxis(profile), QFontMetrics(ProfileFont()), width);
+    QCOMPARE(image.size(), QSize(layout.width, layout.height) * scale);
+
+    const auto isBar = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.blue() > 150 && c.red() < 100; // the report's blue, on white or the band
+    };
+    const int firsts[] = {-1, -2, 1};
+    const int lasts[] = {1, 0, 3};
+    for (int i = 0; i < rowCount; i += std::max(1, rowCount / 7)) {
+        const ProfileLayout::Line& line = layout.lines[static_cast<size_t>(i)];
+        const int y = int((line.barTop + 2) * scale);
+        const int first = int(layout.scale.xAt(firsts[i % 3]) * scale);
+        QVERIFY2(isBar(first, y) && !isBar(first - 1, y),
+                 qPrintable(QString("row %1: bar does not start at %2").arg(i).arg(first)));
+        if (lasts[i % 3] <= 2) {
+            const int last = int(layout.scale.xAt(lasts[i % 3]) * scale + scale - 1);
+            QVERIFY2(isBar(last, y) && !isBar(last + 1, y),
+                     qPrintable(QString("row %1: bar does not end at %2").arg(i).arg(last)));
+        } else {
+            // Cut at the right edge, with the arrow head beyond it.
+            QVERIFY(isBar(int((layout.scale.right() + 3) * scale), y));
+        }
+    }
+}
+
+void ProfilTest::pairs_data()
+{
+    QTest::addColumn<std::vector<Row>>("rows");
+    QTest::addColumn<int>("probability"); // index into "10%", "5%", "1%"
+    QTest::addColumn<QString>("text");
+
+    const Row vocabulary = {"Wortschatz", 62, 50, 10, 58, 66, 90, "x"};
+    const Row arithmetic = {"Rechnen", 45, 50, 10, 40, 50, 90, "x"};
+    // 17 points against z * 10 * sqrt(.2): 7.36 (10%), 8.77 (5%), 11.52 (1%).
+    QTest::newRow("T 62 against T 45 at 5%")
+        << std::vector<Row>{vocabulary, arithmetic} << 1
+        << QString("Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 5\u00a0%:\n"
+                   "„Wortschatz“ (62) liegt über „Rechnen“ (45): Unterschied 17\u00a0Punkte, "
+                   "kritische Differenz 8.8\u00a0Punkte.");
+    // 4 points against 8.77: not significant.
+    QTest::newRow("T 49 against T 45: none")
+        << std::vector<Row>{{"A", 49, 50, 10, 45, 53, 90, "x"}, arithmetic} << 1
+        << QString("Kein Unterschied ist bei einer Irrtumswahrscheinlichkeit von 5\u00a0% "
+                   "bedeutsam.");
+    // IQ 130 (+2 SD) against T 45 (-0.5 SD): 2.5 z against 2.576 * sqrt(2 - .95 - .9) = 1.00.
+    QTest::newRow("different scales in z at 1%")
+        << std::vector<Row>{arithmetic, {"IQ", 130, 100, 15, 124, 136, 95, "x"}} << 2
+        << QString("Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 1\u00a0%:\n"
+                   "„Rechnen“ (45) liegt unter „IQ“ (130): Unterschied 2.50\u00a0z, kritische "
+                   "Differenz 1.00\u00a0z.");
+    QTest::newRow("a row without reliability is left out, with a note")
+        << std::vector<Row>{vocabulary, {"Alt", 30, 50, 10, 25, 35, 0, "x"}, arithmetic} << 0
+        << QString("Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 10\u00a0%:\n"
+                   "„Wortschatz“ (62) liegt über „Rechnen“ (45): Unterschied 17\u00a0Punkte, "
+                   "kritische Differenz 7.4\u00a0Punkte.\n"
+                   "Nicht verglichen, weil ihre Reliabilität nicht gespeichert ist (Zeilen einer "
+                   "älteren Sitzung): „Alt“.");
+    QTest::newRow("one comparable row")
+        << std::vector<Row>{vocabulary, {"Alt", 30, 50, 10, 25, 35, 0, "x"}} << 1
+        << QString("Für einen Vergleich braucht es mindestens zwei Zeilen mit bekannter "
+                   "Reliabilität.\n"
+                   "Nicht verglichen, weil ihre Reliabilität nicht gespeichert ist (Zeilen einer "
+                   "älteren Sitzung): „Alt“.");
+    QTest::newRow("no spread: no bar, no comparison")
+        << std::vector<Row>{vocabulary, arithmetic, {"Null", 0, 0, 0, 0, 0, 90, "x"}} << 1
+        << QString("Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 5\u00a0%:\n"
+                   "„Wortschatz“ (62) liegt über „Rechnen“ (45): Unterschied 17\u00a0Punkte, "
+                   "kritische Differenz 8.8\u00a0Punkte.\n"
+                   "Nicht verglichen und ohne Balken, weil die Skala keine Streuung hat (SD 0): "
+                   "„Null“.");
+}
+
+// The list below the picture, read from the window after choosing the probability.
+void ProfilTest::pairs()
+{
+    QFETCH(std::vector<Row>, rows);
+    QFETCH(int, probability);
+    QFETCH(QString, text);
+
+    RecordModel model;
+    model.SetMode(1);
+    Fill(model, rows);
+    TFProfil window(model);
+    auto* alpha = window.findChild<QComboBox*>("alphasel");
+    QCOMPARE(alpha->currentText(), QString("5%"));
+    QCOMPARE(alpha->count(), 3);
+    alpha->setCurrentIndex(probability);
+    QCOMPARE(window.PairsText(), text);
+    // (The text field shows the non-breaking spaces as blanks.)
+    QCOMPARE(window.findChild<QPlainTextEdit*>("PaarListe")->toPlainText(),
+             QString(text).replace(QChar(0xa0), QChar(' ')));
+}
+
+void ProfilTest::copyPutsPictureAndPairs()
+{
+    RecordModel model;
+    model.SetMode(1);
+    Fill(model, kSixTScores);
+    TFProfil window(model);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::clipboard()->clear();
+
+    QTest::mouseClick(window.findChild<QPushButton*>("BKopieren"), Qt::LeftButton);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QVERIFY(data != nullptr);
+    QVERIFY2(data->hasFormat("image/png"), qPrintable(data->formats().join(",")));
+    QVERIFY(data->hasText());
+    QCOMPARE(data->text(), window.PairsText());
+    QVERIFY(data->text().contains("„Mosaik-Test“"));
+    QImage image;
+    QVERIFY(image.loadFromData(data->data("image/png"), "PNG"));
+    auto* picture = window.findChild<ProfilePicture*>("ProfilBild");
+    const qreal ratio = window.devicePixelRatio() * 2;
+    QCOMPARE(image.size(), QSize(picture->width(), picture->height()) * ratio);
+
+    // Ctrl+C does the same.
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(QApplication::clipboard()->mimeData()->hasFormat("image/png"));
+}
+
+void ProfilTest::savesPdfAndPng()
+{
+    RecordModel model;
+    model.SetMode(1);
+    Fill(model, kSixTScores);
+    TFProfil window(model);
+    window.resize(680, 400);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+
+    const QString png = dir.filePath("profil.png");
+    QVERIFY(window.SaveTo(png));
+    QImage image;
+    QVERIFY(image.load(png, "PNG"));
+    QVERIFY(image.width() > 600);
+
+    const QString pdf = dir.filePath("profil.pdf");
+    QVERIFY(window.SaveTo(pdf));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        QSKIP("pdfinfo (poppler-utils) is not installed");
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    QVERIFY(info.waitForFinished());
+    QCOMPARE(info.exitCode(), 0);
+    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(infoText.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(infoText));
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    QVERIFY(text.waitForFinished());
+    QCOMPARE(text.exitCode(), 0);
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    for (const Row& row : kSixTScores)
+        QVERIFY2(words.contains(QString::fromUtf8(row.name)), row.name);
+    QVERIFY(words.contains("überdurchschnittlich"));
+
+    // A folder where the file should be: a German error, no file.
+    ModalCloser closer;
+    QVERIFY(!window.SaveTo(dir.path()));
+    QCOMPARE(closer.count, 1);
+    QCOMPARE(closer.icon, QMessageBox::Critical);
+    QVERIFY2(closer.text.startsWith("Das Profil konnte nicht in die Datei"),
+             qPrintable(closer.text));
+}
+
+// Opened from the table window's context menu by its shortcut, the profile follows an add, a
+// delete and a restore of the table.
+void ProfilTest::followsTheTable()
+{
+    RecordModel model;
+    model.SetMode(1);
+    Fill(model, {kSixTScores[0], kSixTScores[1]});
+    TFTabelle table(model);
+    table.SetMode(1);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QTest::keyClick(&table, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    auto* profile = table.findChild<TFProfil*>("FProfil");
+    QVERIFY(profile != nullptr);
+    QTRY_VERIFY(profile->isVisible());
+    auto* picture = profile->findChild<ProfilePicture*>("ProfilBild");
+    QCOMPARE(picture->rows().size(), 2U);
+    QVERIFY(picture->accessibleDescription().contains(
+        "Wortschatz: Testwert 62, Konfidenzintervall 58 bis 66 (PR 79 bis 95), "
+        "durchschnittlich - überdurchschnittlich"));
+
+    Fill(model, {kSixTScores[4]});
+    QCOMPARE(picture->rows().size(), 3U);
+    QVERIFY(picture->accessibleDescription().contains("Mosaik-Test"));
+    QVERIFY(profile->PairsText().contains("„Mosaik-Test“"));
+
+    model.RemoveRecords(1, 1);
+    QCOMPARE(picture->rows().size(), 2U);
+    QVERIFY(!picture->accessibleDescription().contains("Wortschatz"));
+    QCOMPARE(picture->rows().front().name, QString("Rechnen"));
+
+    table.RestoreRecords(RecordStore());
+    QCOMPARE(picture->rows().size(), 0U);
+
+    // The context menu names it.
+    bool named = false;
+    for (QAction* action : table.findChild<QTableView*>("STabelle")->actions())
+        named = named || action->text() == QString("Profil anzeigen …");
+    QVERIFY(named);
+}
+
+QTEST_MAIN(ProfilTest)
+#include "profil_test.moc"
