@@ -6,18 +6,16 @@
 #include "classification.h"
 #include "errorreport.h"
 #include "fieldrules.h"
-#include "fonts.h"
-#include "infowindow.h"
 #include "intervalpicture.h"
 #include "invariance.h"
 #include "menukeys.h"
 #include "mireloversion.h"
 #include "platform.h"
 #include "recordcompose.h"
+#include "recordmodel.h"
 #include "reliability.h"
 #include "reportsentences.h"
 #include "style.h"
-#include "tabelle.h"
 #include "ui_mainprog.h"
 #include "wheelguard.h"
 
@@ -314,12 +312,17 @@ void TMainProg::classificationFailed(QLineEdit* field)
     }
 }
 
-void TMainProg::setTableWindows(TFTabelle* invariance, TFTabelle* classification)
+void TMainProg::setTables(RecordModel& invariance, RecordModel& classification,
+                          std::function<QWidget*()> invarianceWindow,
+                          std::function<QWidget*()> classificationWindow)
 {
-    FTabelle_ = invariance;
-    FTabelle2_ = classification;
-    for (TFTabelle* table : {FTabelle_, FTabelle2_}) {
-        connect(table, &TFTabelle::recordsRestored, this, &TMainProg::recordsRestored);
+    FTabelle_ = &invariance;
+    FTabelle2_ = &classification;
+    invarianceWindow_ = std::move(invarianceWindow);
+    classificationWindow_ = std::move(classificationWindow);
+    // Records put back from an earlier session replace a table's records as a whole.
+    for (RecordModel* table : {FTabelle_, FTabelle2_}) {
+        connect(table, &QAbstractItemModel::modelReset, this, &TMainProg::recordsRestored);
     }
 }
 
@@ -331,7 +334,7 @@ void TMainProg::recordsRestored()
     showRecordCounts();
 }
 
-void TMainProg::addPendingRecord(TFTabelle* table,
+void TMainProg::addPendingRecord(RecordModel* table,
                                  const std::optional<ClassificationSource>& source)
 {
     const bool accepted = table->AddRecord(pendingRecord_, source);
@@ -404,12 +407,14 @@ void TMainProg::ErgebnisKopierenClick()
 
 void TMainProg::BTabelleClick()
 {
-    ShowInFront(FTabelle_);
+    if (invarianceWindow_)
+        ShowInFront(invarianceWindow_());
 }
 
 void TMainProg::kltableClick()
 {
-    ShowInFront(FTabelle2_);
+    if (classificationWindow_)
+        ShowInFront(classificationWindow_());
 }
 
 void TMainProg::showRecordCounts()
@@ -452,8 +457,8 @@ void TMainProg::QuitClick()
 
 void TMainProg::Information2Click()
 {
-    if (FInfo_ != nullptr) {
-        ShowInFront(FInfo_);
+    if (FInfo_) {
+        ShowInFront(FInfo_());
     }
 }
 

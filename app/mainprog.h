@@ -27,8 +27,7 @@ namespace mirelo
 {
 
 class FieldRules;
-class TFInfo;
-class TFTabelle;
+class RecordModel;
 
 class TMainProg : public QMainWindow
 {
@@ -38,10 +37,13 @@ public:
     explicit TMainProg(QWidget* parent = nullptr);
     ~TMainProg() override;
 
-    // The secondary windows, created after the main window.
-    void setInfoWindow(TFInfo* info) { FInfo_ = info; }
-    // The invariance table and the classification table.
-    void setTableWindows(TFTabelle* invariance, TFTabelle* classification);
+    // The information window, asked for when it is to be shown (it may be built then).
+    void setInfoWindow(std::function<QWidget*()> info) { FInfo_ = std::move(info); }
+    // The invariance table and the classification table: their rows, and their windows, asked
+    // for when they are to be shown.
+    void setTables(RecordModel& invariance, RecordModel& classification,
+                   std::function<QWidget*()> invarianceWindow,
+                   std::function<QWidget*()> classificationWindow);
     // Asked before the program ends by "Beenden" or the close button; false keeps it running.
     void setQuitGuard(std::function<bool()> mayQuit) { mayQuit_ = std::move(mayQuit); }
 
@@ -79,7 +81,7 @@ private:
     // add, the error box, and then the focus in `field` (the first field that could not be
     // read) with its text selected; without a field the focus stays where it was.
     void classificationFailed(QLineEdit* field);
-    void addPendingRecord(TFTabelle* table,
+    void addPendingRecord(RecordModel* table,
                           const std::optional<ClassificationSource>& source = std::nullopt);
     void showRecordCounts();
     void recordsRestored();
@@ -93,10 +95,12 @@ private:
     QLabel* statusPanel1_ = nullptr; // record count of the classification table
     FieldRules* fieldRules_ = nullptr;
     QList<QWidget*> focusOrder_; // every control in focus order, tab stops or not
-    TFInfo* FInfo_ = nullptr;
-    TFTabelle* FTabelle_ = nullptr;  // invariance table
-    TFTabelle* FTabelle2_ = nullptr; // classification table
-    TabRecord pendingRecord_;        // the record being put together by an add
+    std::function<QWidget*()> FInfo_;
+    RecordModel* FTabelle_ = nullptr;  // the invariance table's rows
+    RecordModel* FTabelle2_ = nullptr; // the classification table's rows
+    std::function<QWidget*()> invarianceWindow_;
+    std::function<QWidget*()> classificationWindow_;
+    TabRecord pendingRecord_; // the record being put together by an add
     std::function<bool()> mayQuit_;
 
     // The error probabilities selected for the next calculation (zInv with invSuffix, zKl).

@@ -8,14 +8,28 @@
 namespace mirelo
 {
 
+namespace
+{
+
+std::unique_ptr<TFTabelle> TableWindow(RecordModel& model, int mode)
+{
+    auto window = std::make_unique<TFTabelle>(model);
+    window->SetMode(mode);
+    return window;
+}
+
+} // namespace
+
 ProgramWindows::ProgramWindows(const QString& journalFolder)
-    : Tables(journalFolder), FTabelle(Tables.Invariance()), FTabelle2(Tables.Classification()),
+    : Tables(journalFolder), FInfo([] { return std::make_unique<TFInfo>(); }),
+      FTabelle([this] { return TableWindow(Tables.Invariance(), 0); }),
+      FTabelle2([this] { return TableWindow(Tables.Classification(), 1); }),
       Guard(Tables, &MainProg)
 {
-    FTabelle.SetMode(0);
-    FTabelle2.SetMode(1);
-    MainProg.setInfoWindow(&FInfo);
-    MainProg.setTableWindows(&FTabelle, &FTabelle2);
+    MainProg.setInfoWindow([this] { return &FInfo.get(); });
+    MainProg.setTables(
+        Tables.Invariance(), Tables.Classification(), [this] { return &FTabelle.get(); },
+        [this] { return &FTabelle2.get(); });
     MainProg.setQuitGuard([this] { return Guard.MayQuit(); });
     // The desktop session ending: the same question, when the session lets the program ask.
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &Guard,

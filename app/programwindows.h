@@ -6,6 +6,7 @@
 
 #include "infowindow.h"
 #include "mainprog.h"
+#include "onfirstuse.h"
 #include "resulttables.h"
 #include "sessionguard.h"
 #include "tabelle.h"
@@ -22,10 +23,11 @@ struct ProgramWindows {
 
     // The data, with its journal; each table window is given the model it shows.
     mirelo::ResultTables Tables;
-    mirelo::TMainProg MainProg;  // its creation sets up the calculation state
-    TFInfo FInfo;                // information window, hidden
-    mirelo::TFTabelle FTabelle;  // invariance table (mode 0), hidden
-    mirelo::TFTabelle FTabelle2; // classification table (mode 1), hidden
+    mirelo::TMainProg MainProg; // its creation sets up the calculation state
+    // The secondary windows, built when they are first shown (or asked for).
+    OnFirstUse<TFInfo> FInfo;                // information window
+    OnFirstUse<mirelo::TFTabelle> FTabelle;  // invariance table (mode 0)
+    OnFirstUse<mirelo::TFTabelle> FTabelle2; // classification table (mode 1)
     // The question before the program ends and the restore at start; it holds no window or
     // table alive and needs none of them when it goes.
     mirelo::SessionGuard Guard;

@@ -156,7 +156,7 @@ int main(int argc, char* argv[])
     }
 
     // A full invariance table: 100 records.
-    mirelo::TFTabelle& table = windows.FTabelle;
+    mirelo::TFTabelle& table = windows.FTabelle.get();
     for (int k = 1; k <= 100; ++k) {
         const QString name = QStringLiteral("Müller-Lüdenscheid, Probandin %1").arg(k);
         if (!table.AddRecord(mirelo::MakeInvarianceRecord(

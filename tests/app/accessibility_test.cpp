@@ -138,9 +138,9 @@ void AccessibilityTest::addWindowRows()
 QWidget* AccessibilityTest::windowNamed(const QString& key) const
 {
     const std::map<QString, QWidget*> byKey = {{"MainProg", &windows->MainProg},
-                                               {"FInfo", &windows->FInfo},
-                                               {"FTabelle", &windows->FTabelle},
-                                               {"FTabelle2", &windows->FTabelle2}};
+                                               {"FInfo", &windows->FInfo.get()},
+                                               {"FTabelle", &windows->FTabelle.get()},
+                                               {"FTabelle2", &windows->FTabelle2.get()}};
     return byKey.at(key);
 }
 

@@ -121,8 +121,8 @@ void AddRecordsTest::invarianceRecord()
     child<QPushButton>("BAddToTable")->setFocus();
     addInvariance();
 
-    QCOMPARE(windows->FTabelle.RecordCount(), 1);
-    const mirelo::TabRecord& record = windows->FTabelle.Records().Record(1);
+    QCOMPARE(windows->FTabelle->RecordCount(), 1);
+    const mirelo::TabRecord& record = windows->FTabelle->Records().Record(1);
     QCOMPARE(QStringList(record.begin(), record.end()), cells);
     // The outputs are cleared, the add button disabled, the table button enabled, the count
     // shown, and the focus moves on.
@@ -134,7 +134,7 @@ void AddRecordsTest::invarianceRecord()
     QCOMPARE(child<QLabel>("StatusPanel0")->text(), kCount + "1");
     QCOMPARE(child<QLabel>("StatusPanel1")->text(), kCount + "0");
     QCOMPARE(FocusedControl(), QStringLiteral("TWedit"));
-    QCOMPARE(windows->FTabelle2.RecordCount(), 0);
+    QCOMPARE(windows->FTabelle2->RecordCount(), 0);
 }
 
 void AddRecordsTest::classificationRecord()
@@ -147,13 +147,13 @@ void AddRecordsTest::classificationRecord()
     child<QPushButton>("kladd")->setFocus();
     QTest::mouseClick(child<QPushButton>("kladd"), Qt::LeftButton);
 
-    QCOMPARE(windows->FTabelle2.RecordCount(), 1);
-    const mirelo::TabRecord& record = windows->FTabelle2.Records().Record(1);
+    QCOMPARE(windows->FTabelle2->RecordCount(), 1);
+    const mirelo::TabRecord& record = windows->FTabelle2->Records().Record(1);
     QCOMPARE(QStringList(record.begin(), record.end()),
              (QStringList{"HAWIK-IV", "65", "50", "10", "60", "70", "P-M-K",
                           "durchschnittlich - überdurchschnittlich"}));
     // Beside its cells the row keeps what it was computed from.
-    QCOMPARE(windows->FTabelle2.Records().Source(1),
+    QCOMPARE(windows->FTabelle2->Records().Source(1),
              (mirelo::ClassificationSource{65, 50, 10, 90, 10, 0}));
     for (const char* output : {"klb", "krb", "klf"}) {
         QVERIFY(child<QLineEdit>(output)->text().isEmpty());
@@ -174,7 +174,7 @@ void AddRecordsTest::recordIsTheInvarianceShown()
     child<IntSpinField>("reledit")->setValue(50);
     child<QComboBox>("aselect")->setCurrentIndex(0);
     addInvariance();
-    const mirelo::TabRecord& record = windows->FTabelle.Records().Record(1);
+    const mirelo::TabRecord& record = windows->FTabelle->Records().Record(1);
     QCOMPARE(QStringList(record.begin(), record.end()),
              (QStringList{"1", "nachher", "0.90", "100", "0.85", "0.93", "0.08",
                           "Praktisch invariant (p<.05)"}));
@@ -193,13 +193,13 @@ void AddRecordsTest::recordIsTheClassificationShown()
     child<QLineEdit>("EInputName")->setText(QStringLiteral("nachher"));
     QTest::mouseClick(child<QPushButton>("kladd"), Qt::LeftButton);
 
-    QCOMPARE(windows->FTabelle2.RecordCount(), 1);
-    const mirelo::TabRecord& record = windows->FTabelle2.Records().Record(1);
+    QCOMPARE(windows->FTabelle2->RecordCount(), 1);
+    const mirelo::TabRecord& record = windows->FTabelle2->Records().Record(1);
     QCOMPARE(QStringList(record.begin(), record.end()),
              (QStringList{"nachher", "65", "50", "10", "60", "70", "P-M-K",
                           "durchschnittlich - überdurchschnittlich"}));
     // So does what it keeps beside them: the reliability and level of the calculation.
-    QCOMPARE(windows->FTabelle2.Records().Source(1),
+    QCOMPARE(windows->FTabelle2->Records().Source(1),
              (mirelo::ClassificationSource{65, 50, 10, 90, 10, 0}));
 }
 
@@ -219,13 +219,13 @@ void AddRecordsTest::failedClassificationLeavesNothingToAdd()
     }
     QVERIFY(!child<QPushButton>("kladd")->isEnabled());
     QTest::mouseClick(child<QPushButton>("kladd"), Qt::LeftButton);
-    QCOMPARE(windows->FTabelle2.RecordCount(), 0);
+    QCOMPARE(windows->FTabelle2->RecordCount(), 0);
 
     child<QLineEdit>("TWedit")->setText(QStringLiteral("75"));
     QTest::mouseClick(child<QPushButton>("Klcalc"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>("kladd"), Qt::LeftButton);
-    QCOMPARE(windows->FTabelle2.RecordCount(), 1);
-    QCOMPARE(windows->FTabelle2.Records().Record(1)[1], QStringLiteral("75"));
+    QCOMPARE(windows->FTabelle2->RecordCount(), 1);
+    QCOMPARE(windows->FTabelle2->Records().Record(1)[1], QStringLiteral("75"));
 }
 
 void AddRecordsTest::openTableShowsNewRowAtOnce()
@@ -233,11 +233,12 @@ void AddRecordsTest::openTableShowsNewRowAtOnce()
     calculateInvariance(QStringLiteral("A"), 90, 100, 1);
     addInvariance();
     QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
-    QVERIFY(windows->FTabelle.isVisible());
+    QVERIFY(windows->FTabelle->isVisible());
     activateMain();
     calculateInvariance(QStringLiteral("B"), 80, 50, 1);
     addInvariance();
-    const QAbstractItemModel* grid = Control<QTableView>(&windows->FTabelle, "STabelle")->model();
+    const QAbstractItemModel* grid =
+        Control<QTableView>(&windows->FTabelle.get(), "STabelle")->model();
     QCOMPARE(grid->rowCount(), 2);
     QCOMPARE(grid->index(1, 1).data().toString(), QStringLiteral("B"));
     QCOMPARE(grid->index(1, 0).data().toString(), QStringLiteral("2"));
@@ -251,15 +252,15 @@ void AddRecordsTest::numberAfterDeletionsCanRepeat()
     }
     // The first row is selected when the table opens.
     QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle));
-    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle, "delbut"), Qt::LeftButton);
-    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle, "BClose"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle.get()));
+    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle.get(), "delbut"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle.get(), "BClose"), Qt::LeftButton);
     activateMain();
     calculateInvariance(QStringLiteral("D"), 90, 100, 1);
     addInvariance();
     QStringList numbers;
-    for (int k = 1; k <= windows->FTabelle.RecordCount(); ++k) {
-        numbers << windows->FTabelle.Records().Record(k)[0];
+    for (int k = 1; k <= windows->FTabelle->RecordCount(); ++k) {
+        numbers << windows->FTabelle->Records().Record(k)[0];
     }
     QCOMPARE(numbers, (QStringList{"2", "3", "3"}));
 }
@@ -271,20 +272,20 @@ void AddRecordsTest::activationFollowsDeletedRows()
     calculateInvariance(QStringLiteral("B"), 90, 100, 1);
     addInvariance();
     QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle));
+    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle.get()));
 
-    auto* grid = Control<QTableView>(&windows->FTabelle, "STabelle");
+    auto* grid = Control<QTableView>(&windows->FTabelle.get(), "STabelle");
     grid->selectRow(0);
-    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle, "delbut"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle.get(), "delbut"), Qt::LeftButton);
     activateMain();
     QCOMPARE(child<QLabel>("StatusPanel0")->text(), kCount + "1");
     QVERIFY(child<QPushButton>("BTabelle")->isEnabled());
 
     QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle));
+    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle.get()));
     grid->selectRow(0);
-    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle, "delbut"), Qt::LeftButton);
-    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle, "BClose"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle.get(), "delbut"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle.get(), "BClose"), Qt::LeftButton);
     activateMain();
     QCOMPARE(child<QLabel>("StatusPanel0")->text(), kCount + "0");
     QVERIFY(!child<QPushButton>("BTabelle")->isEnabled());
@@ -297,7 +298,7 @@ void AddRecordsTest::hundredAndFirstAddIsRefused()
         calculateInvariance(QStringLiteral("N%1").arg(i), 90, 100, 1);
         addInvariance();
     }
-    QCOMPARE(windows->FTabelle.RecordCount(), 100);
+    QCOMPARE(windows->FTabelle->RecordCount(), 100);
     calculateInvariance(QStringLiteral("zu viel"), 90, 100, 1);
     ModalCloser closer;
     addInvariance();
@@ -305,8 +306,8 @@ void AddRecordsTest::hundredAndFirstAddIsRefused()
     QCOMPARE(closer.text, QStringLiteral("Tabelle hat nur maximal 100 Zeilen!"));
     QCOMPARE(closer.icon, QMessageBox::Critical);
     QCOMPARE(closer.buttons, 1);
-    QCOMPARE(windows->FTabelle.RecordCount(), 100);
-    QCOMPARE(windows->FTabelle.Records().Record(100)[1], QStringLiteral("N99"));
+    QCOMPARE(windows->FTabelle->RecordCount(), 100);
+    QCOMPARE(windows->FTabelle->Records().Record(100)[1], QStringLiteral("N99"));
     // The rest of the add runs as usual.
     QVERIFY(child<QLineEdit>("EOutputInv")->text().isEmpty());
     QVERIFY(!child<QPushButton>("BAddToTable")->isEnabled());
@@ -318,7 +319,7 @@ void AddRecordsTest::longNameIsCut()
     const QString name = QStringLiteral("Ä").repeated(60);
     calculateInvariance(name, 90, 100, 1);
     addInvariance();
-    QCOMPARE(windows->FTabelle.Records().Record(1)[1], name.left(45));
+    QCOMPARE(windows->FTabelle->Records().Record(1)[1], name.left(45));
 }
 
 int main(int argc, char** argv)

@@ -57,7 +57,7 @@ void KeyboardTest::init()
 {
     windows = new mirelo::ProgramWindows(TestJournalFolder());
     window = &windows->MainProg;
-    info = &windows->FInfo;
+    info = &windows->FInfo.get();
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
 }

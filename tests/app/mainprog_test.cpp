@@ -102,7 +102,7 @@ void MainProgTest::startUpState()
     QCOMPARE(window->windowTitle(),
              QStringLiteral("Mirelo V" MIRELO_EXPECTED_VERSION
                             " -Psychometrische Einzelfalldiagnostik nach Huber (1973)"));
-    QVERIFY(windows->FInfo.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))
+    QVERIFY(windows->FInfo->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))
                 ->toPlainText()
                 .contains(QStringLiteral("(Version " MIRELO_EXPECTED_VERSION ")")));
     for (const char* name : {"BTabelle", "BAddToTable", "kladd", "kltable"}) {

@@ -594,7 +594,7 @@ Monkey::Monkey(quint64 seed, const QString& folder)
     }
 
     tables_[0].name = QStringLiteral("FTabelle");
-    tables_[0].window = &windows_.FTabelle;
+    tables_[0].window = &windows_.FTabelle.get();
     tables_[0].calc = Control<QPushButton>(&main_, "BCalc");
     tables_[0].add = Control<QPushButton>(&main_, "BAddToTable");
     tables_[0].show = Control<QPushButton>(&main_, "BTabelle");
@@ -602,7 +602,7 @@ Monkey::Monkey(quint64 seed, const QString& folder)
     for (const char* output : {"EOutputLG", "EOutputRG", "EOutputKint", "EOutputInv"})
         tables_[0].outputs << Control<QLineEdit>(&main_, output);
     tables_[1].name = QStringLiteral("FTabelle2");
-    tables_[1].window = &windows_.FTabelle2;
+    tables_[1].window = &windows_.FTabelle2.get();
     tables_[1].calc = Control<QPushButton>(&main_, "Klcalc");
     tables_[1].add = Control<QPushButton>(&main_, "kladd");
     tables_[1].show = Control<QPushButton>(&main_, "kltable");

@@ -50,8 +50,8 @@ void SecondaryWindowsTest::cleanup()
 void SecondaryWindowsTest::openInformation()
 {
     QTest::keyClick(Control<QLineEdit>(&windows->MainProg, "SDedit"), Qt::Key_F1);
-    QVERIFY(windows->FInfo.isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(&windows->FInfo));
+    QVERIFY(windows->FInfo->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&windows->FInfo.get()));
 }
 
 void SecondaryWindowsTest::informationOpensOnOk()
@@ -60,9 +60,9 @@ void SecondaryWindowsTest::informationOpensOnOk()
     QTRY_COMPARE(FocusedControl(), QStringLiteral("okbut"));
 
     // Shown again after the focus was left in the text: it starts on "OK" again.
-    Control<QPlainTextEdit>(&windows->FInfo, "Memo1")->setFocus();
+    Control<QPlainTextEdit>(&windows->FInfo.get(), "Memo1")->setFocus();
     QTRY_COMPARE(FocusedControl(), QStringLiteral("Memo1"));
-    windows->FInfo.hide();
+    windows->FInfo->hide();
     windows->MainProg.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&windows->MainProg));
     openInformation();
@@ -100,11 +100,11 @@ void SecondaryWindowsTest::informationKeys()
     QFETCH(bool, hides);
 
     openInformation();
-    auto* control = Control<QWidget>(&windows->FInfo, qPrintable(focus));
+    auto* control = Control<QWidget>(&windows->FInfo.get(), qPrintable(focus));
     control->setFocus();
     QTRY_COMPARE(FocusedControl(), focus);
     QTest::keyClick(control, key, modifiers);
-    QCOMPARE(windows->FInfo.isVisible(), !hides);
+    QCOMPARE(windows->FInfo->isVisible(), !hides);
     QVERIFY(windows->MainProg.isVisible());
 }
 
@@ -128,7 +128,7 @@ void SecondaryWindowsTest::tableButtonsTakeEnter()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, pressed);
 
-    for (mirelo::TFTabelle* table : {&windows->FTabelle, &windows->FTabelle2}) {
+    for (mirelo::TFTabelle* table : {&windows->FTabelle.get(), &windows->FTabelle2.get()}) {
         table->show();
         QVERIFY(QTest::qWaitForWindowActive(table));
         auto* close = Control<QPushButton>(table, "BClose");

@@ -283,19 +283,19 @@ void SessionGuardTest::quitMenuAsksOnce()
     makeWindows();
     addInvariance(QStringLiteral("A"));
     QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
-    QVERIFY(windows->FTabelle.isVisible());
+    QVERIFY(windows->FTabelle->isVisible());
     BoxAnswer box(QStringLiteral("Beenden"));
     child<QAction>("Quit")->trigger();
     QCOMPARE(box.seen, QStringList{"QuitQuestion"});
     QVERIFY(!windows->MainProg.isVisible());
-    QVERIFY(!windows->FTabelle.isVisible());
+    QVERIFY(!windows->FTabelle->isVisible());
 }
 
 void SessionGuardTest::exportedTablesEndWithoutQuestion()
 {
     makeWindows();
     addInvariance(QStringLiteral("A"));
-    QVERIFY(windows->FTabelle.ExportHtml(state->filePath(QStringLiteral("a.htm"))));
+    QVERIFY(windows->FTabelle->ExportHtml(state->filePath(QStringLiteral("a.htm"))));
     BoxAnswer box(QStringLiteral("Abbrechen"));
     QVERIFY(windows->MainProg.close());
     QVERIFY(box.seen.isEmpty());
@@ -309,11 +309,11 @@ void SessionGuardTest::deletingExportedRowsAsksNothing()
     makeWindows();
     addInvariance(QStringLiteral("A"));
     addInvariance(QStringLiteral("B"));
-    QVERIFY(windows->FTabelle.ExportHtml(state->filePath(QStringLiteral("a.htm"))));
+    QVERIFY(windows->FTabelle->ExportHtml(state->filePath(QStringLiteral("a.htm"))));
     QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle));
-    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle, "delbut"), Qt::LeftButton);
-    QCOMPARE(windows->FTabelle.RecordCount(), 1);
+    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle.get()));
+    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle.get(), "delbut"), Qt::LeftButton);
+    QCOMPARE(windows->FTabelle->RecordCount(), 1);
     QVERIFY(windows->Tables.FlushJournal());
     QCOMPARE(JournalFiles(folder()).size(), 1);
 
@@ -376,12 +376,12 @@ void SessionGuardTest::journalFollowsEveryChange()
     QCOMPARE(journal()->at(0).Record(2)[1], QStringLiteral("Ω"));
     QVERIFY(!journal()->at(0).Exported(1));
 
-    QVERIFY(windows->FTabelle.ExportHtml(state->filePath(QStringLiteral("a.htm"))));
+    QVERIFY(windows->FTabelle->ExportHtml(state->filePath(QStringLiteral("a.htm"))));
     QVERIFY(journal()->at(0).Exported(1) && journal()->at(0).Exported(2));
 
     QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle));
-    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle, "delbut"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle.get()));
+    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle.get(), "delbut"), Qt::LeftButton);
     QCOMPARE(journal()->at(0).RecordCount(), 1);
     QCOMPARE(journal()->at(0).DeletedSinceExport(), 1);
     QCOMPARE(JournalFiles(folder()).size(), 1);
@@ -433,12 +433,12 @@ void SessionGuardTest::restore()
                  QStringLiteral(": 100 Zeilen")),
              qPrintable(box.informative));
 
-    QCOMPARE(windows->FTabelle.RecordCount(), restored ? 2 : 0);
-    QCOMPARE(windows->FTabelle2.RecordCount(), restored ? 100 : 0);
+    QCOMPARE(windows->FTabelle->RecordCount(), restored ? 2 : 0);
+    QCOMPARE(windows->FTabelle2->RecordCount(), restored ? 100 : 0);
     if (restored) {
         for (int t = 0; t < 2; ++t) {
             const mirelo::RecordStore& got =
-                (t == 0 ? windows->FTabelle : windows->FTabelle2).Records();
+                (t == 0 ? windows->FTabelle : windows->FTabelle2)->Records();
             for (int k = 1; k <= tables[t].RecordCount(); ++k) {
                 QCOMPARE(got.Record(k), tables[t].Record(k));
                 QCOMPARE(got.Exported(k), tables[t].Exported(k));
@@ -446,7 +446,7 @@ void SessionGuardTest::restore()
             QCOMPARE(got.DeletedSinceExport(), tables[t].DeletedSinceExport());
         }
         // The grid shows the rows, the status bar counts them, the table buttons open them.
-        auto* grid = Control<QTableView>(&windows->FTabelle, "STabelle");
+        auto* grid = Control<QTableView>(&windows->FTabelle.get(), "STabelle");
         QCOMPARE(grid->model()->index(1, 1).data().toString(), QStringLiteral("zweite"));
     }
     const QString count0 = kCount + (restored ? "2" : "0");
@@ -489,7 +489,7 @@ void SessionGuardTest::unreadableJournalsAreSetAside()
     QCOMPARE(box.seen, (QStringList{"JournalUnreadable", "RestoreQuestion"}));
     QCOMPARE(box.texts.front(), QStringLiteral("Die Zeilen von 2 früheren Sitzungen können nicht "
                                                "wiederhergestellt werden."));
-    QCOMPARE(windows->FTabelle.RecordCount(), 1);
+    QCOMPARE(windows->FTabelle->RecordCount(), 1);
     const QStringList aside =
         QDir(folder()).entryList({QStringLiteral("*.broken-*")}, QDir::Files, QDir::Name);
     QCOMPARE(aside.size(), 2);
@@ -601,7 +601,7 @@ void SessionGuardTest::unwritableFolderReportedOnce()
     addInvariance(QStringLiteral("B"));
     QCoreApplication::processEvents();
     QCOMPARE(box.seen.size(), 1); // once only; the program goes on
-    QCOMPARE(windows->FTabelle.RecordCount(), 2);
+    QCOMPARE(windows->FTabelle->RecordCount(), 2);
 }
 
 void SessionGuardTest::guardNeedsNoTablesOrWindows()
@@ -652,13 +652,13 @@ void SessionGuardTest::failedWriteAtRestoreKeepsTheOnlyCopy()
         windows->Guard.OfferRestore();
         QVERIFY(!windows->Tables.FlushJournal());
     }
-    QCOMPARE(windows->FTabelle.RecordCount(), 2);
+    QCOMPARE(windows->FTabelle->RecordCount(), 2);
     QTRY_COMPARE(box.seen, (QStringList{"RestoreQuestion", "JournalWriteFailure"}));
     QVERIFY(QFile::exists(earlier));
     QVERIFY(mirelo::EarlierJournal::Find(folder()).empty()); // not for another start
 
     if (exportAll) {
-        QVERIFY(windows->FTabelle.ExportHtml(state->filePath(QStringLiteral("a.htm"))));
+        QVERIFY(windows->FTabelle->ExportHtml(state->filePath(QStringLiteral("a.htm"))));
         QVERIFY(windows->MainProg.close());
         windows.reset();
         QCOMPARE(JournalFiles(folder()), QStringList{}); // the rows are in the export
@@ -725,7 +725,7 @@ void SessionGuardTest::waitingJournalsAreNamed()
     QVERIFY2(box.informative.contains(QStringLiteral("„anderer-rechner“")),
              qPrintable(box.informative));
     QVERIFY(QFile::exists(path));
-    QCOMPARE(windows->FTabelle.RecordCount(), 0);
+    QCOMPARE(windows->FTabelle->RecordCount(), 0);
 }
 
 void SessionGuardTest::manyJournalsAreSummarised()
@@ -757,7 +757,7 @@ void SessionGuardTest::manyJournalsAreSummarised()
     QVERIFY2(box.heights.front() <= screen, qPrintable(QString::number(box.heights.front())));
     QVERIFY2(box.informatives.back().contains(QStringLiteral("Weitere 2 Sitzungen")),
              qPrintable(box.informatives.back()));
-    QCOMPARE(windows->FTabelle2.RecordCount(), 1);
+    QCOMPARE(windows->FTabelle2->RecordCount(), 1);
 }
 
 int main(int argc, char** argv)
