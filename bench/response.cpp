@@ -15,6 +15,8 @@
 #include "recordcompose.h"
 #include "tablemodes.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -110,6 +112,31 @@ int main(int argc, char* argv[])
     }
     std::printf("platform %s, %d repetitions (medians without the first, cold run)\n",
                 qPrintable(QGuiApplication::platformName()), repetitions);
+
+    // The first opening of each secondary window: the click until the window has painted.
+    const auto firstOpening = [&](const char* what, const char* windowName, auto open) {
+        QElapsedTimer timer;
+        timer.start();
+        open();
+        QWidget* window = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QLatin1String(windowName) && top->isVisible())
+                window = top;
+        }
+        if (window == nullptr || !QTest::qWaitForWindowExposed(window)) {
+            std::fprintf(stderr, "mirelo_response: %s did not open\n", what);
+            std::exit(1);
+        }
+        window->repaint();
+        std::printf("%-48s %8.3f ms (once)\n", what, timer.nsecsElapsed() / 1e6);
+        window->hide();
+    };
+    firstOpening("first opening: information window (F1)", "TFInfo",
+                 [&] { main.findChild<QAction*>(QStringLiteral("Information2"))->trigger(); });
+    auto* tableButton = Control<QPushButton>(&main, "kltable");
+    tableButton->setEnabled(true);
+    firstOpening("first opening: classification table", "TFTabelle",
+                 [&] { QTest::mouseClick(tableButton, Qt::LeftButton); });
 
     // Invariance check, R = .90, N = 100.
     Control<mirelo::IntSpinField>(&main, "reledit")->setValue(90);
