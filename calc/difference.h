@@ -11,11 +11,14 @@
 namespace mirelo
 {
 
-// Two-sided normal quantiles of the error probabilities offered for a comparison: the doubles
-// nearest to the quantiles of 1 - alpha / 2 (0.95, 0.975 and 0.995).
-inline constexpr double kZTwoSided10Percent = 1.6448536269514726;
-inline constexpr double kZTwoSided5Percent = 1.9599639845400543;
-inline constexpr double kZTwoSided1Percent = 2.575829303548901;
+// Two-sided normal quantiles of the error probabilities offered for a comparison, the
+// quantiles of 1 - alpha / 2 (0.95, 0.975 and 0.995) as the usual statistics libraries give
+// them: each within two units in the last place of the exact quantile (1.6448536269514727...,
+// 1.9599639845400542..., 2.5758293035489008...), so that the program's critical differences
+// are the ones a reader recomputes with such a library.
+inline constexpr double kZTwoSided10Percent = 1.6448536269514722;
+inline constexpr double kZTwoSided5Percent = 1.959963984540054;
+inline constexpr double kZTwoSided1Percent = 2.5758293035489004;
 
 struct DifferenceProbability {
     const char* text; // the entry of the selection list
@@ -46,20 +49,20 @@ std::optional<double> StandardScoreDifference(double score1, double mean1, doubl
 // that is, z times the standard error of the difference of two scores whose measurement errors
 // are independent, in standard-score units (multiply by the SD for scale points). Computed in
 // extended precision with a true square root.
-//   CriticalDifference(0.8, 0.8, kZTwoSided5Percent) == 1.2395900646091231
+//   CriticalDifference(0.8, 0.8, kZTwoSided5Percent) == 1.2395900646091229
 //       Two scores of one scale with SD 10 and reliabilities .80 at 5 %:
 //       1.959963984540054 * 10 * sqrt(0.4) = 12.40 scale points.
 //   CriticalDifference(1, 1, z)  == 0      (no measurement error: every difference counts)
-//   CriticalDifference(0, 0, kZTwoSided5Percent) == 2.7718076486993556  (z * sqrt(2))
+//   CriticalDifference(0, 0, kZTwoSided5Percent) == 2.7718076486993555  (z * sqrt(2))
 // No value when a reliability lies outside [0, 1], z <= 0, an input is NaN or infinite, or the
 // product lies beyond the double range.
 std::optional<double> CriticalDifference(double reliability1, double reliability2, double z);
 
 // A difference is significant when its absolute value exceeds the critical difference; one
 // exactly as large is not. Both in the same units.
-//   IsSignificantDifference(1.7, 1.2395900646091231)  == true
-//   IsSignificantDifference(-1.7, 1.2395900646091231) == true    (either direction)
-//   IsSignificantDifference(1.2, 1.2395900646091231)  == false
+//   IsSignificantDifference(1.7, 1.2395900646091229)  == true
+//   IsSignificantDifference(-1.7, 1.2395900646091229) == true    (either direction)
+//   IsSignificantDifference(1.2, 1.2395900646091229)  == false
 //   IsSignificantDifference(0.5, 0.5)                 == false   (equal is not greater)
 // A NaN on either side is never significant.
 bool IsSignificantDifference(double difference, double critical);

@@ -34,12 +34,17 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
            << std::defaultfloat << " (relative error " << error / std::fabs(expected) << ")";
 }
 
-TEST(DifferenceQuantiles, AreTheNearestDoublesOfTheTwoSidedQuantiles)
+TEST(DifferenceQuantiles, AreTheTwoSidedQuantilesOfTheStatisticsLibraries)
 {
-    // sqrt(2) * erfinv(1 - alpha) to 25 digits, computed with 300-bit arithmetic.
-    EXPECT_EQ(kZTwoSided10Percent, 1.644853626951472714863849);
-    EXPECT_EQ(kZTwoSided5Percent, 1.959963984540054235524594);
-    EXPECT_EQ(kZTwoSided1Percent, 2.575829303548900760978577);
+    // The values the statistics libraries give, digit for digit.
+    EXPECT_EQ(kZTwoSided10Percent, 0x1.a515209676abbp+0);
+    EXPECT_EQ(kZTwoSided5Percent, 0x1.f5c0331eeff84p+0);
+    EXPECT_EQ(kZTwoSided1Percent, 0x1.49b4c64d69160p+1);
+    // Each within two units in the last place of sqrt(2) * erfinv(1 - alpha), to 25 digits,
+    // computed with 300-bit arithmetic.
+    EXPECT_NEAR(kZTwoSided10Percent, 1.644853626951472714863849, 4.5e-16);
+    EXPECT_NEAR(kZTwoSided5Percent, 1.959963984540054235524594, 4.5e-16);
+    EXPECT_NEAR(kZTwoSided1Percent, 2.575829303548900760978577, 9e-16);
     EXPECT_STREQ(mirelo::kDifferenceProbabilities[mirelo::kDefaultDifferenceProbability].text,
                  "5%");
 }
