@@ -3,10 +3,7 @@
 // What assistive technology learns about the four windows: every control has a name (the text
 // of the label beside or above it), its hint is also its description, and the windows carry
 // their titles.
-#include "mireloapplication.h"
-#include "platform.h"
-#include "programwindows.h"
-#include "testsupport.h"
+#include "testwindows.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -112,18 +109,18 @@ private:
     static void addWindowRows();
     QWidget* windowNamed(const QString& key) const;
 
-    mirelo::ProgramWindows* windows = nullptr;
+    std::unique_ptr<TestWindows> windows;
 };
 
 void AccessibilityTest::init()
 {
-    windows = new mirelo::ProgramWindows(TestJournalFolder());
+    windows = std::make_unique<TestWindows>();
+    windows->Create();
 }
 
 void AccessibilityTest::cleanup()
 {
-    delete windows;
-    windows = nullptr;
+    windows.reset();
 }
 
 void AccessibilityTest::addWindowRows()
@@ -137,10 +134,10 @@ void AccessibilityTest::addWindowRows()
 
 QWidget* AccessibilityTest::windowNamed(const QString& key) const
 {
-    const std::map<QString, QWidget*> byKey = {{"MainProg", &windows->MainProg},
-                                               {"FInfo", &windows->FInfo.get()},
-                                               {"FTabelle", &windows->FTabelle.get()},
-                                               {"FTabelle2", &windows->FTabelle2.get()}};
+    const std::map<QString, QWidget*> byKey = {{"MainProg", &windows->MainProg()},
+                                               {"FInfo", &windows->FInfo()},
+                                               {"FTabelle", &windows->FTabelle()},
+                                               {"FTabelle2", &windows->FTabelle2()}};
     return byKey.at(key);
 }
 
@@ -266,12 +263,6 @@ void AccessibilityTest::fieldsAreNamedByTheirCaptions()
     QCOMPARE(control->accessibleName(), AsName(text));
 }
 
-int main(int argc, char** argv)
-{
-    mirelo::MireloApplication app(argc, argv);
-    mirelo::ApplyAppLook(app);
-    AccessibilityTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+MIRELO_WINDOW_TEST_MAIN(AccessibilityTest)
 
 #include "accessibility_test.moc"

@@ -3,10 +3,7 @@
 // Adding results to the two tables from the main window: the records, the status bar counts,
 // the table buttons and the full table.
 #include "intspinfield.h"
-#include "mireloapplication.h"
-#include "platform.h"
-#include "programwindows.h"
-#include "testsupport.h"
+#include "testwindows.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -53,21 +50,20 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(window));
     }
 
-    mirelo::ProgramWindows* windows = nullptr;
+    std::unique_ptr<TestWindows> windows;
     TMainProg* window = nullptr;
 };
 
 void AddRecordsTest::init()
 {
-    windows = new mirelo::ProgramWindows(TestJournalFolder());
-    window = &windows->MainProg;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    windows = std::make_unique<TestWindows>();
+    QVERIFY(windows->Open());
+    window = &windows->MainProg();
 }
 
 void AddRecordsTest::cleanup()
 {
-    delete windows;
+    windows.reset();
 }
 
 void AddRecordsTest::calculateInvariance(const QString& name, int reliability, int sampleSize,
@@ -121,8 +117,8 @@ void AddRecordsTest::invarianceRecord()
     child<QPushButton>("BAddToTable")->setFocus();
     addInvariance();
 
-    QCOMPARE(windows->FTabelle->RecordCount(), 1);
-    const mirelo::TabRecord& record = windows->FTabelle->Records().Record(1);
+    QCOMPARE(windows->FTabelle().RecordCount(), 1);
+    const mirelo::TabRecord& record = windows->FTabelle().Records().Record(1);
     QCOMPARE(QStringList(record.begin(), record.end()), cells);
     // The outputs are cleared, the add button disabled, the table button enabled, the count
     // shown, and the focus moves on.
@@ -134,7 +130,7 @@ void AddRecordsTest::invarianceRecord()
     QCOMPARE(child<QLabel>("StatusPanel0")->text(), kCount + "1");
     QCOMPARE(child<QLabel>("StatusPanel1")->text(), kCount + "0");
     QCOMPARE(FocusedControl(), QStringLiteral("TWedit"));
-    QCOMPARE(windows->FTabelle2->RecordCount(), 0);
+    QCOMPARE(windows->FTabelle2().RecordCount(), 0);
 }
 
 void AddRecordsTest::classificationRecord()
@@ -147,13 +143,13 @@ void AddRecordsTest::classificationRecord()
     child<QPushButton>("kladd")->setFocus();
     QTest::mouseClick(child<QPushButton>("kladd"), Qt::LeftButton);
 
-    QCOMPARE(windows->FTabelle2->RecordCount(), 1);
-    const mirelo::TabRecord& record = windows->FTabelle2->Records().Record(1);
+    QCOMPARE(windows->FTabelle2().RecordCount(), 1);
+    const mirelo::TabRecord& record = windows->FTabelle2().Records().Record(1);
     QCOMPARE(QStringList(record.begin(), record.end()),
              (QStringList{"HAWIK-IV", "65", "50", "10", "60", "70", "P-M-K",
                           "durchschnittlich - überdurchschnittlich"}));
     // Beside its cells the row keeps what it was computed from.
-    QCOMPARE(windows->FTabelle2->Records().Source(1),
+    QCOMPARE(windows->FTabelle2().Records().Source(1),
              (mirelo::ClassificationSource{65, 50, 10, 90, 10, 0}));
     for (const char* output : {"klb", "krb", "klf"}) {
         QVERIFY(child<QLineEdit>(output)->text().isEmpty());
@@ -174,7 +170,7 @@ void AddRecordsTest::recordIsTheInvarianceShown()
     child<IntSpinField>("reledit")->setValue(50);
     child<QComboBox>("aselect")->setCurrentIndex(0);
     addInvariance();
-    const mirelo::TabRecord& record = windows->FTabelle->Records().Record(1);
+    const mirelo::TabRecord& record = windows->FTabelle().Records().Record(1);
     QCOMPARE(QStringList(record.begin(), record.end()),
              (QStringList{"1", "nachher", "0.90", "100", "0.85", "0.93", "0.08",
                           "Praktisch invariant (p<.05)"}));
@@ -193,13 +189,13 @@ void AddRecordsTest::recordIsTheClassificationShown()
     child<QLineEdit>("EInputName")->setText(QStringLiteral("nachher"));
     QTest::mouseClick(child<QPushButton>("kladd"), Qt::LeftButton);
 
-    QCOMPARE(windows->FTabelle2->RecordCount(), 1);
-    const mirelo::TabRecord& record = windows->FTabelle2->Records().Record(1);
+    QCOMPARE(windows->FTabelle2().RecordCount(), 1);
+    const mirelo::TabRecord& record = windows->FTabelle2().Records().Record(1);
     QCOMPARE(QStringList(record.begin(), record.end()),
              (QStringList{"nachher", "65", "50", "10", "60", "70", "P-M-K",
                           "durchschnittlich - überdurchschnittlich"}));
     // So does what it keeps beside them: the reliability and level of the calculation.
-    QCOMPARE(windows->FTabelle2->Records().Source(1),
+    QCOMPARE(windows->FTabelle2().Records().Source(1),
              (mirelo::ClassificationSource{65, 50, 10, 90, 10, 0}));
 }
 
@@ -213,19 +209,19 @@ void AddRecordsTest::failedClassificationLeavesNothingToAdd()
     QVERIFY(child<QPushButton>("kladd")->isEnabled());
     child<QLineEdit>("TWedit")->setText(QStringLiteral("abc"));
     {
-        ModalCloser closer;
+        BoxAnswerer box;
         QTest::mouseClick(child<QPushButton>("Klcalc"), Qt::LeftButton);
-        QCOMPARE(closer.text, QStringLiteral("Fehlerhafte Eingabe"));
+        QCOMPARE(box.text, QStringLiteral("Fehlerhafte Eingabe"));
     }
     QVERIFY(!child<QPushButton>("kladd")->isEnabled());
     QTest::mouseClick(child<QPushButton>("kladd"), Qt::LeftButton);
-    QCOMPARE(windows->FTabelle2->RecordCount(), 0);
+    QCOMPARE(windows->FTabelle2().RecordCount(), 0);
 
     child<QLineEdit>("TWedit")->setText(QStringLiteral("75"));
     QTest::mouseClick(child<QPushButton>("Klcalc"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>("kladd"), Qt::LeftButton);
-    QCOMPARE(windows->FTabelle2->RecordCount(), 1);
-    QCOMPARE(windows->FTabelle2->Records().Record(1)[1], QStringLiteral("75"));
+    QCOMPARE(windows->FTabelle2().RecordCount(), 1);
+    QCOMPARE(windows->FTabelle2().Records().Record(1)[1], QStringLiteral("75"));
 }
 
 void AddRecordsTest::openTableShowsNewRowAtOnce()
@@ -233,12 +229,11 @@ void AddRecordsTest::openTableShowsNewRowAtOnce()
     calculateInvariance(QStringLiteral("A"), 90, 100, 1);
     addInvariance();
     QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
-    QVERIFY(windows->FTabelle->isVisible());
+    QVERIFY(windows->FTabelle().isVisible());
     activateMain();
     calculateInvariance(QStringLiteral("B"), 80, 50, 1);
     addInvariance();
-    const QAbstractItemModel* grid =
-        Control<QTableView>(&windows->FTabelle.get(), "STabelle")->model();
+    const QAbstractItemModel* grid = Control<QTableView>(&windows->FTabelle(), "STabelle")->model();
     QCOMPARE(grid->rowCount(), 2);
     QCOMPARE(grid->index(1, 1).data().toString(), QStringLiteral("B"));
     QCOMPARE(grid->index(1, 0).data().toString(), QStringLiteral("2"));
@@ -252,15 +247,15 @@ void AddRecordsTest::numberAfterDeletionsCanRepeat()
     }
     // The first row is selected when the table opens.
     QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle.get()));
-    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle.get(), "delbut"), Qt::LeftButton);
-    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle.get(), "BClose"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle()));
+    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle(), "delbut"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle(), "BClose"), Qt::LeftButton);
     activateMain();
     calculateInvariance(QStringLiteral("D"), 90, 100, 1);
     addInvariance();
     QStringList numbers;
-    for (int k = 1; k <= windows->FTabelle->RecordCount(); ++k) {
-        numbers << windows->FTabelle->Records().Record(k)[0];
+    for (int k = 1; k <= windows->FTabelle().RecordCount(); ++k) {
+        numbers << windows->FTabelle().Records().Record(k)[0];
     }
     QCOMPARE(numbers, (QStringList{"2", "3", "3"}));
 }
@@ -272,20 +267,20 @@ void AddRecordsTest::activationFollowsDeletedRows()
     calculateInvariance(QStringLiteral("B"), 90, 100, 1);
     addInvariance();
     QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle.get()));
+    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle()));
 
-    auto* grid = Control<QTableView>(&windows->FTabelle.get(), "STabelle");
+    auto* grid = Control<QTableView>(&windows->FTabelle(), "STabelle");
     grid->selectRow(0);
-    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle.get(), "delbut"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle(), "delbut"), Qt::LeftButton);
     activateMain();
     QCOMPARE(child<QLabel>("StatusPanel0")->text(), kCount + "1");
     QVERIFY(child<QPushButton>("BTabelle")->isEnabled());
 
     QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle.get()));
+    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle()));
     grid->selectRow(0);
-    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle.get(), "delbut"), Qt::LeftButton);
-    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle.get(), "BClose"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle(), "delbut"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle(), "BClose"), Qt::LeftButton);
     activateMain();
     QCOMPARE(child<QLabel>("StatusPanel0")->text(), kCount + "0");
     QVERIFY(!child<QPushButton>("BTabelle")->isEnabled());
@@ -298,16 +293,16 @@ void AddRecordsTest::hundredAndFirstAddIsRefused()
         calculateInvariance(QStringLiteral("N%1").arg(i), 90, 100, 1);
         addInvariance();
     }
-    QCOMPARE(windows->FTabelle->RecordCount(), 100);
+    QCOMPARE(windows->FTabelle().RecordCount(), 100);
     calculateInvariance(QStringLiteral("zu viel"), 90, 100, 1);
-    ModalCloser closer;
+    BoxAnswerer box;
     addInvariance();
-    QCOMPARE(closer.count, 1);
-    QCOMPARE(closer.text, QStringLiteral("Tabelle hat nur maximal 100 Zeilen!"));
-    QCOMPARE(closer.icon, QMessageBox::Critical);
-    QCOMPARE(closer.buttons, 1);
-    QCOMPARE(windows->FTabelle->RecordCount(), 100);
-    QCOMPARE(windows->FTabelle->Records().Record(100)[1], QStringLiteral("N99"));
+    QCOMPARE(box.count, 1);
+    QCOMPARE(box.text, QStringLiteral("Tabelle hat nur maximal 100 Zeilen!"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons.size(), 1);
+    QCOMPARE(windows->FTabelle().RecordCount(), 100);
+    QCOMPARE(windows->FTabelle().Records().Record(100)[1], QStringLiteral("N99"));
     // The rest of the add runs as usual.
     QVERIFY(child<QLineEdit>("EOutputInv")->text().isEmpty());
     QVERIFY(!child<QPushButton>("BAddToTable")->isEnabled());
@@ -319,15 +314,9 @@ void AddRecordsTest::longNameIsCut()
     const QString name = QStringLiteral("Ä").repeated(60);
     calculateInvariance(name, 90, 100, 1);
     addInvariance();
-    QCOMPARE(windows->FTabelle->Records().Record(1)[1], name.left(45));
+    QCOMPARE(windows->FTabelle().Records().Record(1)[1], name.left(45));
 }
 
-int main(int argc, char** argv)
-{
-    mirelo::MireloApplication app(argc, argv);
-    mirelo::ApplyAppLook(app);
-    AddRecordsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+MIRELO_WINDOW_TEST_MAIN(AddRecordsTest)
 
 #include "addrecords_test.moc"

@@ -3,10 +3,7 @@
 // The classification of a test score, driven through the main window.
 #include "intspinfield.h"
 #include "mainprog.h"
-#include "mireloapplication.h"
-#include "platform.h"
-#include "programwindows.h"
-#include "testsupport.h"
+#include "testwindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,21 +44,20 @@ private:
     void calculate() { QTest::mouseClick(child<QPushButton>("Klcalc"), Qt::LeftButton); }
     QString shown(const char* name) { return child<QLineEdit>(name)->text(); }
 
-    mirelo::ProgramWindows* windows = nullptr;
+    std::unique_ptr<TestWindows> windows;
     TMainProg* window = nullptr;
 };
 
 void ClassificationTest::init()
 {
-    windows = new mirelo::ProgramWindows(TestJournalFolder());
-    window = &windows->MainProg;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    windows = std::make_unique<TestWindows>();
+    QVERIFY(windows->Open());
+    window = &windows->MainProg();
 }
 
 void ClassificationTest::cleanup()
 {
-    delete windows;
+    windows.reset();
 }
 
 // decimals < 0: "auto" stays on; otherwise "auto" is switched off and the field set.
@@ -224,7 +220,7 @@ void ClassificationTest::autoDecimalsFollowTheMean()
     meanField->clear();
     QTest::keyClicks(meanField, mean);
     QTEST(child<IntSpinField>("nkset")->text(), "field");
-    ModalCloser closer; // 1.2.3 is no number
+    BoxAnswerer box; // 1.2.3 is no number
     calculate();
     QTEST(shown("klb"), "bound");
 }
@@ -352,12 +348,12 @@ void ClassificationTest::malformedInput()
     QVERIFY(child<QPushButton>("kladd")->isEnabled());
 
     fill(score, mean, sd, 90, 0, -1);
-    ModalCloser closer;
+    BoxAnswerer box;
     calculate();
-    QCOMPARE(closer.count, 1);
-    QCOMPARE(closer.text, QStringLiteral("Fehlerhafte Eingabe"));
-    QCOMPARE(closer.icon, QMessageBox::Critical);
-    QCOMPARE(closer.buttons, 1);
+    QCOMPARE(box.count, 1);
+    QCOMPARE(box.text, QStringLiteral("Fehlerhafte Eingabe"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons.size(), 1);
     QCOMPARE(shown("klb"), QString());
     QCOMPARE(shown("krb"), QString());
     QCOMPARE(shown("klf"), QString());
@@ -366,7 +362,7 @@ void ClassificationTest::malformedInput()
     // Mended, the calculation succeeds and can be added again.
     fill(QStringLiteral("75"), QStringLiteral("50"), QStringLiteral("10"), 90, 0, -1);
     calculate();
-    QCOMPARE(closer.count, 1);
+    QCOMPARE(box.count, 1);
     QVERIFY(child<QPushButton>("kladd")->isEnabled());
 }
 
@@ -380,14 +376,14 @@ void ClassificationTest::focusAfterTheBoxIsInTheBadField()
     QFETCH(QString, focus);
     for (const bool byKeyboard : {false, true}) {
         fill(score, mean, sd, 90, 0, -1);
-        ModalCloser closer;
+        BoxAnswerer box;
         if (byKeyboard) {
             child<QPushButton>("Klcalc")->setFocus();
             QTest::keyClick(child<QPushButton>("Klcalc"), Qt::Key_Return);
         } else {
             calculate();
         }
-        QCOMPARE(closer.text, QStringLiteral("Fehlerhafte Eingabe"));
+        QCOMPARE(box.text, QStringLiteral("Fehlerhafte Eingabe"));
         QTRY_COMPARE(FocusedControl(), focus);
         auto* field = child<QLineEdit>(qPrintable(focus));
         QCOMPARE(field->selectedText(), field->text());
@@ -405,9 +401,9 @@ void ClassificationTest::faultAfterTheLeftBoundClearsIt()
     QCOMPARE(shown("krb"), QStringLiteral("80"));
     fill(QStringLiteral("920000000000"), QStringLiteral("0.0000000"), QStringLiteral("10000000000"),
          75, 1, -1);
-    ModalCloser closer;
+    BoxAnswerer box;
     calculate();
-    QCOMPARE(closer.text, QStringLiteral("Fehlerhafte Eingabe"));
+    QCOMPARE(box.text, QStringLiteral("Fehlerhafte Eingabe"));
     QCOMPARE(shown("klb"), QString());
     QCOMPARE(shown("krb"), QString());
     QCOMPARE(shown("klf"), QString());
@@ -417,12 +413,6 @@ void ClassificationTest::faultAfterTheLeftBoundClearsIt()
     QCOMPARE(FocusedControl(), QStringLiteral("Klcalc"));
 }
 
-int main(int argc, char** argv)
-{
-    mirelo::MireloApplication app(argc, argv);
-    mirelo::ApplyAppLook(app);
-    ClassificationTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+MIRELO_WINDOW_TEST_MAIN(ClassificationTest)
 
 #include "classification_test.moc"

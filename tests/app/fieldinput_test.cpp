@@ -4,10 +4,7 @@
 // without the focus, pasted text in the whole-number fields, control characters in text fields.
 #include "fieldrules.h"
 #include "intspinfield.h"
-#include "mireloapplication.h"
-#include "platform.h"
-#include "programwindows.h"
-#include "testsupport.h"
+#include "testwindows.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -47,21 +44,20 @@ private:
     // took the event (an event left ignored goes on to the parent widgets).
     static bool rollWheel(QWidget* control);
 
-    mirelo::ProgramWindows* windows = nullptr;
+    std::unique_ptr<TestWindows> windows;
     TMainProg* window = nullptr;
 };
 
 void FieldInputTest::init()
 {
-    windows = new mirelo::ProgramWindows(TestJournalFolder());
-    window = &windows->MainProg;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    windows = std::make_unique<TestWindows>();
+    QVERIFY(windows->Open());
+    window = &windows->MainProg();
 }
 
 void FieldInputTest::cleanup()
 {
-    delete windows;
+    windows.reset();
     window = nullptr;
 }
 
@@ -293,12 +289,6 @@ void FieldInputTest::typingRulesStillHold()
     QCOMPARE(FocusedControl(), QStringLiteral("reledit"));
 }
 
-int main(int argc, char** argv)
-{
-    mirelo::MireloApplication app(argc, argv);
-    mirelo::ApplyAppLook(app);
-    FieldInputTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+MIRELO_WINDOW_TEST_MAIN(FieldInputTest)
 
 #include "fieldinput_test.moc"

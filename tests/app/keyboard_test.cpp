@@ -4,10 +4,7 @@
 #include "infowindow.h"
 #include "intspinfield.h"
 #include "mainprog.h"
-#include "mireloapplication.h"
-#include "platform.h"
-#include "programwindows.h"
-#include "testsupport.h"
+#include "testwindows.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -48,23 +45,22 @@ private slots:
 
 private:
     template <class T> T* child(const char* name) { return Control<T>(window, name); }
-    mirelo::ProgramWindows* windows = nullptr;
+    std::unique_ptr<TestWindows> windows;
     TMainProg* window = nullptr;
     mirelo::TFInfo* info = nullptr;
 };
 
 void KeyboardTest::init()
 {
-    windows = new mirelo::ProgramWindows(TestJournalFolder());
-    window = &windows->MainProg;
-    info = &windows->FInfo.get();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    windows = std::make_unique<TestWindows>();
+    QVERIFY(windows->Open());
+    window = &windows->MainProg();
+    info = &windows->FInfo();
 }
 
 void KeyboardTest::cleanup()
 {
-    delete windows;
+    windows.reset();
 }
 
 // Keys typed into one field, then Enter or Tab: what the field shows, where the focus goes and
@@ -402,12 +398,6 @@ void KeyboardTest::menuAccessKeys()
     QCOMPARE(window->focusWidget(), field);
 }
 
-int main(int argc, char** argv)
-{
-    mirelo::MireloApplication app(argc, argv);
-    mirelo::ApplyAppLook(app);
-    KeyboardTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+MIRELO_WINDOW_TEST_MAIN(KeyboardTest)
 
 #include "keyboard_test.moc"

@@ -2,10 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How the main window looks: group frames where the layout expects them, status panels side
 // by side.
-#include "mireloapplication.h"
-#include "platform.h"
-#include "programwindows.h"
-#include "testsupport.h"
+#include "testwindows.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -50,19 +47,18 @@ private slots:
     void statusPanelsSideBySide();
 
 private:
-    mirelo::ProgramWindows* windows = nullptr;
+    std::unique_ptr<TestWindows> windows;
 };
 
 void LookTest::init()
 {
-    windows = new mirelo::ProgramWindows(TestJournalFolder());
-    windows->MainProg.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&windows->MainProg));
+    windows = std::make_unique<TestWindows>();
+    QVERIFY(windows->Open());
 }
 
 void LookTest::cleanup()
 {
-    delete windows;
+    windows.reset();
 }
 
 void LookTest::groupFramesAboveTheirControls_data()
@@ -78,7 +74,7 @@ void LookTest::groupFramesAboveTheirControls_data()
 void LookTest::groupFramesAboveTheirControls()
 {
     QFETCH(QString, group);
-    auto* box = Control<QGroupBox>(&windows->MainProg, qPrintable(group));
+    auto* box = Control<QGroupBox>(&windows->MainProg(), qPrintable(group));
 
     const std::optional<int> line = FrameTopLine(*box);
     QVERIFY(line.has_value());
@@ -97,7 +93,7 @@ void LookTest::groupFramesAboveTheirControls()
 
 void LookTest::statusPanelsSideBySide()
 {
-    QWidget* window = &windows->MainProg;
+    QWidget* window = &windows->MainProg();
     auto* panel0 = Control<QLabel>(window, "StatusPanel0");
     auto* panel1 = Control<QLabel>(window, "StatusPanel1");
     const QRect first(panel0->mapTo(window, QPoint(0, 0)), panel0->size());
@@ -113,12 +109,6 @@ void LookTest::statusPanelsSideBySide()
     QVERIFY(bar.contains(second));
 }
 
-int main(int argc, char** argv)
-{
-    mirelo::MireloApplication app(argc, argv);
-    mirelo::ApplyAppLook(app);
-    LookTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+MIRELO_WINDOW_TEST_MAIN(LookTest)
 
 #include "look_test.moc"

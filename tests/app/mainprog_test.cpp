@@ -5,10 +5,7 @@
 #include "errorreport.h"
 #include "intspinfield.h"
 #include "mainprog.h"
-#include "mireloapplication.h"
-#include "platform.h"
-#include "programwindows.h"
-#include "testsupport.h"
+#include "testwindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,21 +76,20 @@ private slots:
 
 private:
     template <class T> T* child(const char* name) { return Control<T>(window, name); }
-    mirelo::ProgramWindows* windows = nullptr;
+    std::unique_ptr<TestWindows> windows;
     TMainProg* window = nullptr;
 };
 
 void MainProgTest::init()
 {
-    windows = new mirelo::ProgramWindows(TestJournalFolder());
-    window = &windows->MainProg;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    windows = std::make_unique<TestWindows>();
+    QVERIFY(windows->Open());
+    window = &windows->MainProg();
 }
 
 void MainProgTest::cleanup()
 {
-    delete windows;
+    windows.reset();
     window = nullptr;
 }
 
@@ -102,7 +98,8 @@ void MainProgTest::startUpState()
     QCOMPARE(window->windowTitle(),
              QStringLiteral("Mirelo V" MIRELO_EXPECTED_VERSION
                             " -Psychometrische Einzelfalldiagnostik nach Huber (1973)"));
-    QVERIFY(windows->FInfo->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))
+    QVERIFY(windows->FInfo()
+                .findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))
                 ->toPlainText()
                 .contains(QStringLiteral("(Version " MIRELO_EXPECTED_VERSION ")")));
     for (const char* name : {"BTabelle", "BAddToTable", "kladd", "kltable"}) {
@@ -444,12 +441,12 @@ void MainProgTest::uncaughtExceptionIsReportedAndProgramGoesOn()
     // The event goes straight to the handler, so the exception passes no frame of the toolkit
     // between the handler and the application's report.
     ThrowingHandler faulty;
-    ModalCloser closer;
+    BoxAnswerer box;
     QEvent event(ThrowingHandler::kFaultyEvent);
     QCoreApplication::sendEvent(&faulty, &event);
-    QCOMPARE(closer.text, QStringLiteral("Testfehler im Handler"));
-    QCOMPARE(closer.icon, QMessageBox::Critical);
-    QCOMPARE(closer.buttons, 1);
+    QCOMPARE(box.text, QStringLiteral("Testfehler im Handler"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons.size(), 1);
 
     // The program goes on: the main window still calculates.
     child<IntSpinField>("reledit")->setValue(90);
@@ -458,12 +455,6 @@ void MainProgTest::uncaughtExceptionIsReportedAndProgramGoesOn()
     QCOMPARE(child<QLineEdit>("EOutputKint")->text(), QStringLiteral("0.08"));
 }
 
-int main(int argc, char** argv)
-{
-    mirelo::MireloApplication app(argc, argv);
-    mirelo::ApplyAppLook(app);
-    MainProgTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+MIRELO_WINDOW_TEST_MAIN(MainProgTest)
 
 #include "mainprog_test.moc"

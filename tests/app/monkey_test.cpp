@@ -9,11 +9,8 @@
 // and the event, so that the run can be replayed exactly. scripts/monkey runs it long (a run of
 // more than five minutes needs QTEST_FUNCTION_TIMEOUT raised, which the script does).
 #include "intspinfield.h"
-#include "mireloapplication.h"
-#include "platform.h"
-#include "programwindows.h"
 #include "tabelle.h"
-#include "testsupport.h"
+#include "testwindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -330,6 +327,13 @@ QMap<QString, QByteArray> Snapshot(const QString& dir)
     return entries;
 }
 
+// The program's windows of `windows`, created; their main window.
+TMainProg& CreatedMainWindow(TestWindows& windows)
+{
+    windows.Create();
+    return windows.MainProg();
+}
+
 // Answers the save dialog's question on behalf of the monkey.
 class MonkeyFileNames : public mirelo::FileNameProvider
 {
@@ -537,8 +541,8 @@ private:
     Rng rng_;
     quint64 seed_;
     QString folder_;
-    mirelo::ProgramWindows windows_;
-    TMainProg& main_ = windows_.MainProg;
+    TestWindows windows_;
+    TMainProg& main_ = CreatedMainWindow(windows_);
     std::array<Table, 2> tables_;
     std::vector<KeyStroke> keys_ = MonkeyKeys();
     std::vector<int> keyWeights_;
@@ -578,8 +582,7 @@ private:
     Monkey* monkey_;
 };
 
-Monkey::Monkey(quint64 seed, const QString& folder)
-    : rng_(seed), seed_(seed), folder_(folder), windows_(TestJournalFolder())
+Monkey::Monkey(quint64 seed, const QString& folder) : rng_(seed), seed_(seed), folder_(folder)
 {
     trace_ = qEnvironmentVariableIntValue("MIRELO_MONKEY_TRACE") != 0;
     for (const KeyStroke& key : keys_) {
@@ -594,7 +597,7 @@ Monkey::Monkey(quint64 seed, const QString& folder)
     }
 
     tables_[0].name = QStringLiteral("FTabelle");
-    tables_[0].window = &windows_.FTabelle.get();
+    tables_[0].window = &windows_.FTabelle();
     tables_[0].calc = Control<QPushButton>(&main_, "BCalc");
     tables_[0].add = Control<QPushButton>(&main_, "BAddToTable");
     tables_[0].show = Control<QPushButton>(&main_, "BTabelle");
@@ -602,7 +605,7 @@ Monkey::Monkey(quint64 seed, const QString& folder)
     for (const char* output : {"EOutputLG", "EOutputRG", "EOutputKint", "EOutputInv"})
         tables_[0].outputs << Control<QLineEdit>(&main_, output);
     tables_[1].name = QStringLiteral("FTabelle2");
-    tables_[1].window = &windows_.FTabelle2.get();
+    tables_[1].window = &windows_.FTabelle2();
     tables_[1].calc = Control<QPushButton>(&main_, "Klcalc");
     tables_[1].add = Control<QPushButton>(&main_, "kladd");
     tables_[1].show = Control<QPushButton>(&main_, "kltable");
@@ -1511,8 +1514,9 @@ void MonkeyTest::spinFieldDropsEveryOtherCharacter()
     QFETCH(QString, field);
     QFETCH(bool, composed);
     QFETCH(QString, character);
-    mirelo::ProgramWindows windows(TestJournalFolder());
-    TMainProg& main = windows.MainProg;
+    TestWindows windows;
+    windows.Create();
+    TMainProg& main = windows.MainProg();
     main.show();
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::activeWindow(), &main);
@@ -1608,12 +1612,6 @@ void MonkeyTest::randomRun()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
-int main(int argc, char** argv)
-{
-    mirelo::MireloApplication app(argc, argv);
-    mirelo::ApplyAppLook(app);
-    MonkeyTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+MIRELO_WINDOW_TEST_MAIN(MonkeyTest)
 
 #include "monkey_test.moc"

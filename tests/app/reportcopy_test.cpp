@@ -6,8 +6,7 @@
 #include "intervalpicture.h"
 #include "intspinfield.h"
 #include "mainprog.h"
-#include "programwindows.h"
-#include "testsupport.h"
+#include "testwindows.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -64,22 +63,21 @@ private:
     // Ctrl+Shift+C in the main window; the clipboard's text afterwards.
     QString pressCopy();
 
-    mirelo::ProgramWindows* windows = nullptr;
+    std::unique_ptr<TestWindows> windows;
     QWidget* window = nullptr;
 };
 
 void ReportCopyTest::init()
 {
-    windows = new mirelo::ProgramWindows(TestJournalFolder());
-    window = &windows->MainProg;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    windows = std::make_unique<TestWindows>();
+    QVERIFY(windows->Open());
+    window = &windows->MainProg();
     QApplication::clipboard()->setText(QStringLiteral("marker"));
 }
 
 void ReportCopyTest::cleanup()
 {
-    delete windows;
+    windows.reset();
 }
 
 void ReportCopyTest::classify(const QString& score, const QString& mean, const QString& sd,
@@ -228,10 +226,10 @@ void ReportCopyTest::failedClassificationClearsPicture()
 {
     classify(QStringLiteral("65"), QStringLiteral("50"), QStringLiteral("10"), 90, 0);
     QVERIFY(!picture()->isEmpty());
-    ModalCloser closer;
+    BoxAnswerer box;
     classify(QStringLiteral("65"), QStringLiteral("50"), QStringLiteral("1,0"), 90, 0);
-    QTRY_COMPARE(closer.count, 1);
-    QCOMPARE(closer.text, QStringLiteral("Fehlerhafte Eingabe"));
+    QTRY_COMPARE(box.count, 1);
+    QCOMPARE(box.text, QStringLiteral("Fehlerhafte Eingabe"));
     // What is shown is no longer one calculation's result: nothing to draw or copy.
     QVERIFY(picture()->isEmpty());
     QVERIFY(!copyAction()->isEnabled());

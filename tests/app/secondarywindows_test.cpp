@@ -3,10 +3,7 @@
 // The keyboard in the secondary windows: the information window opens with the focus on "OK",
 // Enter presses a focused button there and in the table windows, Escape hides the information
 // window.
-#include "mireloapplication.h"
-#include "platform.h"
-#include "programwindows.h"
-#include "testsupport.h"
+#include "testwindows.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,27 +28,26 @@ private slots:
 
 private:
     void openInformation();
-    mirelo::ProgramWindows* windows = nullptr;
+    std::unique_ptr<TestWindows> windows;
 };
 
 void SecondaryWindowsTest::init()
 {
-    windows = new mirelo::ProgramWindows(TestJournalFolder());
-    windows->MainProg.show();
-    QVERIFY(QTest::qWaitForWindowActive(&windows->MainProg));
+    windows = std::make_unique<TestWindows>();
+    QVERIFY(windows->Open());
 }
 
 void SecondaryWindowsTest::cleanup()
 {
-    delete windows;
+    windows.reset();
 }
 
 // "Hilfe" > "Information" through its key, F1.
 void SecondaryWindowsTest::openInformation()
 {
-    QTest::keyClick(Control<QLineEdit>(&windows->MainProg, "SDedit"), Qt::Key_F1);
-    QVERIFY(windows->FInfo->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(&windows->FInfo.get()));
+    QTest::keyClick(Control<QLineEdit>(&windows->MainProg(), "SDedit"), Qt::Key_F1);
+    QVERIFY(windows->FInfo().isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&windows->FInfo()));
 }
 
 void SecondaryWindowsTest::informationOpensOnOk()
@@ -60,11 +56,11 @@ void SecondaryWindowsTest::informationOpensOnOk()
     QTRY_COMPARE(FocusedControl(), QStringLiteral("okbut"));
 
     // Shown again after the focus was left in the text: it starts on "OK" again.
-    Control<QPlainTextEdit>(&windows->FInfo.get(), "Memo1")->setFocus();
+    Control<QPlainTextEdit>(&windows->FInfo(), "Memo1")->setFocus();
     QTRY_COMPARE(FocusedControl(), QStringLiteral("Memo1"));
-    windows->FInfo->hide();
-    windows->MainProg.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&windows->MainProg));
+    windows->FInfo().hide();
+    windows->MainProg().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows->MainProg()));
     openInformation();
     QTRY_COMPARE(FocusedControl(), QStringLiteral("okbut"));
 }
@@ -100,12 +96,12 @@ void SecondaryWindowsTest::informationKeys()
     QFETCH(bool, hides);
 
     openInformation();
-    auto* control = Control<QWidget>(&windows->FInfo.get(), qPrintable(focus));
+    auto* control = Control<QWidget>(&windows->FInfo(), qPrintable(focus));
     control->setFocus();
     QTRY_COMPARE(FocusedControl(), focus);
     QTest::keyClick(control, key, modifiers);
-    QCOMPARE(windows->FInfo->isVisible(), !hides);
-    QVERIFY(windows->MainProg.isVisible());
+    QCOMPARE(windows->FInfo().isVisible(), !hides);
+    QVERIFY(windows->MainProg().isVisible());
 }
 
 void SecondaryWindowsTest::tableButtonsTakeEnter_data()
@@ -128,7 +124,7 @@ void SecondaryWindowsTest::tableButtonsTakeEnter()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, pressed);
 
-    for (mirelo::TFTabelle* table : {&windows->FTabelle.get(), &windows->FTabelle2.get()}) {
+    for (mirelo::TFTabelle* table : {&windows->FTabelle(), &windows->FTabelle2()}) {
         table->show();
         QVERIFY(QTest::qWaitForWindowActive(table));
         auto* close = Control<QPushButton>(table, "BClose");
@@ -140,12 +136,6 @@ void SecondaryWindowsTest::tableButtonsTakeEnter()
     }
 }
 
-int main(int argc, char** argv)
-{
-    mirelo::MireloApplication app(argc, argv);
-    mirelo::ApplyAppLook(app);
-    SecondaryWindowsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+MIRELO_WINDOW_TEST_MAIN(SecondaryWindowsTest)
 
 #include "secondarywindows_test.moc"

@@ -5,11 +5,8 @@
 #include "filesizelimit.h"
 #include "intspinfield.h"
 #include "journal.h"
-#include "mireloapplication.h"
-#include "platform.h"
-#include "programwindows.h"
 #include "resulttables.h"
-#include "testsupport.h"
+#include "testwindows.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,63 +25,6 @@ namespace
 {
 
 const QString kCount = QStringLiteral("Anzahl der Datensätze in Tabelle: ");
-
-// Answers the next modal message box by clicking the button with `answer` as its text (or with
-// Enter or Escape), and remembers what the box showed.
-class BoxAnswer : public QObject
-{
-public:
-    explicit BoxAnswer(QString answer) : answer_(std::move(answer))
-    {
-        timer_.setInterval(10);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || box->property("answered").toBool()) {
-                return;
-            }
-            box->setProperty("answered", true);
-            seen << box->objectName();
-            text = box->text();
-            informative = box->informativeText();
-            texts << text;
-            informatives << informative;
-            heights << box->frameGeometry().height();
-            icon = box->icon();
-            for (QAbstractButton* b : box->buttons()) {
-                buttons << b->text();
-            }
-            buttons.sort(); // the order on screen is the platform's
-            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
-            escapeButton = box->escapeButton() ? box->escapeButton()->text() : QString();
-            if (answer_ == QLatin1String("Enter")) {
-                QTest::keyClick(box, Qt::Key_Return);
-            } else if (answer_ == QLatin1String("Escape")) {
-                QTest::keyClick(box, Qt::Key_Escape);
-            } else {
-                for (QAbstractButton* b : box->buttons()) {
-                    if (b->text() == answer_) {
-                        b->click();
-                    }
-                }
-            }
-        });
-        timer_.start();
-    }
-    QStringList seen; // object names of the boxes, in order
-    QString text;
-    QString informative;
-    QStringList texts; // of every box, in order
-    QStringList informatives;
-    QList<int> heights; // on the screen, frame included
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-    QString defaultButton;
-    QString escapeButton;
-
-private:
-    QString answer_;
-    QTimer timer_;
-};
 
 // A table's title as the boxes show it: quoted, its blanks non-breaking, so that no line of a
 // box breaks inside it.
@@ -155,19 +95,17 @@ private slots:
     void manyJournalsAreSummarised();
 
 private:
-    void makeWindows();
-    template <class T> T* child(const char* name) { return Control<T>(&windows->MainProg, name); }
+    template <class T> T* child(const char* name) { return Control<T>(&windows->MainProg(), name); }
     void addInvariance(const QString& name);
-    QString folder() const { return state->filePath(QStringLiteral("mirelo")); }
+    QString folder() const { return windows->JournalFolder(); }
 
-    std::unique_ptr<QTemporaryDir> state;
+    std::unique_ptr<TestWindows> windows; // created by each test when it needs them
     std::unique_ptr<QTemporaryDir> elsewhere;
-    std::unique_ptr<mirelo::ProgramWindows> windows;
 };
 
 void SessionGuardTest::init()
 {
-    state = std::make_unique<QTemporaryDir>();
+    windows = std::make_unique<TestWindows>();
     // The folder the program is given is the only one it writes to: a journal in the state
     // folder of the environment would be a fault.
     elsewhere = std::make_unique<QTemporaryDir>();
@@ -181,14 +119,6 @@ void SessionGuardTest::cleanup()
         QDir(elsewhere->path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         "the program wrote into XDG_STATE_HOME instead of the folder it was given");
     elsewhere.reset();
-    state.reset();
-}
-
-void SessionGuardTest::makeWindows()
-{
-    windows = std::make_unique<mirelo::ProgramWindows>(folder());
-    windows->MainProg.show();
-    QVERIFY(QTest::qWaitForWindowActive(&windows->MainProg));
 }
 
 void SessionGuardTest::addInvariance(const QString& name)
@@ -230,11 +160,11 @@ void SessionGuardTest::quitQuestionText()
 
 void SessionGuardTest::closeWithoutRowsAsksNothing()
 {
-    makeWindows();
-    BoxAnswer answer(QStringLiteral("Abbrechen"));
-    QVERIFY(windows->MainProg.close());
+    QVERIFY(windows->Open());
+    BoxAnswerer answer(QStringLiteral("Abbrechen"));
+    QVERIFY(windows->MainProg().close());
     QVERIFY(answer.seen.isEmpty());
-    QVERIFY(!windows->MainProg.isVisible());
+    QVERIFY(!windows->MainProg().isVisible());
 }
 
 void SessionGuardTest::closeWithUnexportedRowsAsks_data()
@@ -253,15 +183,15 @@ void SessionGuardTest::closeWithUnexportedRowsAsks()
     QFETCH(QString, answer);
     QFETCH(bool, ends);
 
-    makeWindows();
+    QVERIFY(windows->Open());
     addInvariance(QStringLiteral("A"));
     addInvariance(QStringLiteral("B"));
-    QVERIFY(windows->Tables.FlushJournal());
+    QVERIFY(windows->Tables().FlushJournal());
     const QStringList journal = JournalFiles(folder());
     QCOMPARE(journal.size(), 1);
 
-    BoxAnswer box(answer);
-    QCOMPARE(windows->MainProg.close(), ends);
+    BoxAnswerer box(answer);
+    QCOMPARE(windows->MainProg().close(), ends);
     QCOMPARE(box.seen, QStringList{"QuitQuestion"});
     QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(box.buttons, (QStringList{"Abbrechen", "Beenden"}));
@@ -270,87 +200,87 @@ void SessionGuardTest::closeWithUnexportedRowsAsks()
     QVERIFY2(box.text.contains(Quoted(QStringLiteral("Invarianzberechnung nach Huber")) +
                                QStringLiteral(": 2 Zeilen nicht exportiert")),
              qPrintable(box.text));
-    QCOMPARE(windows->MainProg.isVisible(), !ends);
+    QCOMPARE(windows->MainProg().isVisible(), !ends);
 
     // The orderly end removes the journal; an end refused keeps the program and its journal.
-    windows.reset();
+    windows->End();
     QCOMPARE(JournalFiles(folder()), ends ? QStringList{} : journal);
 }
 
 void SessionGuardTest::quitMenuAsksOnce()
 {
     // "Datei › Beenden" closes every window: one question for all of them.
-    makeWindows();
+    QVERIFY(windows->Open());
     addInvariance(QStringLiteral("A"));
     QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
-    QVERIFY(windows->FTabelle->isVisible());
-    BoxAnswer box(QStringLiteral("Beenden"));
+    QVERIFY(windows->FTabelle().isVisible());
+    BoxAnswerer box(QStringLiteral("Beenden"));
     child<QAction>("Quit")->trigger();
     QCOMPARE(box.seen, QStringList{"QuitQuestion"});
-    QVERIFY(!windows->MainProg.isVisible());
-    QVERIFY(!windows->FTabelle->isVisible());
+    QVERIFY(!windows->MainProg().isVisible());
+    QVERIFY(!windows->FTabelle().isVisible());
 }
 
 void SessionGuardTest::exportedTablesEndWithoutQuestion()
 {
-    makeWindows();
+    QVERIFY(windows->Open());
     addInvariance(QStringLiteral("A"));
-    QVERIFY(windows->FTabelle->ExportHtml(state->filePath(QStringLiteral("a.htm"))));
-    BoxAnswer box(QStringLiteral("Abbrechen"));
-    QVERIFY(windows->MainProg.close());
+    QVERIFY(windows->FTabelle().ExportHtml(windows->StatePath(QStringLiteral("a.htm"))));
+    BoxAnswerer box(QStringLiteral("Abbrechen"));
+    QVERIFY(windows->MainProg().close());
     QVERIFY(box.seen.isEmpty());
-    windows.reset();
+    windows->End();
     QCOMPARE(JournalFiles(folder()), QStringList{});
 }
 
 void SessionGuardTest::deletingExportedRowsAsksNothing()
 {
     // Deleting rows after their export is an ordinary clean-up: nothing is lost by ending.
-    makeWindows();
+    QVERIFY(windows->Open());
     addInvariance(QStringLiteral("A"));
     addInvariance(QStringLiteral("B"));
-    QVERIFY(windows->FTabelle->ExportHtml(state->filePath(QStringLiteral("a.htm"))));
+    QVERIFY(windows->FTabelle().ExportHtml(windows->StatePath(QStringLiteral("a.htm"))));
     QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle.get()));
-    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle.get(), "delbut"), Qt::LeftButton);
-    QCOMPARE(windows->FTabelle->RecordCount(), 1);
-    QVERIFY(windows->Tables.FlushJournal());
+    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle()));
+    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle(), "delbut"), Qt::LeftButton);
+    QCOMPARE(windows->FTabelle().RecordCount(), 1);
+    QVERIFY(windows->Tables().FlushJournal());
     QCOMPARE(JournalFiles(folder()).size(), 1);
 
-    BoxAnswer box(QStringLiteral("Abbrechen"));
-    QVERIFY(windows->MainProg.close());
+    BoxAnswerer box(QStringLiteral("Abbrechen"));
+    QVERIFY(windows->MainProg().close());
     QVERIFY(box.seen.isEmpty());
-    windows.reset();
+    windows->End();
     QCOMPARE(JournalFiles(folder()), QStringList{});
 }
 
 void SessionGuardTest::sessionEndWithoutInteractionKeepsJournal()
 {
-    makeWindows();
+    QVERIFY(windows->Open());
     addInvariance(QStringLiteral("A"));
-    BoxAnswer box(QStringLiteral("Abbrechen"));
+    BoxAnswerer box(QStringLiteral("Abbrechen"));
     int asked = 0;
     // The session allows no question: it may end, and the journal keeps the row.
-    QVERIFY(windows->Guard.SessionMayEnd([&asked] {
+    QVERIFY(windows->Guard().SessionMayEnd([&asked] {
         ++asked;
         return false;
     }));
     QCOMPARE(asked, 1);
     // It allows one: the user keeps the session from ending.
-    QVERIFY(!windows->Guard.SessionMayEnd([&asked] {
+    QVERIFY(!windows->Guard().SessionMayEnd([&asked] {
         ++asked;
         return true;
     }));
     QCOMPARE(box.seen, QStringList{"QuitQuestion"});
-    QVERIFY(windows->Tables.FlushJournal());
+    QVERIFY(windows->Tables().FlushJournal());
     const QStringList journal = JournalFiles(folder());
-    windows.reset();
+    windows->End();
     QCOMPARE(JournalFiles(folder()), journal);
     QCOMPARE(journal.size(), 1);
 
     // With nothing unexported the session is not even asked for interaction.
-    makeWindows();
-    QVERIFY(windows->Guard.SessionMayEnd([&asked] {
+    QVERIFY(windows->Open());
+    QVERIFY(windows->Guard().SessionMayEnd([&asked] {
         ++asked;
         return true;
     }));
@@ -359,13 +289,13 @@ void SessionGuardTest::sessionEndWithoutInteractionKeepsJournal()
 
 void SessionGuardTest::journalFollowsEveryChange()
 {
-    makeWindows();
+    QVERIFY(windows->Open());
     QCOMPARE(JournalFiles(folder()), QStringList{}); // nothing written before a change
     auto journal = [this] {
         // The journal is written on a thread of its own: what the disk holds once it is done.
-        if (!windows->Tables.FlushJournal())
+        if (!windows->Tables().FlushJournal())
             return std::optional<JournalTables>();
-        QFile file(windows->Tables.JournalPath());
+        QFile file(windows->Tables().JournalPath());
         return file.open(QIODevice::ReadOnly) ? mirelo::ReadJournal(file.readAll()).tables
                                               : std::nullopt;
     };
@@ -376,16 +306,16 @@ void SessionGuardTest::journalFollowsEveryChange()
     QCOMPARE(journal()->at(0).Record(2)[1], QStringLiteral("Ω"));
     QVERIFY(!journal()->at(0).Exported(1));
 
-    QVERIFY(windows->FTabelle->ExportHtml(state->filePath(QStringLiteral("a.htm"))));
+    QVERIFY(windows->FTabelle().ExportHtml(windows->StatePath(QStringLiteral("a.htm"))));
     QVERIFY(journal()->at(0).Exported(1) && journal()->at(0).Exported(2));
 
     QTest::mouseClick(child<QPushButton>("BTabelle"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle.get()));
-    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle.get(), "delbut"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(&windows->FTabelle()));
+    QTest::mouseClick(Control<QPushButton>(&windows->FTabelle(), "delbut"), Qt::LeftButton);
     QCOMPARE(journal()->at(0).RecordCount(), 1);
     QCOMPARE(journal()->at(0).DeletedSinceExport(), 1);
     QCOMPARE(JournalFiles(folder()).size(), 1);
-    QVERIFY(QFile::exists(windows->Tables.JournalPath() + QStringLiteral(".lock")));
+    QVERIFY(QFile::exists(windows->Tables().JournalPath() + QStringLiteral(".lock")));
 }
 
 void SessionGuardTest::restore_data()
@@ -417,9 +347,9 @@ void SessionGuardTest::restore()
     const QStringList earlier = JournalFiles(folder());
     QCOMPARE(earlier.size(), 1); // the lock went with the program
 
-    makeWindows();
-    BoxAnswer box(answer);
-    windows->Guard.OfferRestore();
+    QVERIFY(windows->Open());
+    BoxAnswerer box(answer);
+    windows->Guard().OfferRestore();
     QCOMPARE(box.seen, QStringList{"RestoreQuestion"});
     QCOMPARE(box.text, QStringLiteral("Ergebnisse der letzten Sitzung wiederherstellen?"));
     QCOMPARE(box.icon, QMessageBox::Question);
@@ -433,12 +363,12 @@ void SessionGuardTest::restore()
                  QStringLiteral(": 100 Zeilen")),
              qPrintable(box.informative));
 
-    QCOMPARE(windows->FTabelle->RecordCount(), restored ? 2 : 0);
-    QCOMPARE(windows->FTabelle2->RecordCount(), restored ? 100 : 0);
+    QCOMPARE(windows->FTabelle().RecordCount(), restored ? 2 : 0);
+    QCOMPARE(windows->FTabelle2().RecordCount(), restored ? 100 : 0);
     if (restored) {
         for (int t = 0; t < 2; ++t) {
             const mirelo::RecordStore& got =
-                (t == 0 ? windows->FTabelle : windows->FTabelle2)->Records();
+                (t == 0 ? windows->FTabelle() : windows->FTabelle2()).Records();
             for (int k = 1; k <= tables[t].RecordCount(); ++k) {
                 QCOMPARE(got.Record(k), tables[t].Record(k));
                 QCOMPARE(got.Exported(k), tables[t].Exported(k));
@@ -446,7 +376,7 @@ void SessionGuardTest::restore()
             QCOMPARE(got.DeletedSinceExport(), tables[t].DeletedSinceExport());
         }
         // The grid shows the rows, the status bar counts them, the table buttons open them.
-        auto* grid = Control<QTableView>(&windows->FTabelle.get(), "STabelle");
+        auto* grid = Control<QTableView>(&windows->FTabelle(), "STabelle");
         QCOMPARE(grid->model()->index(1, 1).data().toString(), QStringLiteral("zweite"));
     }
     const QString count0 = kCount + (restored ? "2" : "0");
@@ -454,8 +384,8 @@ void SessionGuardTest::restore()
     QCOMPARE(child<QLabel>("StatusPanel1")->text(), kCount + (restored ? "100" : "0"));
     QCOMPARE(child<QPushButton>("BTabelle")->isEnabled(), restored);
     QCOMPARE(child<QPushButton>("kltable")->isEnabled(), restored);
-    windows->MainProg.activateWindow(); // the activation keeps what the restore set
-    QVERIFY(QTest::qWaitForWindowActive(&windows->MainProg));
+    windows->MainProg().activateWindow(); // the activation keeps what the restore set
+    QVERIFY(QTest::qWaitForWindowActive(&windows->MainProg()));
     QCOMPARE(child<QPushButton>("BTabelle")->isEnabled(), restored);
     QCOMPARE(child<QLabel>("StatusPanel0")->text(), count0);
 
@@ -465,7 +395,7 @@ void SessionGuardTest::restore()
     QCOMPARE(now.size(), restored ? 1 : 0);
 
     // Asked once: a second look finds nothing of an earlier run.
-    windows->Guard.OfferRestore();
+    windows->Guard().OfferRestore();
     QCOMPARE(box.seen.size(), 1);
 }
 
@@ -482,14 +412,14 @@ void SessionGuardTest::unreadableJournalsAreSetAside()
     QVERIFY(tables[0].AddRecord(Row(QStringLiteral("gut")), false));
     LeaveJournal(folder(), mirelo::JournalBytes(tables));
 
-    makeWindows();
-    BoxAnswer box(QStringLiteral("Enter"));
-    windows->Guard.OfferRestore();
+    QVERIFY(windows->Open());
+    BoxAnswerer box(QStringLiteral("Enter"));
+    windows->Guard().OfferRestore();
     // One message for both broken files, then the question for the good one.
     QCOMPARE(box.seen, (QStringList{"JournalUnreadable", "RestoreQuestion"}));
     QCOMPARE(box.texts.front(), QStringLiteral("Die Zeilen von 2 früheren Sitzungen können nicht "
                                                "wiederhergestellt werden."));
-    QCOMPARE(windows->FTabelle->RecordCount(), 1);
+    QCOMPARE(windows->FTabelle().RecordCount(), 1);
     const QStringList aside =
         QDir(folder()).entryList({QStringLiteral("*.broken-*")}, QDir::Files, QDir::Name);
     QCOMPARE(aside.size(), 2);
@@ -502,9 +432,9 @@ void SessionGuardTest::unreadableJournalsAreSetAside()
     // stays.
     const QString old = folder() + QStringLiteral("/journal-3-3.json.broken-20000101-000000");
     QFile(folder() + '/' + aside[0]).copy(old);
-    windows.reset();
-    makeWindows();
-    windows->Guard.OfferRestore();
+    windows->End();
+    QVERIFY(windows->Open());
+    windows->Guard().OfferRestore();
     QVERIFY(!QFile::exists(old));
     QCOMPARE(QDir(folder()).entryList({QStringLiteral("*.broken-*")}, QDir::Files).size(), 2);
 }
@@ -572,14 +502,14 @@ void SessionGuardTest::unreadableJournalsText()
 void SessionGuardTest::nothingToRestoreWritesNothing()
 {
     // No state folder: the start looks and leaves nothing behind.
-    makeWindows();
-    BoxAnswer box(QStringLiteral("Enter"));
-    windows->Guard.OfferRestore();
+    QVERIFY(windows->Open());
+    BoxAnswerer box(QStringLiteral("Enter"));
+    windows->Guard().OfferRestore();
     QVERIFY(!QDir(folder()).exists());
 
     // A journal without rows (the program had emptied its tables) goes without a question.
     LeaveJournal(folder(), mirelo::JournalBytes(JournalTables{}));
-    windows->Guard.OfferRestore();
+    windows->Guard().OfferRestore();
     QVERIFY(box.seen.isEmpty());
     QCOMPARE(JournalFiles(folder()), QStringList{});
 }
@@ -588,12 +518,12 @@ void SessionGuardTest::unwritableFolderReportedOnce()
 {
     // A regular file where the state folder should be: no journal can be written, for root as
     // for anyone.
-    QFile blocker(state->filePath(QStringLiteral("mirelo")));
+    QFile blocker(windows->StatePath(QStringLiteral("mirelo")));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    makeWindows();
-    BoxAnswer box(QStringLiteral("OK"));
+    QVERIFY(windows->Open());
+    BoxAnswerer box(QStringLiteral("OK"));
     addInvariance(QStringLiteral("A"));
     QTRY_COMPARE(box.seen, QStringList{"JournalWriteFailure"});
     QVERIFY2(box.informative.contains(QDir::toNativeSeparators(folder())),
@@ -601,7 +531,7 @@ void SessionGuardTest::unwritableFolderReportedOnce()
     addInvariance(QStringLiteral("B"));
     QCoreApplication::processEvents();
     QCOMPARE(box.seen.size(), 1); // once only; the program goes on
-    QCOMPARE(windows->FTabelle->RecordCount(), 2);
+    QCOMPARE(windows->FTabelle().RecordCount(), 2);
 }
 
 void SessionGuardTest::guardNeedsNoTablesOrWindows()
@@ -645,30 +575,30 @@ void SessionGuardTest::failedWriteAtRestoreKeepsTheOnlyCopy()
     LeaveJournal(folder(), mirelo::JournalBytes(tables));
     const QString earlier = folder() + '/' + JournalFiles(folder()).front();
 
-    makeWindows();
-    BoxAnswer box(QStringLiteral("Enter"));
+    QVERIFY(windows->Open());
+    BoxAnswerer box(QStringLiteral("Enter"));
     {
         FileSizeLimit limit(200); // the lock file fits, the journal of two rows does not
-        windows->Guard.OfferRestore();
-        QVERIFY(!windows->Tables.FlushJournal());
+        windows->Guard().OfferRestore();
+        QVERIFY(!windows->Tables().FlushJournal());
     }
-    QCOMPARE(windows->FTabelle->RecordCount(), 2);
+    QCOMPARE(windows->FTabelle().RecordCount(), 2);
     QTRY_COMPARE(box.seen, (QStringList{"RestoreQuestion", "JournalWriteFailure"}));
     QVERIFY(QFile::exists(earlier));
     QVERIFY(mirelo::EarlierJournal::Find(folder()).empty()); // not for another start
 
     if (exportAll) {
-        QVERIFY(windows->FTabelle->ExportHtml(state->filePath(QStringLiteral("a.htm"))));
-        QVERIFY(windows->MainProg.close());
-        windows.reset();
+        QVERIFY(windows->FTabelle().ExportHtml(windows->StatePath(QStringLiteral("a.htm"))));
+        QVERIFY(windows->MainProg().close());
+        windows->End();
         QCOMPARE(JournalFiles(folder()), QStringList{}); // the rows are in the export
         return;
     }
     addInvariance(QStringLiteral("drei"));
-    QVERIFY(windows->Tables.FlushJournal());
+    QVERIFY(windows->Tables().FlushJournal());
     QTRY_VERIFY(!QFile::exists(earlier)); // its rows are in this program's journal now
     QCOMPARE(JournalFiles(folder()).size(), 1);
-    QFile file(windows->Tables.JournalPath());
+    QFile file(windows->Tables().JournalPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(mirelo::ReadJournal(file.readAll()).tables->at(0).RecordCount(), 3);
 }
@@ -684,9 +614,9 @@ void SessionGuardTest::newerVersionStaysWithAMessage()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(newer);
     }
-    makeWindows();
-    BoxAnswer box(QStringLiteral("OK"));
-    windows->Guard.OfferRestore();
+    QVERIFY(windows->Open());
+    BoxAnswerer box(QStringLiteral("OK"));
+    windows->Guard().OfferRestore();
     QCOMPARE(box.seen, QStringList{"JournalWaiting"});
     QCOMPARE(box.text,
              QStringLiteral("Gesicherte Zeilen einer früheren Sitzung können nicht übernommen "
@@ -714,9 +644,9 @@ void SessionGuardTest::waitingJournalsAreNamed()
         QVERIFY(lock.open(QIODevice::WriteOnly));
         lock.write("4242\nmirelo\nanderer-rechner\n");
     }
-    makeWindows();
-    BoxAnswer box(QStringLiteral("OK"));
-    windows->Guard.OfferRestore();
+    QVERIFY(windows->Open());
+    BoxAnswerer box(QStringLiteral("OK"));
+    windows->Guard().OfferRestore();
     QCOMPARE(box.seen, QStringList{"JournalWaiting"});
     QVERIFY2(box.informative.contains(QDir::toNativeSeparators(path)), qPrintable(box.informative));
     QVERIFY2(box.informative.contains(Quoted(QStringLiteral("Invarianzberechnung nach Huber")) +
@@ -725,7 +655,7 @@ void SessionGuardTest::waitingJournalsAreNamed()
     QVERIFY2(box.informative.contains(QStringLiteral("„anderer-rechner“")),
              qPrintable(box.informative));
     QVERIFY(QFile::exists(path));
-    QCOMPARE(windows->FTabelle->RecordCount(), 0);
+    QCOMPARE(windows->FTabelle().RecordCount(), 0);
 }
 
 void SessionGuardTest::manyJournalsAreSummarised()
@@ -743,9 +673,9 @@ void SessionGuardTest::manyJournalsAreSummarised()
         QVERIFY(tables[1].AddRecord(Row(QStringLiteral("S%1").arg(n)), false));
         LeaveJournal(folder(), mirelo::JournalBytes(tables));
     }
-    makeWindows();
-    BoxAnswer box(QStringLiteral("Escape"));
-    windows->Guard.OfferRestore();
+    QVERIFY(windows->Open());
+    BoxAnswerer box(QStringLiteral("Escape"));
+    windows->Guard().OfferRestore();
     QCOMPARE(box.seen, (QStringList{"JournalUnreadable", "RestoreQuestion"}));
     QCOMPARE(box.texts.front(), QStringLiteral("Die Zeilen von 24 früheren Sitzungen können "
                                                "nicht wiederhergestellt werden."));
@@ -753,19 +683,13 @@ void SessionGuardTest::manyJournalsAreSummarised()
         box.informatives.front().contains(
             QStringLiteral("24 Dateien im Ordner „%1“").arg(QDir::toNativeSeparators(folder()))),
         qPrintable(box.informatives.front()));
-    const int screen = windows->MainProg.screen()->availableGeometry().height();
+    const int screen = windows->MainProg().screen()->availableGeometry().height();
     QVERIFY2(box.heights.front() <= screen, qPrintable(QString::number(box.heights.front())));
     QVERIFY2(box.informatives.back().contains(QStringLiteral("Weitere 2 Sitzungen")),
              qPrintable(box.informatives.back()));
-    QCOMPARE(windows->FTabelle2->RecordCount(), 1);
+    QCOMPARE(windows->FTabelle2().RecordCount(), 1);
 }
 
-int main(int argc, char** argv)
-{
-    mirelo::MireloApplication app(argc, argv);
-    mirelo::ApplyAppLook(app);
-    SessionGuardTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+MIRELO_WINDOW_TEST_MAIN(SessionGuardTest)
 
 #include "sessionguard_test.moc"

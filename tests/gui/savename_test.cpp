@@ -2,38 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The name an export is saved under: ".htm" completed by rule, in the save dialog too.
 #include "filenameprovider.h"
+#include "testsupport.h"
 
-#include <QApplication>
-#include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace mirelo;
-
-namespace
-{
-
-// Types `name` into the open save dialog and presses its accept button.
-void AcceptDialogWith(const QString& name)
-{
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog)
-        qFatal("no save dialog open");
-    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    for (QAbstractButton* b : buttons->buttons()) {
-        if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole)
-            b->click();
-    }
-}
-
-} // namespace
 
 class SaveNameTest : public QObject
 {
@@ -120,35 +95,20 @@ void SaveNameTest::dialogCompletesDottedName()
         QFile old(dir.filePath(saved));
         QVERIFY(old.open(QIODevice::WriteOnly));
     }
-    QString question;
-    QStringList buttons;
-    int asked = 0;
-    QTimer answerQuestion;
-    answerQuestion.setInterval(10);
-    connect(&answerQuestion, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            ++asked;
-            question = box->text();
-            buttons.clear();
-            for (QAbstractButton* button : box->buttons())
-                buttons << button->text();
-            box->button(QMessageBox::Yes)->click();
-        }
-    });
-    answerQuestion.start();
-    QTimer::singleShot(0, [&] { AcceptDialogWith(dir.filePath(typed)); });
+    BoxAnswerer question(QStringLiteral("Ersetzen"));
+    FileDialogAnswerer dialog(dir.filePath(typed));
 
     DialogFileNameProvider provider;
     const std::optional<QString> answer = provider.askSaveFileName(nullptr);
 
+    QCOMPARE(dialog.Asked(), 1);
     QCOMPARE(answer, std::optional<QString>(dir.filePath(saved)));
-    QCOMPARE(asked, exists ? 1 : 0);
+    QCOMPARE(question.count, exists ? 1 : 0);
     if (exists) {
         QCOMPARE(
-            question,
+            question.text,
             QStringLiteral("Die Datei „%1“ gibt es bereits.\nSoll sie ersetzt werden?").arg(saved));
-        buttons.sort();
-        QCOMPARE(buttons, (QStringList{"Ersetzen", "Nicht ersetzen"}));
+        QCOMPARE(question.buttons, (QStringList{"Ersetzen", "Nicht ersetzen"}));
     }
 }
 

@@ -1,48 +1,98 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Helpers shared by the window tests.
+// Helpers shared by the window tests: answering the modal message boxes and the save dialog a
+// window opens, and finding its controls by name.
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QList>
 #include <QMessageBox>
-#include <QTemporaryDir>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
-// A journal folder of the test program's own, removed with everything in it when the program
-// ends: the windows a test creates never write into the user's state folder, whether the test
-// runs under CTest or by hand.
-inline QString TestJournalFolder()
+#include <memory>
+#include <optional>
+
+namespace mirelo
 {
-    static QTemporaryDir state;
-    if (!state.isValid())
-        qFatal("no temporary folder for the journal");
-    return state.filePath(QStringLiteral("mirelo"));
+class FileNameProvider;
 }
 
-// Closes the next modal message box as soon as it shows and remembers what it said.
-class ModalCloser : public QObject
+// Answers every modal message box that shows while it lives, as a user would, and remembers
+// what each box showed. `answer` is the text of the button to click, "Enter" or "Escape" for
+// that key, or empty to accept the box as its only button ("OK") does.
+//
+//     BoxAnswerer box(QStringLiteral("Abbrechen"));
+//     window.close();
+//     QCOMPARE(box.seen, QStringList{"QuitQuestion"});
+class BoxAnswerer : public QObject
 {
 public:
-    explicit ModalCloser(QObject* parent = nullptr) : QObject(parent)
-    {
-        timer.setInterval(10);
-        connect(&timer, &QTimer::timeout, this, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                text = box->text();
-                icon = box->icon();
-                buttons = box->buttons().size();
-                ++count;
-                box->accept();
-            }
-        });
-        timer.start();
-    }
-    QTimer timer;
+    explicit BoxAnswerer(QString answer = {});
+
+    int count = 0;    // boxes answered
+    QStringList seen; // their object names, in order
+    // Of every box, in order.
+    QStringList titles;
+    QStringList texts;
+    QStringList informatives;
+    QList<int> heights; // on the screen, frame included
+    // Of the last box.
+    QString title;
     QString text;
+    QString informative;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    qsizetype buttons = 0;
-    int count = 0;
+    QStringList buttons; // their texts, sorted: the order on screen is the platform's
+    QMessageBox::StandardButtons standardButtons;
+    QString defaultButton;
+    QString escapeButton;
+
+private:
+    void answerShownBox();
+
+    QString answer_;
+    QTimer poll_;
+};
+
+// Answers the question for a file name to save to with `fileName` (its full path), or cancels
+// when it is nothing: a window's question through Provider() at once, and the save dialog
+// (QFileDialog) that shows while the answerer lives by typing the name into the dialog and
+// pressing its accept button, or by cancelling it.
+//
+//     FileDialogAnswerer names(dir.filePath("bericht.htm"));
+//     window.SetFileNameProvider(names.Provider());
+//     ... click "Speichern unter" ...
+//     QCOMPARE(names.Asked(), 1);
+class FileDialogAnswerer : public QObject
+{
+public:
+    explicit FileDialogAnswerer(std::optional<QString> fileName);
+
+    // A file name provider for a window that answers for this answerer. It shares what it
+    // counts with the answerer and may outlive it.
+    std::unique_ptr<mirelo::FileNameProvider> Provider() const;
+
+    // How often a name was asked for, through a provider or a dialog.
+    int Asked() const { return state_->asked; }
+    // Of the last dialog answered: the file type it had chosen and its options.
+    QString Filter() const { return state_->filter; }
+    QFileDialog::Options Options() const { return state_->options; }
+
+    struct State {
+        std::optional<QString> fileName;
+        int asked = 0;
+        QString filter;
+        QFileDialog::Options options;
+    };
+
+private:
+    void answerShownDialog();
+
+    std::shared_ptr<State> state_;
+    QTimer poll_;
 };
 
 // The control named `name` inside `window`; fails the whole run when it is missing.
@@ -57,12 +107,7 @@ template <class T> T* Control(QWidget* window, const char* name)
 
 // The named control that holds the keyboard focus (a spin field's inner text line stands for
 // the field).
-inline QString FocusedControl()
-{
-    QWidget* focus = QApplication::focusWidget();
-    while (focus != nullptr && (focus->objectName().isEmpty() ||
-                                focus->objectName().startsWith(QLatin1String("qt_")))) {
-        focus = focus->parentWidget();
-    }
-    return focus ? focus->objectName() : QString();
-}
+QString FocusedControl();
+
+// Shows `window` and waits until it is the active window; false when it never becomes active.
+[[nodiscard]] bool ShowActive(QWidget& window);

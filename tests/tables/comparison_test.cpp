@@ -61,8 +61,7 @@ struct ComparisonFixture {
 
     void show()
     {
-        table.show();
-        if (!QTest::qWaitForWindowActive(&table))
+        if (!ShowActive(table))
             qFatal("table window not active");
         grid = Control<QTableView>(&table, "STabelle");
         compare = table.findChild<QAction*>(QStringLiteral("TestwerteVergleichen"));

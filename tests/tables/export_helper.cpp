@@ -5,10 +5,9 @@
 // Used by overwrite_test.sh, which runs it as different users.
 #include "recordmodel.h"
 #include "tabelle.h"
+#include "testsupport.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -26,18 +25,8 @@ int main(int argc, char** argv)
                            "Praktisch invariant (p<.05)"}))
         return 2;
 
-    QString boxText;
-    QTimer closeBox;
-    closeBox.setInterval(10);
-    QObject::connect(&closeBox, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            boxText = box->text();
-            box->done(QMessageBox::Ok);
-        }
-    });
-    closeBox.start();
-
+    BoxAnswerer box;
     const bool ok = window.ExportHtml(QString::fromLocal8Bit(argv[1]));
-    std::puts(ok ? "ok" : boxText.simplified().toUtf8().constData());
+    std::puts(ok ? "ok" : box.text.simplified().toUtf8().constData());
     return ok ? 0 : 1;
 }

@@ -364,12 +364,11 @@ void ProfilTest::savesPdfAndPng()
     QVERIFY(words.contains("überdurchschnittlich"));
 
     // A folder where the file should be: a German error, no file.
-    ModalCloser closer;
+    BoxAnswerer box;
     QVERIFY(!window.SaveTo(dir.path()));
-    QCOMPARE(closer.count, 1);
-    QCOMPARE(closer.icon, QMessageBox::Critical);
-    QVERIFY2(closer.text.startsWith("Das Profil konnte nicht in die Datei"),
-             qPrintable(closer.text));
+    QCOMPARE(box.count, 1);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY2(box.text.startsWith("Das Profil konnte nicht in die Datei"), qPrintable(box.text));
 }
 
 // Opened from the table window's context menu by its shortcut, the profile follows an add, a

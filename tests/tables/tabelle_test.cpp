@@ -5,9 +5,9 @@
 #include "recordmodel.h"
 #include "tabelle.h"
 #include "tablemodes.h"
+#include "testsupport.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -20,11 +20,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-#include <sys/resource.h>
-
-#include <csignal>
 
 using namespace mirelo;
 
@@ -109,54 +104,6 @@ QStringList StoreColumn0(const TFTabelle& window)
     return texts;
 }
 
-// Answers the save dialog's question without a dialog.
-class FakeFileNames : public FileNameProvider
-{
-public:
-    explicit FakeFileNames(std::optional<QString> answer, int* asked)
-        : answer_(std::move(answer)), asked_(asked)
-    {
-    }
-    std::optional<QString> askSaveFileName(QWidget*) override
-    {
-        ++*asked_;
-        return answer_;
-    }
-
-private:
-    std::optional<QString> answer_;
-    int* asked_;
-};
-
-// Watches for a modal message box while `action` runs, notes what it shows and closes it.
-struct SeenBox {
-    bool shown = false;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-};
-
-SeenBox RunClosingBox(const std::function<void()>& action)
-{
-    SeenBox seen;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        seen.shown = true;
-        seen.text = box->text();
-        seen.icon = box->icon();
-        seen.buttons = box->standardButtons();
-        box->done(QMessageBox::Ok);
-    });
-    poll.start();
-    action();
-    poll.stop();
-    return seen;
-}
-
 } // namespace
 
 class TabelleTest : public QObject
@@ -213,7 +160,6 @@ private:
     std::unique_ptr<RecordModel> model; // outlives the window that shows it
     std::unique_ptr<TFTabelle> window;
     std::unique_ptr<QTemporaryDir> dir;
-    int asked = 0;
 };
 
 void TabelleTest::init()
@@ -224,7 +170,6 @@ void TabelleTest::init()
     window->SetStampSource([] { return kStamp; });
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
-    asked = 0;
 }
 
 void TabelleTest::cleanup()
@@ -694,10 +639,11 @@ void TabelleTest::exportMarksRecordsExported()
     addTagged(3);
     QSignalSpy changes(window.get(), &TFTabelle::recordsChanged);
     QCOMPARE(window->Records().UnexportedCount(), 3);
-    bool written = true;
-    const SeenBox box = RunClosingBox([&] { written = window->ExportHtml(dir->path()); });
-    QVERIFY(!written); // a folder: the export fails
-    QVERIFY(box.shown);
+    {
+        BoxAnswerer box;
+        QVERIFY(!window->ExportHtml(dir->path())); // a folder: the export fails
+        QCOMPARE(box.count, 1);
+    }
     QCOMPARE(window->Records().UnexportedCount(), 3);
     QVERIFY(window->ExportHtml(dir->filePath("a.htm")));
     QCOMPARE(window->Records().UnexportedCount(), 0);
@@ -722,7 +668,8 @@ void TabelleTest::exportWritesPageAndHides()
     // A name with an umlaut and "&": the file system gets UTF-8, the page Windows-1252.
     const QString path = dir->filePath(QStringLiteral("Prüfung & Test.htm"));
     WriteFile(path, "an older export that is replaced\r\n");
-    window->SetFileNameProvider(std::make_unique<FakeFileNames>(path, &asked));
+    FileDialogAnswerer names(path);
+    window->SetFileNameProvider(names.Provider());
     int stamps = 0;
     window->SetStampSource([&stamps] {
         ++stamps;
@@ -732,10 +679,12 @@ void TabelleTest::exportWritesPageAndHides()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
-    const SeenBox box = RunClosingBox([&] { QTest::mouseClick(button("BSave"), Qt::LeftButton); });
-
-    QVERIFY(!box.shown);
-    QCOMPARE(asked, 1);
+    {
+        BoxAnswerer box;
+        QTest::mouseClick(button("BSave"), Qt::LeftButton);
+        QCOMPARE(box.count, 0);
+    }
+    QCOMPARE(names.Asked(), 1);
     QCOMPARE(stamps, 1); // date and time come from one moment
     QVERIFY(!window->isVisible());
     QCOMPARE(window->RecordCount(), 1);
@@ -790,15 +739,18 @@ void TabelleTest::exportToNameOutsideWindows1252()
 
 void TabelleTest::cancelledDialogWritesNothing()
 {
-    window->SetFileNameProvider(std::make_unique<FakeFileNames>(std::nullopt, &asked));
+    FileDialogAnswerer names(std::nullopt);
+    window->SetFileNameProvider(names.Provider());
     addTagged(1);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
-    const SeenBox box = RunClosingBox([&] { QTest::mouseClick(button("BSave"), Qt::LeftButton); });
-
-    QCOMPARE(asked, 1);
-    QVERIFY(!box.shown);
+    {
+        BoxAnswerer box;
+        QTest::mouseClick(button("BSave"), Qt::LeftButton);
+        QCOMPARE(box.count, 0);
+    }
+    QCOMPARE(names.Asked(), 1);
     QVERIFY(window->isVisible());
     QCOMPARE(window->RecordCount(), 1);
     QVERIFY(QDir(dir->path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
@@ -848,24 +800,28 @@ void TabelleTest::failedExportLeavesEverything()
     }
     const QMap<QString, QByteArray> before = Snapshot(dir->path());
 
-    window->SetFileNameProvider(std::make_unique<FakeFileNames>(target, &asked));
+    FileDialogAnswerer names(target);
+    window->SetFileNameProvider(names.Provider());
     QVERIFY(window->AddRecord(kInvarianceRecord));
     QVERIFY(window->AddRecord(Tagged("R2")));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
-    const SeenBox box = RunClosingBox([&] {
-        std::optional<FileSizeLimit> limit;
-        if (failure == Failure::WriteFails)
-            limit.emplace(200); // the page has more than 2000 bytes
-        QTest::mouseClick(button("BSave"), Qt::LeftButton);
-    });
-
-    QVERIFY(box.shown);
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QVERIFY2(box.text.contains(QDir::toNativeSeparators(target)), qPrintable(box.text));
-    QVERIFY2(box.text.endsWith(QStringLiteral("\n\n") + reason), qPrintable(box.text));
+    {
+        BoxAnswerer box;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (failure == Failure::WriteFails)
+                limit.emplace(200); // the page has more than 2000 bytes
+            QTest::mouseClick(button("BSave"), Qt::LeftButton);
+        }
+        QCOMPARE(names.Asked(), 1);
+        QCOMPARE(box.count, 1);
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY2(box.text.contains(QDir::toNativeSeparators(target)), qPrintable(box.text));
+        QVERIFY2(box.text.endsWith(QStringLiteral("\n\n") + reason), qPrintable(box.text));
+    }
 
     QCOMPARE(Snapshot(dir->path()), before); // no partial or temporary file, old file intact
     QVERIFY(window->isVisible());
@@ -875,40 +831,22 @@ void TabelleTest::failedExportLeavesEverything()
 void TabelleTest::saveDialogAppendsSuffix()
 {
     DialogFileNameProvider provider;
-    std::optional<QString> answer;
-    QString filter;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        filter = dialog->selectedNameFilter();
-        // The program asks its own question before a file is replaced.
-        QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
-        QVERIFY(!dialog->testOption(QFileDialog::ReadOnly));
-        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(dir->filePath("bericht"));
-        for (QAbstractButton* b : dialog->findChild<QDialogButtonBox*>()->buttons()) {
-            if (dialog->findChild<QDialogButtonBox*>()->buttonRole(b) ==
-                QDialogButtonBox::AcceptRole)
-                b->click();
-        }
-    });
-    answer = provider.askSaveFileName(window.get());
-    QCOMPARE(filter, QStringLiteral("html (*.htm)")); // the dialog drops the leading blank
+    FileDialogAnswerer dialog(dir->filePath("bericht"));
+    const std::optional<QString> answer = provider.askSaveFileName(window.get());
+    QCOMPARE(dialog.Asked(), 1);
+    QCOMPARE(dialog.Filter(), QStringLiteral("html (*.htm)")); // the dialog drops the leading blank
+    // The program asks its own question before a file is replaced.
+    QVERIFY(dialog.Options().testFlag(QFileDialog::DontConfirmOverwrite));
+    QVERIFY(!dialog.Options().testFlag(QFileDialog::ReadOnly));
     QCOMPARE(answer, std::optional<QString>(dir->filePath("bericht.htm")));
 }
 
 void TabelleTest::saveDialogCancel()
 {
     DialogFileNameProvider provider;
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            seen = true;
-            dialog->reject();
-        }
-    });
+    FileDialogAnswerer dialog(std::nullopt);
     QCOMPARE(provider.askSaveFileName(window.get()), std::nullopt);
-    QVERIFY(seen);
+    QCOMPARE(dialog.Asked(), 1);
 }
 
 QTEST_MAIN(TabelleTest)

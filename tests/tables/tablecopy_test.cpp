@@ -6,6 +6,7 @@
 #include "tabelle.h"
 #include "tablecopy.h"
 #include "tablemodes.h"
+#include "testsupport.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -134,8 +135,7 @@ void TableCopyTest::ctrlCCopiesTheSelectedRows()
     QFETCH(QString, text);
 
     GridWindow window(5);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(ShowActive(window));
     SelectRows(window.grid, first, last);
     QWidget* target = fromButton ? static_cast<QWidget*>(window.button) : window.grid;
     target->setFocus();
@@ -177,16 +177,14 @@ void TableCopyTest::copyAll()
 void TableCopyTest::nothingSelectedLeavesTheClipboard()
 {
     GridWindow empty(0);
-    empty.show();
-    QVERIFY(QTest::qWaitForWindowActive(&empty));
+    QVERIFY(ShowActive(empty));
     SelectRows(empty.grid, 0, 0); // the empty row of a table without records
     PutMarker();
     QTest::keyClick(empty.grid, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("marker"));
 
     GridWindow window(3);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(ShowActive(window));
     window.grid->clearSelection();
     window.grid->setFocus();
     QTest::keyClick(window.grid, Qt::Key_C, Qt::ControlModifier);
@@ -210,8 +208,7 @@ struct ShownTable {
                 qFatal("record %d refused", k);
             }
         }
-        window.show();
-        if (!QTest::qWaitForWindowActive(&window)) {
+        if (!ShowActive(window)) {
             qFatal("table window not active");
         }
         grid = window.findChild<QAbstractItemView*>(QStringLiteral("STabelle"));
