@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "commandline.h"
+#include "fontconfigwarmup.h"
 #include "mireloapplication.h"
 #include "nodisplay.h"
 #include "platform.h"
@@ -23,6 +24,8 @@ int main(int argc, char* argv[])
     if (mirelo::DisplayMissing(argc, argv)) {
         return mirelo::ReportDisplayMissing();
     }
+    // The font configuration is read while the application connects to the display.
+    mirelo::FontConfigWarmUp fontConfig;
     mirelo::DisplayConnectionGuard guard;
     mirelo::MireloApplication app(argc, argv);
     guard.End();
@@ -31,6 +34,7 @@ int main(int argc, char* argv[])
     // Lets the desktop match the windows to the installed menu entry (and its icon).
     mirelo::MireloApplication::setDesktopFileName(QStringLiteral("org.mirelo.Mirelo"));
 
+    fontConfig.Wait(); // the main window measures its texts as it is built
     // The journal folder is the program's only place on disk besides the exports.
     mirelo::ProgramWindows windows(mirelo::JournalFolder());
     // A logout or "kill PID": the orderly end, without a question (nobody is there to answer);

@@ -68,8 +68,8 @@ namespace
 {
 
 // The toolkit's own German texts (file dialog, message box buttons, key names), read from its
-// catalogue when the first of them is asked for: the program's own windows never ask for one,
-// so a session that opens no dialog does not hold the catalogue in memory.
+// catalogue when the first of them is asked for: the main window's first frame needs none, so
+// the program starts without reading the catalogue.
 class ToolkitTranslator : public QTranslator
 {
 public:
@@ -81,6 +81,13 @@ public:
         // The toolkit's texts belong to its classes, whose names all start with Q; the
         // program's forms ask for their own class names.
         if (context == nullptr || context[0] != 'Q') {
+            return {};
+        }
+        // Installing a translator makes the toolkit ask which way the language is written.
+        // German runs left to right, which is also what no answer means, so this question
+        // does not need the catalogue.
+        if (qstrcmp(context, "QGuiApplication") == 0 &&
+            qstrcmp(sourceText, "QT_LAYOUT_DIRECTION") == 0) {
             return {};
         }
         // Once, even when a helper thread of a dialog asks first.

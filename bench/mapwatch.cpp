@@ -13,7 +13,9 @@
 //  - ms to map: from the launch to the first map of a top-level window (CLOCK_MONOTONIC);
 //  - CPU ms to map: the processor time all threads of the program had used at that moment
 //    (/proc/<pid>/task/*/schedstat); it suffers less than the wall time from other programs
-//    that share the machine;
+//    that share the machine. A thread that has already ended is no longer listed there and its
+//    time is missing (mirelo's font read-ahead thread ends before the map), so this figure
+//    compares only programs that start alike;
 //  - ms to first paint: from the launch to the first drawing into that window (the X DAMAGE
 //    extension reports it), -1 when the watcher was built without it or saw no drawing; and
 //    the processor time the program had used at that moment;

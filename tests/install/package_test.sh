@@ -78,7 +78,7 @@ check "package version" "$(dpkg-deb -f "$deb" Version)" "$version"
 check "architecture" "$(dpkg-deb -f "$deb" Architecture)" "$(dpkg --print-architecture)"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libx11-6 fonts-liberation2 \
+for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libx11-6 libfontconfig1 fonts-liberation2 \
     qt6-qpa-plugins qt6-translations-l10n; do
     check "depends on $needed" "$(tr ',' '\n' <<<"$depends" | grep -cE "^ *$needed( |$)" || true)" 1
 done

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts an installed program in the X server of tests/with-xvfb, waits for its main window,
 # checks that the window belongs to the menu entry and that the toolkit's German texts are
-# loaded, and ends the program through "Datei" > "Beenden". Usage: start_installed.sh PATH_TO_MIRELO PATH_TO_DESKTOP_FILE VERSION
+# found (read when the first of them is needed), and ends the program through "Datei" >
+# "Beenden". Usage: start_installed.sh PATH_TO_MIRELO PATH_TO_DESKTOP_FILE VERSION
 set -euo pipefail
 mirelo=$1
 desktop=$2
@@ -27,11 +28,13 @@ if [ -z "$wid" ]; then
 fi
 check "the main window appears" yes yes
 
-# The toolkit's German texts (the file dialog, its buttons) are loaded: the program keeps the
-# translation file qtbase_de mapped while it runs.
+# The toolkit's German texts (the file dialog, its buttons, key names) are read from its
+# translation file qtbase_de when the first of them is needed, and the file stays mapped; the
+# main window's first frame needs none of them.
+catalogue_loaded() { grep -q '/qtbase_de\.qm$' "/proc/$pid/maps" 2>/dev/null; }
 loaded=no
-grep -q '/qtbase_de\.qm$' "/proc/$pid/maps" 2>/dev/null && loaded=yes
-check "the program has loaded qtbase_de" "$loaded" yes
+catalogue_loaded && loaded=yes
+check "the start has not read qtbase_de" "$loaded" no
 
 # The desktop groups the window under the menu entry by its window class.
 wmclass=$(sed -n 's/^StartupWMClass=//p' "$desktop")
@@ -52,7 +55,19 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 check "the menu \"Datei\" opens" "$opened" yes
-xdotool key Down Return
+# "Bearbeiten", next to it, shows its entry's keys in German ("Strg+Umschalt+C"): the first of
+# the toolkit's texts.
+xdotool key Right
+loaded=no
+for _ in $(seq 100); do
+    if catalogue_loaded; then
+        loaded=yes
+        break
+    fi
+    sleep 0.1
+done
+check "the program has read qtbase_de for the key names" "$loaded" yes
+xdotool key Left Down Return
 
 ended=no
 for _ in $(seq 100); do
