@@ -4,6 +4,7 @@
 #include "journal.h"
 
 #include "fileerrors.h"
+#include "jsonnumber.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -54,17 +55,6 @@ QJsonObject TableObject(int mode, const RecordStore& store)
     return QJsonObject{{QStringLiteral("mode"), mode},
                        {QStringLiteral("deletedSinceExport"), store.DeletedSinceExport()},
                        {QStringLiteral("records"), records}};
-}
-
-// A whole number in [0, max] held by `value`, or -1.
-int Count(const QJsonValue& value, int max)
-{
-    if (!value.isDouble())
-        return -1;
-    const double d = value.toDouble();
-    if (d < 0 || d > max || d != static_cast<int>(d))
-        return -1;
-    return static_cast<int>(d);
 }
 
 // The versions a reader knows, 1 up to kJournalVersion; every check of the version is here.
@@ -245,13 +235,14 @@ JournalReading ReadJournal(const QByteArray& bytes)
     const QString broken = QStringLiteral("Die Datei ist unvollständig oder beschädigt.");
     for (const QJsonValue& entry : list.toArray()) {
         const QJsonObject table = entry.toObject();
-        const int mode = Count(table.value(QStringLiteral("mode")), 1);
-        if (!entry.isObject() || mode < 0 || seen[mode])
+        const std::optional<int> mode = WholeNumber(table.value(QStringLiteral("mode")), 0, 1);
+        if (!entry.isObject() || !mode || seen[*mode])
             return Unreadable(broken);
-        seen[mode] = true;
+        seen[*mode] = true;
         const QJsonValue records = table.value(QStringLiteral("records"));
-        const int deleted = Count(table.value(QStringLiteral("deletedSinceExport")), 1 << 30);
-        if (!records.isArray() || records.toArray().size() > kMaxRecords || deleted < 0)
+        const std::optional<int> deleted =
+            WholeNumber(table.value(QStringLiteral("deletedSinceExport")), 0, 1 << 30);
+        if (!records.isArray() || records.toArray().size() > kMaxRecords || !deleted)
             return Unreadable(broken);
         RecordStore store;
         for (const QJsonValue& item : records.toArray()) {
@@ -277,8 +268,8 @@ JournalReading ReadJournal(const QByteArray& bytes)
             }
             (void)store.AddRecord(record, source, exported.toBool()); // at most 100, checked above
         }
-        store.SetDeletedSinceExport(deleted);
-        tables[mode] = std::move(store);
+        store.SetDeletedSinceExport(*deleted);
+        tables[*mode] = std::move(store);
     }
     return JournalReading{std::move(tables), QString()};
 }

@@ -4,6 +4,7 @@
 #include "recordsource.h"
 
 #include "classification.h"
+#include "jsonnumber.h"
 #include "reliability.h"
 
 #include <cmath>
@@ -27,17 +28,6 @@ std::optional<double> Finite(const QJsonValue& value)
     if (!value.isDouble() || !std::isfinite(value.toDouble()))
         return std::nullopt;
     return value.toDouble();
-}
-
-// A whole number in [min, max], or nothing.
-std::optional<int> Whole(const QJsonValue& value, int min, int max)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double d = value.toDouble();
-    if (!(d >= min && d <= max) || d != std::floor(d))
-        return std::nullopt;
-    return static_cast<int>(d);
 }
 
 bool IsErrorProbability(int percent)
@@ -70,9 +60,9 @@ std::optional<ClassificationSource> ReadSource(const QJsonValue& value)
     const std::optional<double> mean = Finite(object.value(kMean));
     const std::optional<double> sd = Finite(object.value(kSd));
     const std::optional<int> reliability =
-        Whole(object.value(kReliability), kReliabilityMinimum, kReliabilityMaximum);
-    const std::optional<int> alpha = Whole(object.value(kAlpha), 1, 99);
-    const std::optional<int> decimals = Whole(object.value(kDecimals), 0, 1 << 30);
+        WholeNumber(object.value(kReliability), kReliabilityMinimum, kReliabilityMaximum);
+    const std::optional<int> alpha = WholeNumber(object.value(kAlpha), 1, 99);
+    const std::optional<int> decimals = WholeNumber(object.value(kDecimals), 0, 1 << 30);
     if (!score || !mean || !sd || *sd < 0 || !reliability || !alpha ||
         !IsErrorProbability(*alpha) || !decimals)
         return std::nullopt;

@@ -16,6 +16,8 @@ version=$2
 
 # shellcheck source=../checks.sh
 . "$(dirname "$0")/../checks.sh"
+# shellcheck source=../xdo.sh
+. "$(dirname "$0")/../xdo.sh"
 
 out=$(mktemp -d)
 pid=
@@ -29,24 +31,11 @@ trap cleanup EXIT
 state=$XDG_STATE_HOME/mirelo
 
 journals() { find "$state" -maxdepth 1 -name 'journal-*.json' 2>/dev/null | wc -l; }
-running() { kill -0 "$pid" 2>/dev/null && echo yes || echo no; }
-window() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n1; }
 
 # Starts the program; "$@" runs before it in the same subshell (for ulimit).
 start() {
     ( "$@"; exec "$mirelo" ) >/dev/null 2>&1 &
     pid=$!
-}
-click() {
-    xdotool mousemove --sync $((X + $1)) $((Y + menu + $2)) click 1
-    sleep 0.2
-}
-find_main() {
-    wid=$(window "^Mirelo V${version//./\\.} ")
-    xdotool windowfocus --sync "$wid"
-    sleep 0.3
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    menu=$((HEIGHT - 524))
 }
 # One invariance row at the start: the name $1, R = 0.90, N = 100, "Berechnen", "Hinzufügen".
 first_row() {
@@ -57,23 +46,8 @@ first_row() {
 }
 # "Tabelle", "Speichern unter", the file name $1, Return.
 export_table() {
-    click 57 476 # BTabelle
-    local table
-    table=$(window "^Tabelle - Ansicht errechneter Werte$")
-    eval "$(xdotool getwindowgeometry --shell "$table")"
-    xdotool mousemove --sync $((X + 561)) $((Y + 236)) click 1
-    window "^Speichern unter$" >/dev/null
-    sleep 0.5
-    xdotool type --delay 20 "$1"
-    xdotool key Return
+    save_table_as "$1"
     sleep 1
-}
-wait_end() {
-    for _ in $(seq 100); do
-        [ "$(running)" = no ] && break
-        sleep 0.1
-    done
-    running
 }
 exit_status() {
     local status=0

@@ -11,6 +11,8 @@ version=$2
 
 # shellcheck source=../checks.sh
 . "$(dirname "$0")/../checks.sh"
+# shellcheck source=../xdo.sh
+. "$(dirname "$0")/../xdo.sh"
 
 numlock() { xset q | sed -n 's/.*Num Lock: *\([a-z]*\).*/\1/p'; }
 check "NumLock is off before the start" "$(numlock)" off
@@ -20,9 +22,7 @@ state=$(mktemp -d)
 XDG_STATE_HOME=$state "$mirelo" >/dev/null 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true; rm -rf "$state"' EXIT
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Mirelo V${version//./\\.} " | head -n1)
-xdotool windowfocus --sync "$wid"
-sleep 0.3
+find_main
 
 keys() { xdotool key --delay 40 "$@"; sleep 0.2; }
 
@@ -31,7 +31,6 @@ xdotool type --delay 40 "Test"
 keys Return KP_9 Return KP_1 KP_0 KP_0 KP_Enter KP_Enter
 
 # Reads an output field: click into it, select all, copy.
-eval "$(xdotool getwindowgeometry --shell "$wid")"
 read_field() { # x and y of the field's centre inside the client area below the menu bar
     xdotool mousemove --sync $((X + $1)) $((Y + menu + $2))
     sleep 0.2
@@ -40,8 +39,6 @@ read_field() { # x and y of the field's centre inside the client area below the 
     keys ctrl+a ctrl+c
     xclip -o -selection clipboard 2>/dev/null || true
 }
-# The area below the menu bar is 524 pixels high.
-menu=$((HEIGHT - 524))
 check "left bound" "$(read_field $((10 + 160 + 35)) $((305 + 25 + 12)))" "0.85"
 check "right bound" "$(read_field $((10 + 160 + 35)) $((305 + 55 + 12)))" "0.93"
 check "width" "$(read_field $((10 + 160 + 35)) $((305 + 85 + 12)))" "0.08"

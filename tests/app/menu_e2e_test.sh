@@ -11,24 +11,13 @@ version=$2
 
 # shellcheck source=../checks.sh
 . "$(dirname "$0")/../checks.sh"
+# shellcheck source=../xdo.sh
+. "$(dirname "$0")/../xdo.sh"
 
-"$mirelo" >/dev/null 2>&1 &
-pid=$!
-trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true' EXIT
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Mirelo V${version//./\\.} " | head -n1)
-xdotool windowfocus --sync "$wid"
+start_main
 
 # Waits (at most ten seconds) until a visible window named $1 exists; prints yes or no.
-appears() {
-    for _ in $(seq 100); do
-        if xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; then
-            echo yes
-            return
-        fi
-        sleep 0.1
-    done
-    echo no
-}
+appears() { eventually xdotool search --onlyvisible --name "$1"; }
 
 # The focus starts in the name field.
 xdotool type --delay 40 "Abc"
@@ -42,26 +31,12 @@ xdotool windowfocus --sync "$wid"
 # Into the menu and out again: the typing goes on in the name field.
 xdotool key --delay 100 F10 Escape Escape
 xdotool type --delay 40 "x"
-printf 'nichts' | xclip -selection clipboard -i
+mark_clipboard
 xdotool key --delay 40 ctrl+a ctrl+c
-name=""
-for _ in $(seq 100); do
-    name=$(xclip -o -selection clipboard 2>/dev/null || true)
-    [ "$name" != nichts ] && break
-    sleep 0.1
-done
-check "after Escape the focus is back in the name field" "$name" "Abcx"
+check "after Escape the focus is back in the name field" "$(clipboard_changed)" "Abcx"
 
 # Alt alone highlights "Datei"; Enter opens it, Enter chooses "Beenden".
 xdotool key --delay 100 alt Return Return
-ended=no
-for _ in $(seq 100); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-        ended=yes
-        break
-    fi
-    sleep 0.1
-done
-check "Alt, Enter, Enter ends the program through \"Beenden\"" "$ended" yes
+check "Alt, Enter, Enter ends the program through \"Beenden\"" "$(wait_end)" no
 
 checks_summary

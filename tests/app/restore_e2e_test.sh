@@ -14,6 +14,8 @@ version=$2
 
 # shellcheck source=../checks.sh
 . "$(dirname "$0")/../checks.sh"
+# shellcheck source=../xdo.sh
+. "$(dirname "$0")/../xdo.sh"
 
 out=$(mktemp -d)
 pid=
@@ -21,25 +23,11 @@ trap 'if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi; rm -rf "$ou
 state=$XDG_STATE_HOME/mirelo
 
 journals() { find "$state" -maxdepth 1 -name 'journal-*.json' 2>/dev/null | wc -l; }
-running() { kill -0 "$pid" 2>/dev/null && echo yes || echo no; }
-window() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n1; }
 shot() { [ -z "${MIRELO_SHOTS:-}" ] || import -window root "$MIRELO_SHOTS/$1.png"; }
 
 start() {
     "$mirelo" >/dev/null 2>&1 &
     pid=$!
-}
-# Clicks the point x, y of the main window's client area below its menu bar.
-click() {
-    xdotool mousemove --sync $((X + $1)) $((Y + menu + $2)) click 1
-    sleep 0.2
-}
-find_main() {
-    wid=$(window "^Mirelo V${version//./\\.} ")
-    xdotool windowfocus --sync "$wid"
-    sleep 0.3
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    menu=$((HEIGHT - 524)) # the area below the menu bar is 524 pixels high
 }
 # One invariance row: the name, R = 0.90, N = 100, "Berechnen", "Hinzufügen".
 add_row() {
@@ -51,19 +39,8 @@ add_row() {
 }
 # Exports the invariance table to $1 through "Tabelle", "Speichern unter" and the save dialog.
 export_table() {
-    click 57 476 # BTabelle
-    local table
-    table=$(window "^Tabelle - Ansicht errechneter Werte$")
-    eval "$(xdotool getwindowgeometry --shell "$table")"
-    xdotool mousemove --sync $((X + 561)) $((Y + 236)) click 1
-    window "^Speichern unter$" >/dev/null
-    sleep 0.5
-    xdotool type --delay 20 "$1"
-    xdotool key Return
-    for _ in $(seq 100); do
-        [ -s "$1" ] && break
-        sleep 0.1
-    done
+    save_table_as "$1"
+    eventually test -s "$1" >/dev/null
     find_main
 }
 # "Datei" > "Beenden".
@@ -72,13 +49,6 @@ quit_menu() {
     sleep 0.5
     xdotool key Down Return
     sleep 0.5
-}
-wait_end() {
-    for _ in $(seq 100); do
-        [ "$(running)" = no ] && break
-        sleep 0.1
-    done
-    running
 }
 
 # First run: three rows, exported, then the program is killed.

@@ -12,6 +12,8 @@ version=$3
 
 # shellcheck source=../checks.sh
 . "$(dirname "$0")/../checks.sh"
+# shellcheck source=../xdo.sh
+. "$(dirname "$0")/../xdo.sh"
 
 log=$(mktemp)
 # An empty state folder: no journal of another run is offered, and none is left behind.
@@ -46,39 +48,17 @@ check "the window class is the menu entry's" \
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 menu_height=$((HEIGHT - 524))
 xdotool mousemove --sync $((X + 12)) $((Y + menu_height / 2)) click 1
-opened=no
-for _ in $(seq 100); do
-    if [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -ge 2 ]; then
-        opened=yes
-        break
-    fi
-    sleep 0.1
-done
-check "the menu \"Datei\" opens" "$opened" yes
+menu_open() { [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -ge 2 ]; }
+check "the menu \"Datei\" opens" "$(eventually menu_open)" yes
 # "Bearbeiten", next to it, shows its entry's keys in German ("Strg+Umschalt+C"): the first of
 # the toolkit's texts.
 xdotool key Right
-loaded=no
-for _ in $(seq 100); do
-    if catalogue_loaded; then
-        loaded=yes
-        break
-    fi
-    sleep 0.1
-done
-check "the program has read qtbase_de for the key names" "$loaded" yes
+check "the program has read qtbase_de for the key names" "$(eventually catalogue_loaded)" yes
 xdotool key Left Down Return
 
-ended=no
-for _ in $(seq 100); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-        ended=yes
-        break
-    fi
-    sleep 0.1
-done
-check "\"Beenden\" ends the program" "$ended" yes
-if [ "$ended" = yes ]; then
+still_running=$(wait_end)
+check "\"Beenden\" ends the program" "$still_running" no
+if [ "$still_running" = no ]; then
     status=0
     wait "$pid" || status=$?
     check "the program ends without error" "$status" 0

@@ -4,61 +4,44 @@
 # End to end through a real X server: two invariance results are added to their table, the
 # table window is opened, the second row is clicked and then the empty grid below the rows; the
 # row stays selected, so Ctrl+C copies it and "ausgewählte Zeile(n) löschen" deletes it.
-# Runs inside tests/with-xvfb. Usage: selection_e2e_test.sh PATH_TO_MIRELO
+# Runs inside tests/with-xvfb. Usage: selection_e2e_test.sh PATH_TO_MIRELO VERSION
 set -euo pipefail
 mirelo=$1
+version=$2
 
 # shellcheck source=../checks.sh
 . "$(dirname "$0")/../checks.sh"
+# shellcheck source=../xdo.sh
+. "$(dirname "$0")/../xdo.sh"
 
-"$mirelo" >/dev/null 2>&1 &
-pid=$!
-trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true' EXIT
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Mirelo V0.96" | head -n1)
-xdotool windowfocus --sync "$wid"
+start_main
 
 # Two results: name, Enter; reliability, Enter; sample, Enter; Enter on "Berechnen"; Tab to
 # "Hinzufügen", Enter (the focus then moves on to the classification fields: Shift+Tab back).
 xdotool type --delay 40 "Erster"
 xdotool key --delay 40 Return KP_9 Return KP_1 KP_0 KP_0 KP_Enter KP_Enter Tab KP_Enter
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-menu=$((HEIGHT - 524)) # the area below the menu bar is 524 pixels high
 # Back into the name field by a click, and the second result.
 xdotool mousemove --sync $((X + 8 + 192 + 50)) $((Y + menu + 8 + 20 + 12)) click --repeat 3 1
 xdotool type --delay 40 "Zweiter"
 xdotool key --delay 40 Return Return Return KP_Enter Tab KP_Enter
 
-# "Tabelle" in "Ausgabe Invarianzprüfung".
-xdotool mousemove --sync $((X + 10 + 7 + 40)) $((Y + menu + 305 + 159 + 12)) click 1
-table=$(timeout 20 xdotool search --sync --onlyvisible --name "^Tabelle - Ansicht errechneter Werte$" |
-    head -n1)
-xdotool windowfocus --sync "$table"
-eval "$(xdotool getwindowgeometry --shell "$table")"
+open_table
 # The grid at (5, 32), its header row and the two rows 15 pixels high: the second row, then
 # well below the last one.
 xdotool mousemove --sync $((X + 5 + 100)) $((Y + 32 + 15 + 15 + 8)) click 1
 xdotool mousemove --sync $((X + 5 + 100)) $((Y + 32 + 150)) click 1
-printf 'nichts' | xclip -selection clipboard -i
+mark_clipboard
 xdotool key --delay 40 ctrl+c
-plain=""
-for _ in $(seq 100); do
-    plain=$(xclip -o -selection clipboard -t text/plain 2>/dev/null || true)
-    [ "$plain" != nichts ] && [ -n "$plain" ] && break
-    sleep 0.1
-done
+plain=$(clipboard_changed text/plain)
 check "Ctrl+C copies the selected row" "$(grep -c $'^2\tZweiter\t' <<<"$plain" || true)" 1
 check "only that row" "$(grep -c $'^1\t' <<<"$plain" || true)" 0
 
 # "ausgewählte Zeile(n) löschen" at (8, 224), then all rows copied: only the first is left.
 xdotool mousemove --sync $((X + 8 + 60)) $((Y + 224 + 12)) click 1
 xdotool mousemove --sync $((X + 5 + 100)) $((Y + 32 + 150)) click 1
-printf 'nichts' | xclip -selection clipboard -i
+mark_clipboard
 xdotool key --delay 40 ctrl+a ctrl+c
-for _ in $(seq 100); do
-    plain=$(xclip -o -selection clipboard -t text/plain 2>/dev/null || true)
-    [ "$plain" != nichts ] && [ -n "$plain" ] && break
-    sleep 0.1
-done
+plain=$(clipboard_changed text/plain)
 check "the delete button deleted the second row" "$(grep -c 'Zweiter' <<<"$plain" || true)" 0
 check "the first row is left" "$(grep -c $'^1\tErster\t' <<<"$plain" || true)" 1
 

@@ -5,18 +5,17 @@
 # window is opened, all rows are selected and copied with Ctrl+C; another program then finds
 # both forms on the clipboard, an HTML table and tab-separated text, as a word processor or a
 # spreadsheet would paste them. Runs inside tests/with-xvfb.
-# Usage: tablecopy_e2e_test.sh PATH_TO_MIRELO
+# Usage: tablecopy_e2e_test.sh PATH_TO_MIRELO VERSION
 set -euo pipefail
 mirelo=$1
+version=$2
 
 # shellcheck source=../checks.sh
 . "$(dirname "$0")/../checks.sh"
+# shellcheck source=../xdo.sh
+. "$(dirname "$0")/../xdo.sh"
 
-"$mirelo" >/dev/null 2>&1 &
-pid=$!
-trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true' EXIT
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Mirelo V0.96" | head -n1)
-xdotool windowfocus --sync "$wid"
+start_main
 
 # The name with an umlaut is pasted (typing a character the keyboard map lacks is unreliable):
 # put it on the clipboard and wait until the clipboard offers it.
@@ -30,12 +29,7 @@ xdotool key --delay 40 ctrl+v
 xdotool key --delay 40 Return KP_9 Return KP_1 KP_0 KP_0 KP_Enter KP_Enter Tab KP_Enter
 
 # "Tabelle" in "Ausgabe Invarianzprüfung" (no tab stop): click it.
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-menu=$((HEIGHT - 524)) # the area below the menu bar is 524 pixels high
-xdotool mousemove --sync $((X + 10 + 7 + 40)) $((Y + menu + 305 + 159 + 12)) click 1
-table=$(timeout 20 xdotool search --sync --onlyvisible --name "^Tabelle - Ansicht errechneter Werte$" |
-    head -n1)
-xdotool windowfocus --sync "$table"
+open_table
 # The grid has the focus first: select all rows and copy.
 xdotool key --delay 40 ctrl+a ctrl+c
 

@@ -1,0 +1,91 @@
+# SPDX-FileCopyrightText: 2026 The Mirelo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Shared by the end-to-end tests that drive the program through xdotool in the X server of
+# tests/with-xvfb. Source it after setting `version` (the program's version, for the main
+# window's caption) and, once the program runs, `pid`: . "$(dirname "$0")/../xdo.sh"
+
+# Waits (at most 20 seconds) for a visible window whose name matches $1; prints its id, or
+# nothing when none appears.
+window() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n1; }
+
+# Runs the command "$@" every tenth of a second until it succeeds, for at most ten seconds;
+# prints yes when it did, no otherwise. The command's output is dropped.
+eventually() {
+    for _ in $(seq 100); do
+        if "$@" >/dev/null 2>&1; then
+            echo yes
+            return
+        fi
+        sleep 0.1
+    done
+    echo no
+}
+
+# yes while the program ($pid) runs, no once it has ended.
+running() { kill -0 "$pid" 2>/dev/null && echo yes || echo no; }
+
+# Waits (at most ten seconds) for the program to end; prints `running` then.
+wait_end() {
+    for _ in $(seq 100); do
+        [ "$(running)" = no ] && break
+        sleep 0.1
+    done
+    running
+}
+
+# Finds the main window and gives it the focus; sets wid, its geometry (X, Y, WIDTH, HEIGHT)
+# and menu, the height of the menu bar: the client area below it is 524 pixels high.
+find_main() {
+    wid=$(window "^Mirelo V${version//./\\.} ")
+    xdotool windowfocus --sync "$wid"
+    sleep 0.3
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    menu=$((HEIGHT - 524))
+}
+
+# Starts the program ($mirelo), to be ended when the test ends, and finds its main window.
+start_main() {
+    "$mirelo" >/dev/null 2>&1 &
+    pid=$!
+    trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true' EXIT
+    find_main
+}
+
+# Clicks the point x, y of the main window's client area below its menu bar (after find_main).
+click() {
+    xdotool mousemove --sync $((X + $1)) $((Y + menu + $2)) click 1
+    sleep 0.2
+}
+
+# Clicks "Tabelle" in "Ausgabe Invarianzprüfung" and gives the table window the focus; sets
+# table and, as the window's geometry, X and Y.
+open_table() {
+    click 57 476 # BTabelle
+    table=$(window "^Tabelle - Ansicht errechneter Werte$")
+    xdotool windowfocus --sync "$table"
+    eval "$(xdotool getwindowgeometry --shell "$table")"
+}
+
+# "Tabelle", "Speichern unter" in the table window, the file name $1 in the save dialog, Return.
+save_table_as() {
+    open_table
+    xdotool mousemove --sync $((X + 561)) $((Y + 236)) click 1
+    window "^Speichern unter$" >/dev/null
+    sleep 0.5
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+}
+
+# Puts a marker text on the clipboard; `clipboard_changed` then waits (at most ten seconds)
+# until the clipboard holds another, non-empty text and prints it. $1 names a type to ask for
+# (text/plain); without it the clipboard's default text.
+mark_clipboard() { printf 'nichts' | xclip -selection clipboard -i; }
+clipboard_changed() {
+    local text=""
+    for _ in $(seq 100); do
+        text=$(xclip -o -selection clipboard ${1:+-t "$1"} 2>/dev/null || true)
+        [ "$text" != nichts ] && [ -n "$text" ] && break
+        sleep 0.1
+    done
+    printf '%s' "$text"
+}
