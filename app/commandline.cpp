@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "commandline.h"
+#include "app/commandline.h"
 
-#include "mireloversion.h"
+#include "app/mireloversion.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "fieldrules.h"
+#include "app/fieldrules.h"
 
-#include "buttonkeys.h"
-#include "textrule.h"
+#include "gui/buttonkeys.h"
+#include "records/textrule.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

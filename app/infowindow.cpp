@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "infowindow.h"
+#include "app/infowindow.h"
 
-#include "buttonkeys.h"
-#include "mireloversion.h"
+#include "app/mireloversion.h"
+#include "gui/buttonkeys.h"
 #include "ui_infowindow.h"
 
 #include <QShortcut>

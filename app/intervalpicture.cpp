@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "intervalpicture.h"
+#include "app/intervalpicture.h"
 
-#include "intervaldrawing.h"
-#include "percentile.h"
+#include "calc/percentile.h"
+#include "gui/intervaldrawing.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

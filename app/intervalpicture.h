@@ -11,7 +11,7 @@
 // ClassificationIntervalDescription). Cleared, it shows nothing and says nothing.
 #pragma once
 
-#include "reportsentences.h"
+#include "calc/reportsentences.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "intspinfield.h"
+#include "app/intspinfield.h"
 
-#include "platform.h"
+#include "app/platform.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>

@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "commandline.h"
-#include "fontconfigwarmup.h"
-#include "mireloapplication.h"
-#include "nodisplay.h"
-#include "platform.h"
-#include "processsignals.h"
-#include "programwindows.h"
+#include "app/commandline.h"
+#include "app/fontconfigwarmup.h"
+#include "app/mireloapplication.h"
+#include "app/nodisplay.h"
+#include "app/platform.h"
+#include "app/processsignals.h"
+#include "app/programwindows.h"
 
 int main(int argc, char* argv[])
 {

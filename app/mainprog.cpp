@@ -1,23 +1,23 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "mainprog.h"
+#include "app/mainprog.h"
 
-#include "classification.h"
-#include "errorreport.h"
-#include "fieldrules.h"
-#include "intervalpicture.h"
-#include "invariance.h"
-#include "menukeys.h"
-#include "mireloversion.h"
-#include "platform.h"
-#include "recordcompose.h"
-#include "recordmodel.h"
-#include "reliability.h"
-#include "reportsentences.h"
-#include "style.h"
+#include "app/fieldrules.h"
+#include "app/intervalpicture.h"
+#include "app/mireloversion.h"
+#include "app/platform.h"
+#include "calc/classification.h"
+#include "calc/invariance.h"
+#include "calc/reliability.h"
+#include "calc/reportsentences.h"
+#include "gui/errorreport.h"
+#include "gui/menukeys.h"
+#include "gui/style.h"
+#include "gui/wheelguard.h"
+#include "records/recordcompose.h"
+#include "records/recordmodel.h"
 #include "ui_mainprog.h"
-#include "wheelguard.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -11,9 +11,9 @@
 #include <memory>
 #include <optional>
 
-#include "classification.h"
-#include "invariance.h"
-#include "tabrecord.h"
+#include "calc/classification.h"
+#include "calc/invariance.h"
+#include "records/tabrecord.h"
 
 class QLabel;
 class QLineEdit;

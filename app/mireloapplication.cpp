@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "mireloapplication.h"
+#include "app/mireloapplication.h"
 
-#include "errorreport.h"
+#include "gui/errorreport.h"
 
 namespace mirelo
 {

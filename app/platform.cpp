@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform.h"
+#include "app/platform.h"
 
-#include "fonts.h"
-#include "style.h"
+#include "gui/fonts.h"
+#include "gui/style.h"
 
 #include <QApplication>
 #include <QFont>

@@ -4,12 +4,12 @@
 // needs them and living until it ends; the secondary windows are only shown and hidden.
 #pragma once
 
-#include "infowindow.h"
-#include "mainprog.h"
-#include "onfirstuse.h"
-#include "resulttables.h"
-#include "sessionguard.h"
-#include "tabelle.h"
+#include "app/infowindow.h"
+#include "app/mainprog.h"
+#include "app/sessionguard.h"
+#include "gui/onfirstuse.h"
+#include "records/resulttables.h"
+#include "tables/tabelle.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "sessionguard.h"
+#include "app/sessionguard.h"
 
-#include "resulttables.h"
+#include "records/resulttables.h"
 
 #include <QDateTime>
 #include <QDir>

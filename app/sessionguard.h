@@ -5,7 +5,7 @@
 // with rows that no export holds.
 #pragma once
 
-#include "journal.h"
+#include "records/journal.h"
 
 #include <QObject>
 #include <QPointer>

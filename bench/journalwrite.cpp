@@ -13,8 +13,8 @@
 //   REPETITIONS  default 500
 // A synced write costs more than a frame (16 ms) on an ordinary disk, which is why the program
 // writes on a thread of its own; goal for the window's share: under 2 ms.
-#include "journal.h"
-#include "journalwriter.h"
+#include "records/journal.h"
+#include "records/journalwriter.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,12 +8,12 @@
 //
 // Usage: mirelo_response [REPETITIONS]   (default 300)
 // Runs on any platform plugin; response.sh runs it offscreen and on a private Xvfb.
-#include "intspinfield.h"
-#include "mireloapplication.h"
-#include "platform.h"
-#include "programwindows.h"
-#include "recordcompose.h"
-#include "tablemodes.h"
+#include "app/intspinfield.h"
+#include "app/mireloapplication.h"
+#include "app/platform.h"
+#include "app/programwindows.h"
+#include "records/recordcompose.h"
+#include "records/tablemodes.h"
 
 #include <QAction>
 #include <QApplication>

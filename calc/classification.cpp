@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "classification.h"
+#include "calc/classification.h"
 
-#include "fpfaults.h"
+#include "calc/fpfaults.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 // interval's decimals follow the decimals of the mean's text, or a number the user chooses.
 #pragma once
 
-#include "numbers.h"
+#include "calc/numbers.h"
 
 #include <optional>
 #include <string>

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "invariance.h"
+#include "calc/invariance.h"
 
-#include "fpfaults.h"
-#include "numbers.h"
+#include "calc/fpfaults.h"
+#include "calc/numbers.h"
 
 #include <cmath>
 

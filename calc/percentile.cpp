@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "percentile.h"
+#include "calc/percentile.h"
 
-#include "numbers.h"
+#include "calc/numbers.h"
 
 #include <cmath>
 

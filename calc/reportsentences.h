@@ -13,8 +13,8 @@
 // width of an interval: "0.08").
 #pragma once
 
-#include "classification.h"
-#include "invariance.h"
+#include "calc/classification.h"
+#include "calc/invariance.h"
 
 #include <string>
 #include <string_view>

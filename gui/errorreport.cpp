@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "errorreport.h"
+#include "gui/errorreport.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "groupbox.h"
+#include "gui/groupbox.h"
 
-#include "fonts.h"
+#include "gui/fonts.h"
 
 namespace mirelo
 {

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "filereplace.h"
+#include "records/filereplace.h"
 
-#include "fileerrors.h"
-#include "filereplace_p.h"
+#include "records/fileerrors.h"
+#include "records/filereplace_p.h"
 
 #include <QFile>
 #include <QRandomGenerator>

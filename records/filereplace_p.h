@@ -4,7 +4,7 @@
 // WriteFileReplacing fail that the system does not let fail on purpose.
 #pragma once
 
-#include "filereplace.h"
+#include "records/filereplace.h"
 
 namespace mirelo
 {

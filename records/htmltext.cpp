@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "htmltext.h"
+#include "records/htmltext.h"
 
-#include "textrule.h"
+#include "records/textrule.h"
 
 #include <array>
 

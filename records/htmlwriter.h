@@ -3,7 +3,7 @@
 // The HTML page a result table is exported as: Windows-1252 text, every line ending in CR LF.
 #pragma once
 
-#include "tabrecord.h"
+#include "records/tabrecord.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "journal.h"
+#include "records/journal.h"
 
-#include "fileerrors.h"
-#include "jsonnumber.h"
+#include "records/fileerrors.h"
+#include "records/jsonnumber.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

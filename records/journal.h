@@ -42,8 +42,8 @@
 // Version 1 is version 2 without "source": its records are read without a source.
 #pragma once
 
-#include "filereplace.h"
-#include "tabrecord.h"
+#include "records/filereplace.h"
+#include "records/tabrecord.h"
 
 #include <QByteArray>
 #include <QDateTime>

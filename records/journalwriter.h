@@ -6,8 +6,8 @@
 // newest content waits, since each one holds both tables whole.
 #pragma once
 
-#include "filereplace.h"
-#include "journal.h"
+#include "records/filereplace.h"
+#include "records/journal.h"
 
 #include <QByteArray>
 #include <QObject>

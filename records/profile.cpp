@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "profile.h"
+#include "records/profile.h"
 
-#include "difference.h"
-#include "numbers.h"
-#include "percentile.h"
+#include "calc/difference.h"
+#include "calc/numbers.h"
+#include "calc/percentile.h"
 
 #include <algorithm>
 #include <cmath>

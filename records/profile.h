@@ -5,7 +5,7 @@
 // window only paints it.
 #pragma once
 
-#include "tabrecord.h"
+#include "records/tabrecord.h"
 
 #include <QString>
 #include <QStringList>

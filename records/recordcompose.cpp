@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "recordcompose.h"
+#include "records/recordcompose.h"
 
-#include "reportsentences.h"
+#include "calc/reportsentences.h"
 
 namespace mirelo
 {

@@ -4,10 +4,10 @@
 // from the calculation the user saw and the parameter's name at the moment of adding.
 #pragma once
 
-#include "classification.h"
-#include "invariance.h"
-#include "recordsource.h"
-#include "tabrecord.h"
+#include "calc/classification.h"
+#include "calc/invariance.h"
+#include "records/recordsource.h"
+#include "records/tabrecord.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "recordmodel.h"
+#include "records/recordmodel.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // the record store, which is the only holder of the records, the header texts and the title.
 #pragma once
 
-#include "tablemodes.h"
-#include "tabrecord.h"
+#include "records/tablemodes.h"
+#include "records/tabrecord.h"
 
 #include <QAbstractTableModel>
 #include <QString>

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "recordsource.h"
+#include "records/recordsource.h"
 
-#include "classification.h"
-#include "jsonnumber.h"
-#include "reliability.h"
+#include "calc/classification.h"
+#include "calc/reliability.h"
+#include "records/jsonnumber.h"
 
 #include <cmath>
 #include <cstdlib>

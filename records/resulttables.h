@@ -5,9 +5,9 @@
 // window that shows it; the windows are given its models.
 #pragma once
 
-#include "journal.h"
-#include "journalwriter.h"
-#include "recordmodel.h"
+#include "records/journal.h"
+#include "records/journalwriter.h"
+#include "records/recordmodel.h"
 
 #include <QObject>
 #include <QString>

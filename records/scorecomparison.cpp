@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "scorecomparison.h"
+#include "records/scorecomparison.h"
 
-#include "difference.h"
-#include "numbers.h"
-#include "reportsentences.h"
+#include "calc/difference.h"
+#include "calc/numbers.h"
+#include "calc/reportsentences.h"
 
 #include <algorithm>
 #include <cmath>

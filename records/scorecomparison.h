@@ -5,8 +5,8 @@
 // is worked out here, as texts; the window only puts them into its controls.
 #pragma once
 
-#include "recordsource.h"
-#include "tabrecord.h"
+#include "records/recordsource.h"
+#include "records/tabrecord.h"
 
 #include <QString>
 

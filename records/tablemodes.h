@@ -3,7 +3,7 @@
 // The two kinds of result table: their headings, column headers and column widths.
 #pragma once
 
-#include "tabrecord.h"
+#include "records/tabrecord.h"
 
 #include <QString>
 

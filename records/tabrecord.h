@@ -3,7 +3,7 @@
 // The records of a result table and the store that holds them while the program runs.
 #pragma once
 
-#include "recordsource.h"
+#include "records/recordsource.h"
 
 #include <QString>
 #include <QStringView>

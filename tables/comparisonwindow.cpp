@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "comparisonwindow.h"
+#include "tables/comparisonwindow.h"
 
-#include "buttonkeys.h"
-#include "difference.h"
-#include "fonts.h"
+#include "calc/difference.h"
+#include "gui/buttonkeys.h"
+#include "gui/fonts.h"
 #include "ui_comparisonwindow.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 // focused button, Escape closes it.
 #pragma once
 
-#include "scorecomparison.h"
+#include "records/scorecomparison.h"
 
 #include <QDialog>
 

@@ -1,15 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "profil.h"
+#include "tables/profil.h"
 
-#include "buttonkeys.h"
-#include "difference.h"
-#include "filereplace.h"
-#include "fonts.h"
-#include "profile.h"
-#include "profilepicture.h"
-#include "recordmodel.h"
+#include "calc/difference.h"
+#include "gui/buttonkeys.h"
+#include "gui/fonts.h"
+#include "records/filereplace.h"
+#include "records/profile.h"
+#include "records/recordmodel.h"
+#include "tables/profilepicture.h"
 #include "ui_profil.h"
 
 #include <QAction>
@@ -108,13 +108,13 @@ void TFProfil::alphaselChange()
 
 std::unique_ptr<QMimeData> TFProfil::ClipboardData() const
 {
-    auto data = std::make_unique<QMimeData>();
+    auto mime = std::make_unique<QMimeData>();
     const qreal screenRatio = screen() != nullptr ? screen()->devicePixelRatio() : 1.0;
-    data->setData(QStringLiteral("image/png"),
+    mime->setData(QStringLiteral("image/png"),
                   ProfilePng(ui->ProfilBild->rows(), ReportWidth(*ui->ProfilBild),
                              kClipboardScale * screenRatio));
-    data->setText(PairsText());
-    return data;
+    mime->setText(PairsText());
+    return mime;
 }
 
 void TFProfil::BKopierenClick()

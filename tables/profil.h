@@ -7,7 +7,7 @@
 // the clipboard; "Speichern unter …" writes the picture as a PNG or a PDF file.
 #pragma once
 
-#include "filenameprovider.h"
+#include "gui/filenameprovider.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "profilepicture.h"
+#include "tables/profilepicture.h"
 
-#include "fonts.h"
-#include "percentile.h"
+#include "calc/percentile.h"
+#include "gui/fonts.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

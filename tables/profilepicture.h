@@ -8,8 +8,8 @@
 // PDF file; the bars are drawn with the pieces of the main window's interval picture.
 #pragma once
 
-#include "intervaldrawing.h"
-#include "profile.h"
+#include "gui/intervaldrawing.h"
+#include "records/profile.h"
 
 #include <QByteArray>
 #include <QFont>

@@ -1,17 +1,17 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "tabelle.h"
+#include "tables/tabelle.h"
 
-#include "buttonkeys.h"
-#include "comparisonwindow.h"
-#include "filereplace.h"
-#include "fonts.h"
-#include "profil.h"
-#include "recordmodel.h"
-#include "scorecomparison.h"
-#include "tablecopy.h"
-#include "tablemodes.h"
+#include "gui/buttonkeys.h"
+#include "gui/fonts.h"
+#include "records/filereplace.h"
+#include "records/recordmodel.h"
+#include "records/scorecomparison.h"
+#include "records/tablemodes.h"
+#include "tables/comparisonwindow.h"
+#include "tables/profil.h"
+#include "tables/tablecopy.h"
 #include "ui_tabelle.h"
 
 #include <QAction>

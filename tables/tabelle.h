@@ -6,9 +6,9 @@
 // exports the table as an HTML page.
 #pragma once
 
-#include "filenameprovider.h"
-#include "htmlwriter.h"
-#include "tabrecord.h"
+#include "gui/filenameprovider.h"
+#include "records/htmlwriter.h"
+#include "records/tabrecord.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "tablecopy.h"
+#include "tables/tablecopy.h"
 
-#include "tableclipboard.h"
+#include "records/tableclipboard.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -6,7 +6,7 @@
 // in the grid's window.
 #pragma once
 
-#include "tabrecord.h"
+#include "records/tabrecord.h"
 
 #include <QObject>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // What assistive technology learns about the four windows: every control has a name (the text
 // of the label beside or above it), its hint is also its description, and the windows carry
 // their titles.
-#include "testwindows.h"
+#include "tests/support/testwindows.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

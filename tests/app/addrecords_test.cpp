@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Adding results to the two tables from the main window: the records, the status bar counts,
 // the table buttons and the full table.
-#include "intspinfield.h"
-#include "testwindows.h"
+#include "app/intspinfield.h"
+#include "tests/support/testwindows.h"
 
 #include <QComboBox>
 #include <QLabel>

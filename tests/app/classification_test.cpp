@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The classification of a test score, driven through the main window.
-#include "intspinfield.h"
-#include "mainprog.h"
-#include "testwindows.h"
+#include "app/intspinfield.h"
+#include "app/mainprog.h"
+#include "tests/support/testwindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What reaches the main window's fields other than by typed keys: the mouse wheel over a control
 // without the focus, pasted text in the whole-number fields, control characters in text fields.
-#include "fieldrules.h"
-#include "intspinfield.h"
-#include "testwindows.h"
+#include "app/fieldrules.h"
+#include "app/intspinfield.h"
+#include "tests/support/testwindows.h"
 
 #include <QCheckBox>
 #include <QClipboard>

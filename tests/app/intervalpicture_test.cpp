@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The interval picture on its own: what it says in words, and what it draws, read back from
 // the pixels at scale 1 and 2.
-#include "intervalpicture.h"
+#include "app/intervalpicture.h"
 
 #include <QAccessible>
 #include <QApplication>

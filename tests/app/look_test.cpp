@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How the main window looks: group frames where the layout expects them, status panels side
 // by side.
-#include "testwindows.h"
+#include "tests/support/testwindows.h"
 
 #include <QGroupBox>
 #include <QImage>

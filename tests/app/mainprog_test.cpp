@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "bevelline.h"
-#include "errorreport.h"
-#include "intspinfield.h"
-#include "mainprog.h"
-#include "testwindows.h"
+#include "app/intspinfield.h"
+#include "app/mainprog.h"
+#include "gui/bevelline.h"
+#include "gui/errorreport.h"
+#include "tests/support/testwindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,9 +8,9 @@
 // number of events per seed, MIRELO_MONKEY_TRACE=1 prints every event. A failure names the seed
 // and the event, so that the run can be replayed exactly. scripts/monkey runs it long (a run of
 // more than five minutes needs QTEST_FUNCTION_TIMEOUT raised, which the script does).
-#include "intspinfield.h"
-#include "tabelle.h"
-#include "testwindows.h"
+#include "app/intspinfield.h"
+#include "tables/tabelle.h"
+#include "tests/support/testwindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>

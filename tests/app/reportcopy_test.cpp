@@ -3,10 +3,10 @@
 // "Bearbeiten" > "Ergebnis kopieren" and the interval picture of the classification, driven
 // through the main window: what the clipboard gets, when the action can be used, and when the
 // picture shows what.
-#include "intervalpicture.h"
-#include "intspinfield.h"
-#include "mainprog.h"
-#include "testwindows.h"
+#include "app/intervalpicture.h"
+#include "app/intspinfield.h"
+#include "app/mainprog.h"
+#include "tests/support/testwindows.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -3,7 +3,7 @@
 // The keyboard in the secondary windows: the information window opens with the focus on "OK",
 // Enter presses a focused button there and in the table windows, Escape hides the information
 // window.
-#include "testwindows.h"
+#include "tests/support/testwindows.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

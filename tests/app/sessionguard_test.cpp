@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The collected rows are never lost without a word: the question before the program ends, the
 // journal written with every change, and the restore at the next start.
-#include "filesizelimit.h"
-#include "intspinfield.h"
-#include "journal.h"
-#include "resulttables.h"
-#include "testwindows.h"
+#include "app/intspinfield.h"
+#include "records/journal.h"
+#include "records/resulttables.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/testwindows.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // The toolkit's German texts: its catalogue is read when the first of its texts is asked for,
 // not at start, and the start gives the windows the same writing direction as the catalogue
 // would.
-#include "testwindows.h"
+#include "tests/support/testwindows.h"
 
 #include <QFile>
 #include <QKeySequence>

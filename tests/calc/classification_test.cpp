@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "classification.h"
-#include "numbers.h"
+#include "calc/classification.h"
+#include "calc/numbers.h"
 
 #include <gtest/gtest.h>
 

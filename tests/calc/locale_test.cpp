@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The number core gives the same digits whatever the user's regional settings say.
-#include "invariance.h"
-#include "numbers.h"
+#include "calc/invariance.h"
+#include "calc/numbers.h"
 
 #include <gtest/gtest.h>
 

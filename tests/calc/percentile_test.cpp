@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "percentile.h"
+#include "calc/percentile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "reliability.h"
+#include "calc/reliability.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "classification.h"
-#include "invariance.h"
-#include "reportsentences.h"
+#include "calc/classification.h"
+#include "calc/invariance.h"
+#include "calc/reportsentences.h"
 
 #include <gtest/gtest.h>
 

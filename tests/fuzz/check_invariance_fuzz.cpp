@@ -18,9 +18,9 @@
 //   positive number of three decimals.
 // - Outside the ranges a fault is a CalcError of a fault kind; a result that comes out has the
 //   same form, and left <= right whenever z >= 0.
-#include "fuzzsupport.h"
-#include "invariance.h"
-#include "numbers.h"
+#include "calc/invariance.h"
+#include "calc/numbers.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 #include <cmath>
 #include <cstddef>

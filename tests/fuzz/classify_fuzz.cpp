@@ -25,9 +25,9 @@
 // - Without an error (so SD >= 0) there is a verdict and the texts carry no "nan" or "inf".
 //   With a quantile z >= 0 also lower <= upper, the texts read back in the same order, and the
 //   verdict says where the interval lies against the band [M - SD, M + SD].
-#include "classification.h"
-#include "fuzzsupport.h"
-#include "numbers.h"
+#include "calc/classification.h"
+#include "calc/numbers.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 #include <cmath>
 #include <cstddef>

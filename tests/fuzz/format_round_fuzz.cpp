@@ -31,8 +31,8 @@
 // - A result lies within half a step (the stored factor 10^digit) of the value, has the
 //   value's sign or is +0 (never -0), and rounds to itself again.
 // - It keeps the order of values: x <= y gives RoundToDigit(x) <= RoundToDigit(y).
-#include "fuzzsupport.h"
-#include "numbers.h"
+#include "calc/numbers.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 #include <algorithm>
 #include <cfloat>

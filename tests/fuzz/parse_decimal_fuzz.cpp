@@ -10,8 +10,8 @@
 // - An accepted text gives a finite double with the text's sign (also for a zero) that differs
 //   from the C library's correctly rounded reading by at most one unit in the last place: the
 //   core rounds twice, to extended precision and then to a double.
-#include "fuzzsupport.h"
-#include "numbers.h"
+#include "calc/numbers.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 #include <cerrno>
 #include <cfloat>

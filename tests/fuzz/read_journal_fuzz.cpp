@@ -9,8 +9,8 @@
 // - What it reads holds at most 100 records per table, each of eight cells.
 // - What it reads, written again, reads back to the same bytes (nothing is lost or changed by
 //   a restore followed by the next write).
-#include "fuzzsupport.h"
-#include "journal.h"
+#include "records/journal.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The name an export is saved under: ".htm" completed by rule, in the save dialog too.
-#include "filenameprovider.h"
-#include "testsupport.h"
+#include "gui/filenameprovider.h"
+#include "tests/support/testsupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

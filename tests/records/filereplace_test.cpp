@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the export file: what an existing file keeps, what a failure leaves, and the German
 // texts of the errors.
-#include "fileerrors.h"
-#include "filereplace.h"
-#include "filereplace_p.h"
-#include "filesizelimit.h"
+#include "records/fileerrors.h"
+#include "records/filereplace.h"
+#include "records/filereplace_p.h"
+#include "tests/support/filesizelimit.h"
 
 #include <QDir>
 #include <QFile>

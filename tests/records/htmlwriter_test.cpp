@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The exported page, byte for byte: Windows-1252 text, CR LF line ends, escaped markup.
-#include "htmltext.h"
-#include "htmlwriter.h"
-#include "tablemodes.h"
+#include "records/htmltext.h"
+#include "records/htmlwriter.h"
+#include "records/tablemodes.h"
 
 #include <QBuffer>
 #include <QFile>

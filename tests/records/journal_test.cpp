@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The journal on disk: every cell comes back as it was written, unreadable files are told
 // apart, an unwritable folder is reported, and two programs never share a journal.
-#include "filesizelimit.h"
-#include "journal.h"
+#include "records/journal.h"
+#include "tests/support/filesizelimit.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The table model: the table rules as cases against the model, checked by Qt's model tester.
-#include "recordmodel.h"
+#include "records/recordmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The result tables and their journal: every change is written to the folder the tables are
 // given, and the end of the run removes the journal exactly when nothing would be lost.
-#include "resulttables.h"
+#include "records/resulttables.h"
 
 #include <QDir>
 #include <QFile>

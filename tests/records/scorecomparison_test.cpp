@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Comparing two classification rows: the numbers, units, verdict and report sentence the
 // comparison window shows, and why rows cannot be compared.
-#include "scorecomparison.h"
+#include "records/scorecomparison.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Rows of a result table as the clipboard carries them: an HTML table and tab-separated text.
-#include "recordcompose.h"
-#include "tableclipboard.h"
-#include "tablemodes.h"
+#include "records/recordcompose.h"
+#include "records/tableclipboard.h"
+#include "records/tablemodes.h"
 
 #include <QMimeData>
 #include <QTest>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The record store, the 45-character cells and the rows the add actions build.
-#include "recordcompose.h"
-#include "tabrecord.h"
+#include "records/recordcompose.h"
+#include "records/tabrecord.h"
 
 #include <QTest>
 

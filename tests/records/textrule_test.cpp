@@ -3,12 +3,12 @@
 // The one rule for control characters: line breaks and tabs become a blank, other control
 // characters are dropped; the exported page and both clipboard forms follow it, also for cells
 // that come back from a journal.
-#include "htmltext.h"
-#include "htmlwriter.h"
-#include "journal.h"
-#include "tableclipboard.h"
-#include "tablemodes.h"
-#include "textrule.h"
+#include "records/htmltext.h"
+#include "records/htmlwriter.h"
+#include "records/journal.h"
+#include "records/tableclipboard.h"
+#include "records/tablemodes.h"
+#include "records/textrule.h"
 
 #include <QBuffer>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "filesizelimit.h"
+#include "tests/support/filesizelimit.h"
 
 #include <csignal>
 

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
 
-#include "filenameprovider.h"
+#include "gui/filenameprovider.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "testwindows.h"
+#include "tests/support/testwindows.h"
 
 TestWindows::TestWindows()
 {

@@ -5,10 +5,10 @@
 // tests.
 #pragma once
 
-#include "mireloapplication.h"
-#include "platform.h"
-#include "programwindows.h"
-#include "testsupport.h"
+#include "app/mireloapplication.h"
+#include "app/platform.h"
+#include "app/programwindows.h"
+#include "tests/support/testsupport.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -3,13 +3,13 @@
 // Comparing two rows of the classification table as a user does: select two rows with the
 // mouse or the keyboard, choose "Testwerte vergleichen …" from the context menu or press its
 // shortcut, change the error probability and copy the report sentence.
-#include "comparisonwindow.h"
-#include "journal.h"
-#include "recordcompose.h"
-#include "recordmodel.h"
-#include "tabelle.h"
-#include "tablemodes.h"
-#include "testsupport.h"
+#include "records/journal.h"
+#include "records/recordcompose.h"
+#include "records/recordmodel.h"
+#include "records/tablemodes.h"
+#include "tables/comparisonwindow.h"
+#include "tables/tabelle.h"
+#include "tests/support/testsupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -332,12 +332,12 @@ void ComparisonTest::longestTextsFit()
         TFVergleich window(first, other);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        for (const char* name : {"LSatz", "LHinweis", "LProblem", "LEinheit"}) {
-            auto* label = Control<QLabel>(&window, name);
+        for (const char* control : {"LSatz", "LHinweis", "LProblem", "LEinheit"}) {
+            auto* label = Control<QLabel>(&window, control);
             if (!label->isVisible())
                 continue;
-            QVERIFY2(label->heightForWidth(label->width()) <= label->height(), name);
-            QVERIFY2(label->geometry().bottom() < window.height(), name);
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(), control);
+            QVERIFY2(label->geometry().bottom() < window.height(), control);
         }
     }
 }

@@ -3,9 +3,9 @@
 // Exports a one-row invariance table through the table window to the file named on the
 // command line, as "Speichern unter" does, and prints "ok" or the text of the error box.
 // Used by overwrite_test.sh, which runs it as different users.
-#include "recordmodel.h"
-#include "tabelle.h"
-#include "testsupport.h"
+#include "records/recordmodel.h"
+#include "tables/tabelle.h"
+#include "tests/support/testsupport.h"
 
 #include <QApplication>
 

@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The profile: its layout on its own and drawn at scale 1 and 2, the pairs it lists, what
 // "Kopieren" puts on the clipboard, the PDF it writes, and the window following its table.
-#include "profil.h"
-#include "profilepicture.h"
-#include "recordmodel.h"
-#include "tabelle.h"
-#include "testsupport.h"
+#include "records/recordmodel.h"
+#include "tables/profil.h"
+#include "tables/profilepicture.h"
+#include "tables/tabelle.h"
+#include "tests/support/testsupport.h"
 
 #include <QApplication>
 #include <QClipboard>

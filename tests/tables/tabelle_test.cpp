@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The table window driven through its controls: layout, grid, deleting rows and the export.
-#include "filesizelimit.h"
-#include "recordmodel.h"
-#include "tabelle.h"
-#include "tablemodes.h"
-#include "testsupport.h"
+#include "records/recordmodel.h"
+#include "records/tablemodes.h"
+#include "tables/tabelle.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/testsupport.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -619,8 +619,8 @@ void TabelleTest::mouseBelowRowsKeepsSelection()
         QTest::mouseClick(viewport, mouseButton, modifiers, below);
         QTest::mouseDClick(viewport, mouseButton, modifiers, below);
     } else {
-        const QPoint selected = grid()->visualRect(grid()->model()->index(1, 1)).center();
-        QTest::mousePress(viewport, mouseButton, modifiers, selected);
+        const QPoint selectedPoint = grid()->visualRect(grid()->model()->index(1, 1)).center();
+        QTest::mousePress(viewport, mouseButton, modifiers, selectedPoint);
         QTest::mouseMove(viewport, lastRow.center());
         QTest::mouseMove(viewport, below);
         QTest::mouseRelease(viewport, mouseButton, modifiers, below);

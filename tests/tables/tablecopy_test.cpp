@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copying rows of a result table: Ctrl+C and the context menu's "Kopieren" and "Alles kopieren"
 // put the header row and the selected (or all) rows on the clipboard as HTML and as text.
-#include "recordmodel.h"
-#include "tabelle.h"
-#include "tablecopy.h"
-#include "tablemodes.h"
-#include "testsupport.h"
+#include "records/recordmodel.h"
+#include "records/tablemodes.h"
+#include "tables/tabelle.h"
+#include "tables/tablecopy.h"
+#include "tests/support/testsupport.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -196,10 +196,10 @@ namespace
 
 // A classification table window with records "K1" .. "Kn", shown.
 struct ShownTable {
-    explicit ShownTable(int records)
+    explicit ShownTable(int count)
     {
         window.SetMode(kClassificationMode);
-        for (int k = 1; k <= records; ++k) {
+        for (int k = 1; k <= count; ++k) {
             TabRecord record;
             for (int c = 0; c < kTabColumns; ++c) {
                 record[c] = QStringLiteral("K%1 c%2").arg(k).arg(c);
