@@ -42,20 +42,9 @@ std::string ConfidenceText(int alphaPercent)
     return IntToText(100 - alphaPercent) + kNoBreakSpace + "%";
 }
 
-std::string ReliabilityText(int reliabilityHundredths)
-{
-    return CoefficientText(FormatFixed(reliabilityHundredths / 100.0, 3, 2));
-}
-
-// "PR 84 bis 98" for the two bounds, or nothing when the scale has no spread.
 std::optional<std::string> RanksText(const ClassificationFacts& facts)
 {
-    const std::optional<double> low = PercentileRank(facts.lower, facts.mean, facts.sd);
-    const std::optional<double> high = PercentileRank(facts.upper, facts.mean, facts.sd);
-    if (!low || !high) {
-        return std::nullopt;
-    }
-    return "PR " + FormatPercentileRank(*low) + " bis " + FormatPercentileRank(*high);
+    return PercentileRankRangeText(facts.lower, facts.upper, facts.mean, facts.sd, " bis ");
 }
 
 // The first letter of a verdict in lower case, as it continues a sentence after a colon.
@@ -96,6 +85,22 @@ std::string ScaleValueText(double mean, double sd, int k)
         return {};
     }
     return FormatFixed(value, kScaleValuePrecision, decimals);
+}
+
+std::string ReliabilityText(int reliabilityHundredths)
+{
+    return CoefficientText(FormatFixed(reliabilityHundredths / 100.0, 3, 2));
+}
+
+std::optional<std::string> PercentileRankRangeText(double lower, double upper, double mean,
+                                                   double sd, std::string_view joiner)
+{
+    const std::optional<double> low = PercentileRank(lower, mean, sd);
+    const std::optional<double> high = PercentileRank(upper, mean, sd);
+    if (!low || !high) {
+        return std::nullopt;
+    }
+    return "PR " + FormatPercentileRank(*low) + std::string(joiner) + FormatPercentileRank(*high);
 }
 
 std::string CoefficientText(std::string_view shown)

@@ -16,6 +16,7 @@
 #include "calc/classification.h"
 #include "calc/invariance.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -102,5 +103,17 @@ inline constexpr int kScaleValuePrecision = 9;
 // A coefficient's text as the program shows it ("0.85", "-0.95") without the leading zero
 // (".85", "-.95"); any other text ("1.00", "") stays as it is.
 std::string CoefficientText(std::string_view shown);
+
+// A reliability in hundredths as the program writes a coefficient:
+//   ReliabilityText(90) == ".90",  ReliabilityText(100) == "1.00",  ReliabilityText(5) == ".05"
+std::string ReliabilityText(int reliabilityHundredths);
+
+// The percentile ranks of an interval's bounds on the scale (mean, sd) as FormatPercentileRank
+// writes them, joined by `joiner`:
+//   PercentileRankRangeText(60, 70, 50, 10, " bis ") == "PR 84 bis 98"
+//   PercentileRankRangeText(60, 70, 50, 10, "–")     == "PR 84–98"
+// No text when the scale has no spread or a bound is not a number.
+std::optional<std::string> PercentileRankRangeText(double lower, double upper, double mean,
+                                                   double sd, std::string_view joiner);
 
 } // namespace mirelo

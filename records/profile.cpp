@@ -6,6 +6,9 @@
 #include "calc/difference.h"
 #include "calc/numbers.h"
 #include "calc/percentile.h"
+#include "calc/reportsentences.h"
+#include "records/textrule.h"
+#include "records/wording.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +22,6 @@ namespace
 // Cells of a classification row.
 enum Column { kName = 0, kScore = 1, kMean = 2, kSd = 3, kLeft = 4, kRight = 5, kVerdict = 7 };
 
-// A non-breaking space between a number and its unit, so that no line breaks there.
-const QString kNbsp = QStringLiteral("\u00a0");
-
 std::optional<double> ReadNumber(const QString& text)
 {
     try {
@@ -33,30 +33,14 @@ std::optional<double> ReadNumber(const QString& text)
     return std::nullopt;
 }
 
-int DecimalsOf(const QString& text)
-{
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    if (point < 0)
-        return 0;
-    qsizetype end = point + 1;
-    while (end < text.size() && text[end].isDigit())
-        ++end;
-    return static_cast<int>(end - point - 1);
-}
-
-QString Number(double value, int decimals)
-{
-    return QString::fromStdString(FormatFixed(value, 9, decimals));
-}
-
-QString Quoted(const QString& text)
-{
-    return QStringLiteral("„") + text + QStringLiteral("“");
-}
-
 bool Comparable(const ProfileRow& row)
 {
     return row.drawable && row.reliabilityHundredths.has_value();
+}
+
+QString NameList(const QStringList& names)
+{
+    return names.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -69,15 +53,17 @@ std::vector<ProfileRow> ProfileRows(const RecordStore& store)
         const TabRecord& cells = store.Record(k);
         const std::optional<ClassificationSource>& source = store.Source(k);
         ProfileRow row;
-        row.name = cells[kName];
-        row.scoreText = cells[kScore];
-        row.left = cells[kLeft];
-        row.right = cells[kRight];
-        row.verdict = cells[kVerdict];
+        row.name = CellText(cells[kName]);
+        row.scoreText = CellText(cells[kScore]);
+        row.meanText = CellText(cells[kMean]);
+        row.sdText = CellText(cells[kSd]);
+        row.left = CellText(cells[kLeft]);
+        row.right = CellText(cells[kRight]);
+        row.verdict = CellText(cells[kVerdict]);
         std::optional<double> score = ReadNumber(cells[kScore]);
         std::optional<double> mean = ReadNumber(cells[kMean]);
         std::optional<double> sd = ReadNumber(cells[kSd]);
-        row.decimals = DecimalsOf(cells[kLeft]);
+        row.decimals = DecimalsOfText(cells[kLeft]);
         if (source) {
             score = source->score;
             mean = source->mean;
@@ -87,7 +73,15 @@ std::vector<ProfileRow> ProfileRows(const RecordStore& store)
         }
         const std::optional<double> lower = ReadNumber(cells[kLeft]);
         const std::optional<double> upper = ReadNumber(cells[kRight]);
-        row.drawable = score && mean && sd && lower && upper && *sd > 0.0;
+        if (!score || !mean || !sd)
+            row.gap = ProfileGap::Unreadable;
+        else if (!(*sd > 0.0))
+            row.gap = ProfileGap::NoSpread;
+        else if (!lower || !upper)
+            row.gap = ProfileGap::Unreadable;
+        else
+            row.gap = ProfileGap::None;
+        row.drawable = row.gap == ProfileGap::None;
         if (row.drawable) {
             row.score = *score;
             row.mean = *mean;
@@ -126,9 +120,10 @@ std::array<std::optional<QString>, 5> AxisTickTexts(const ProfileAxis& axis)
 {
     std::array<std::optional<QString>, 5> texts;
     for (int k = -2; k <= 2; ++k) {
-        const long double value = static_cast<long double>(axis.mean) + k * axis.sd;
-        if (std::isfinite(static_cast<double>(value)))
-            texts[k + 2] = Number(static_cast<double>(value), axis.decimals);
+        const std::string text = axis.inScalePoints ? ScaleValueText(axis.mean, axis.sd, k)
+                                                    : ScaleValueText(0.0, 1.0, k);
+        if (!text.empty())
+            texts[k + 2] = QString::fromStdString(text);
     }
     return texts;
 }
@@ -138,13 +133,12 @@ QString AxisCaption(const ProfileAxis& axis)
     if (!axis.inScalePoints)
         return QStringLiteral("z-Wert: Abstand zum Mittelwert der eigenen Skala in SD");
     return QStringLiteral("Testwert (M = %1, SD = %2)")
-        .arg(QString::fromStdString(FormatFixed(axis.mean, 9, axis.decimals)),
-             QString::fromStdString(FormatFixed(axis.sd, 9, axis.decimals)));
+        .arg(ShownScaleNumber(axis.mean), ShownScaleNumber(axis.sd));
 }
 
-std::vector<ProfilePair> SignificantPairs(const std::vector<ProfileRow>& rows, double z)
+PairFindings ComparePairs(const std::vector<ProfileRow>& rows, double z)
 {
-    std::vector<ProfilePair> pairs;
+    PairFindings findings;
     const int count = static_cast<int>(rows.size());
     for (int i = 0; i < count; ++i) {
         const ProfileRow& a = rows[i];
@@ -158,96 +152,162 @@ std::vector<ProfilePair> SignificantPairs(const std::vector<ProfileRow>& rows, d
                 StandardScoreDifference(a.score, a.mean, a.sd, b.score, b.mean, b.sd);
             const std::optional<double> critical = CriticalDifference(
                 *a.reliabilityHundredths / 100.0, *b.reliabilityHundredths / 100.0, z);
-            if (!difference || !critical || !IsSignificantDifference(*difference, *critical))
-                continue;
-            ProfilePair pair{i, j, *difference, *critical, false};
+            ProfilePair pair{i, j, difference.value_or(0.0), critical.value_or(0.0), false};
             if (a.mean == b.mean && a.sd == b.sd) {
                 pair.inScalePoints = true;
                 pair.difference = static_cast<double>(static_cast<long double>(a.score) - b.score);
-                pair.critical = static_cast<double>(static_cast<long double>(*critical) * a.sd);
+                pair.critical =
+                    static_cast<double>(static_cast<long double>(critical.value_or(0.0)) * a.sd);
             }
-            pairs.push_back(pair);
+            if (!difference || !critical || !std::isfinite(pair.difference) ||
+                !std::isfinite(pair.critical)) {
+                findings.beyondRange.emplace_back(i, j);
+                continue;
+            }
+            if (IsSignificantDifference(*difference, *critical))
+                findings.significant.push_back(pair);
         }
     }
-    return pairs;
+    return findings;
 }
 
 QString ProfileRowName(const ProfileRow& row, int index)
 {
-    if (!row.name.trimmed().isEmpty())
-        return row.name;
-    return QStringLiteral("Zeile %1").arg(index + 1);
+    return RowName(row.name, index + 1);
 }
 
-QString PairsText(const std::vector<ProfileRow>& rows, const std::vector<ProfilePair>& pairs,
-                  int percent)
+QString NoBarRemark(const ProfileRow& row)
+{
+    switch (row.gap) {
+    case ProfileGap::None:
+        return {};
+    case ProfileGap::NoSpread:
+        return QStringLiteral("kein Balken: SD 0");
+    case ProfileGap::Unreadable:
+        break;
+    }
+    return QStringLiteral("kein Balken: Zahlen nicht lesbar");
+}
+
+namespace
+{
+
+// "„Wortschatz“ (62) liegt über „Rechnen“ (45): Unterschied 17 Punkte, kritische Differenz
+// 9 Punkte."
+QString PairSentence(const std::vector<ProfileRow>& rows, const ProfilePair& pair)
+{
+    const ProfileRow& a = rows[static_cast<size_t>(pair.first)];
+    const ProfileRow& b = rows[static_cast<size_t>(pair.second)];
+    const int fewest = std::max(
+        {DecimalsOfText(a.scoreText), DecimalsOfText(b.scoreText), a.decimals, b.decimals});
+    const DifferenceWords words = DescribeDifference(
+        pair.difference, pair.critical, true, pair.inScalePoints, a.meanText, a.sdText, fewest);
+    const QString direction =
+        pair.difference > 0 ? QStringLiteral("über") : QStringLiteral("unter");
+    const auto score = [&](const ProfileRow& row, int index) {
+        return ScoreInSentence(QuotedRowName(row.name, index + 1), row.scoreText, row.meanText,
+                               row.sdText, pair.inScalePoints);
+    };
+    return QStringLiteral("%1 liegt %2 %3: Unterschied %4, kritische Differenz %5.")
+        .arg(score(a, pair.first), direction, score(b, pair.second), words.difference,
+             words.critical);
+}
+
+} // namespace
+
+QString PairsText(const std::vector<ProfileRow>& rows, const PairFindings& findings, int percent)
 {
     QStringList lines;
     const QString probability =
-        QStringLiteral("einer Irrtumswahrscheinlichkeit von %1%2%").arg(percent).arg(kNbsp);
+        QStringLiteral("einer Irrtumswahrscheinlichkeit von %1").arg(PercentText(percent));
     const int comparable = static_cast<int>(std::count_if(rows.cbegin(), rows.cend(), &Comparable));
+    const std::vector<ProfilePair>& pairs = findings.significant;
     if (comparable < 2) {
         lines << QStringLiteral("Für einen Vergleich braucht es mindestens zwei Zeilen mit "
                                 "bekannter Reliabilität.");
-    } else if (pairs.empty()) {
+    } else if (pairs.empty() && findings.beyondRange.empty()) {
         lines << QStringLiteral("Kein Unterschied ist bei %1 bedeutsam.").arg(probability);
-    } else {
+    } else if (pairs.empty()) {
+        lines << QStringLiteral("Kein verglichener Unterschied ist bei %1 bedeutsam.")
+                     .arg(probability);
+    } else if (static_cast<int>(pairs.size()) <= kPairsListedPlainly) {
         lines << QStringLiteral("Bedeutsame Unterschiede bei %1:").arg(probability);
+        for (const ProfilePair& pair : pairs)
+            lines << PairSentence(rows, pair);
+    } else {
+        // A long list leads with the neighbours, the pairs a report reads first.
+        const auto neighbours = [](const ProfilePair& pair) {
+            return pair.second == pair.first + 1;
+        };
+        const auto neighbourCount = std::count_if(pairs.cbegin(), pairs.cend(), neighbours);
+        lines << QStringLiteral("%1 bedeutsame Unterschiede bei %2.")
+                     .arg(pairs.size())
+                     .arg(probability);
+        lines << (neighbourCount == 0 ? QStringLiteral("Zwischen benachbarten Zeilen: keiner.")
+                                      : QStringLiteral("Zwischen benachbarten Zeilen:"));
         for (const ProfilePair& pair : pairs) {
-            const ProfileRow& a = rows[static_cast<size_t>(pair.first)];
-            const ProfileRow& b = rows[static_cast<size_t>(pair.second)];
-            const QString direction =
-                pair.difference > 0 ? QStringLiteral("über") : QStringLiteral("unter");
-            QString amounts;
-            if (pair.inScalePoints) {
-                const int decimals = std::max(a.decimals, b.decimals);
-                amounts = QStringLiteral("Unterschied %1%3Punkte, kritische Differenz %2%3Punkte")
-                              .arg(Number(std::fabs(pair.difference), decimals),
-                                   Number(pair.critical, decimals + 1), kNbsp);
-            } else {
-                amounts = QStringLiteral("Unterschied %1%3z, kritische Differenz %2%3z")
-                              .arg(Number(std::fabs(pair.difference), 2), Number(pair.critical, 2),
-                                   kNbsp);
-            }
-            lines << QStringLiteral("%1 (%2) liegt %3 %4 (%5): %6.")
-                         .arg(Quoted(ProfileRowName(a, pair.first)), a.scoreText, direction,
-                              Quoted(ProfileRowName(b, pair.second)), b.scoreText, amounts);
+            if (neighbours(pair))
+                lines << PairSentence(rows, pair);
+        }
+        lines << QStringLiteral("Alle weiteren Paare:");
+        for (const ProfilePair& pair : pairs) {
+            if (!neighbours(pair))
+                lines << PairSentence(rows, pair);
         }
     }
     QStringList withoutReliability;
     QStringList withoutScale;
+    QStringList unreadable;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const QString name = Quoted(ProfileRowName(rows[i], static_cast<int>(i)));
-        if (!rows[i].drawable)
+        const ProfileRow& row = rows[i];
+        const QString name = QuotedRowName(row.name, static_cast<int>(i) + 1);
+        if (row.gap == ProfileGap::Unreadable)
+            unreadable << name;
+        else if (row.gap == ProfileGap::NoSpread)
             withoutScale << name;
-        else if (!rows[i].reliabilityHundredths)
+        else if (!row.reliabilityHundredths)
             withoutReliability << name;
     }
     if (!withoutReliability.isEmpty()) {
         lines << QStringLiteral("Nicht verglichen, weil ihre Reliabilität nicht gespeichert ist "
                                 "(Zeilen einer älteren Sitzung): %1.")
-                     .arg(withoutReliability.join(QStringLiteral(", ")));
+                     .arg(NameList(withoutReliability));
     }
     if (!withoutScale.isEmpty()) {
         lines << QStringLiteral("Nicht verglichen und ohne Balken, weil die Skala keine Streuung "
                                 "hat (SD 0): %1.")
-                     .arg(withoutScale.join(QStringLiteral(", ")));
+                     .arg(NameList(withoutScale));
+    }
+    if (!unreadable.isEmpty()) {
+        lines << QStringLiteral("Nicht verglichen und ohne Balken, weil ihre Zahlen nicht "
+                                "lesbar sind: %1.")
+                     .arg(NameList(unreadable));
+    }
+    if (!findings.beyondRange.empty()) {
+        QStringList named;
+        for (const auto& [first, second] : findings.beyondRange) {
+            named << QStringLiteral("%1 und %2")
+                         .arg(QuotedRowName(rows[static_cast<size_t>(first)].name, first + 1),
+                              QuotedRowName(rows[static_cast<size_t>(second)].name, second + 1));
+        }
+        lines << QStringLiteral("Nicht verglichen, weil ihr Unterschied den Zahlenbereich "
+                                "übersteigt: %1.")
+                     .arg(named.join(QStringLiteral("; ")));
     }
     return lines.join(QLatin1Char('\n'));
 }
 
 QString ProfileRowWords(const ProfileRow& row)
 {
-    QString words = row.name.trimmed().isEmpty() ? QStringLiteral("Ohne Bezeichnung") : row.name;
+    QString words = SingleLineText(row.name);
+    if (words.trimmed().isEmpty())
+        words = QStringLiteral("Ohne Bezeichnung");
     words += QStringLiteral(": Testwert %1, Konfidenzintervall %2 bis %3")
                  .arg(row.scoreText, row.left, row.right);
     if (row.drawable) {
-        const std::optional<double> low = PercentileRank(row.lower, row.mean, row.sd);
-        const std::optional<double> high = PercentileRank(row.upper, row.mean, row.sd);
-        if (low && high) {
-            words += QStringLiteral(" (PR %1 bis %2)")
-                         .arg(QString::fromStdString(FormatPercentileRank(*low)),
-                              QString::fromStdString(FormatPercentileRank(*high)));
+        if (const QString ranks = PercentileRankWords(row.lower, row.upper, row.mean, row.sd);
+            !ranks.isEmpty()) {
+            words += QStringLiteral(" (%1)").arg(ranks);
         }
     }
     return words + QStringLiteral(", ") + row.verdict;

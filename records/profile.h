@@ -12,6 +12,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace mirelo
@@ -20,13 +21,23 @@ namespace mirelo
 // One line of the profile: a classification row as its cells show it, with the numbers it is
 // drawn from. Score, M and SD come from what the row was computed from when it keeps that,
 // otherwise from its cells; the bounds always from the cells, as shown.
+// Why a row has no bar and takes no part in a comparison.
+enum class ProfileGap {
+    None,
+    NoSpread,  // its scale has SD 0
+    Unreadable // its numbers (score, M, SD or a bound) cannot be read
+};
+
 struct ProfileRow {
     QString name;
-    QString scoreText; // the cells as shown
+    QString scoreText; // the cells as shown, each made one line
+    QString meanText;
+    QString sdText;
     QString left;
     QString right;
     QString verdict;
-    bool drawable = false; // score, M, bounds read and an SD above 0
+    ProfileGap gap = ProfileGap::Unreadable;
+    bool drawable = false; // score, M, bounds read and an SD above 0 (no gap)
     double score = 0.0;
     double mean = 0.0;
     double sd = 0.0;
@@ -49,9 +60,11 @@ struct ProfileAxis {
 };
 ProfileAxis CommonAxis(const std::vector<ProfileRow>& rows);
 
-// The texts at M - 2 SD .. M + 2 SD, written with the axis' decimals:
-//   T scale {50, 10, 0 decimals}  -> "30", "40", "50", "60", "70"
-//   z units                       -> "-2", "-1", "0", "1", "2"
+// The texts at M - 2 SD .. M + 2 SD, written as the main window's picture writes its axis
+// (ScaleValueText: the scale's own decimals, those of M and SD), whatever decimals the rows'
+// bounds have:
+//   T scale {50, 10}  -> "30", "40", "50", "60", "70"
+//   z units           -> "-2", "-1", "0", "1", "2"
 // A value beyond the double range has no text.
 std::array<std::optional<QString>, 5> AxisTickTexts(const ProfileAxis& axis);
 // What the axis counts: "Testwert (M = 50, SD = 10)" or, for rows of different scales,
@@ -67,25 +80,39 @@ struct ProfilePair {
     bool inScalePoints = false;
 };
 
-// The pairs of rows whose standard-score difference exceeds the critical difference for the
-// two-sided normal quantile `z` (StandardScoreDifference, CriticalDifference), in the table's
-// order. Rows without a kept reliability or without a drawable scale take no part. Two rows
-// with the same M and SD are compared in the scale's points.
-std::vector<ProfilePair> SignificantPairs(const std::vector<ProfileRow>& rows, double z);
+// What comparing every two rows found: the significant pairs, in the table's order, and the
+// pairs that could not be evaluated because their numbers leave the double range.
+struct PairFindings {
+    std::vector<ProfilePair> significant;
+    std::vector<std::pair<int, int>> beyondRange;
+};
+
+// Compares every two rows whose standard-score difference can be tested against the critical
+// difference for the two-sided normal quantile `z` (StandardScoreDifference, CriticalDifference).
+// Rows without a kept reliability or without a drawable scale take no part. Two rows with the
+// same M and SD are compared in the scale's points.
+PairFindings ComparePairs(const std::vector<ProfileRow>& rows, double z);
+
+// Up to this many significant pairs are listed in the table's order; beyond it the list leads
+// with the pairs of neighbouring rows and gives the others after them.
+inline constexpr int kPairsListedPlainly = 10;
 
 // The list below the picture and on the clipboard, at the error probability `percent`: a
-// heading, one sentence per pair, and a note naming the rows that could not be compared:
+// heading, one sentence per pair (in the words of the comparison window), and a note naming
+// each row and pair that could not be compared, with its reason:
 //   Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 5 %:
 //   „Wortschatz“ (62) liegt über „Rechnen“ (45): Unterschied 17 Punkte, kritische Differenz
-//   12.4 Punkte.
-QString PairsText(const std::vector<ProfileRow>& rows, const std::vector<ProfilePair>& pairs,
-                  int percent);
+//   9 Punkte.
+QString PairsText(const std::vector<ProfileRow>& rows, const PairFindings& findings, int percent);
 
 // One row in words, as the picture's description gives it:
 //   "Wortschatz: Testwert 62, Konfidenzintervall 58 bis 66 (PR 79 bis 95), durchschnittlich -
 //    überdurchschnittlich"
 QString ProfileRowWords(const ProfileRow& row);
-// The name a row goes by: its name, or "Zeile n" (1-based) when it has none.
+// The name a row goes by, made one line: its name, or "Zeile n" (1-based) when it has none.
 QString ProfileRowName(const ProfileRow& row, int index);
+// Why a row has no bar, as the picture says it: "kein Balken: SD 0", "kein Balken: Zahlen
+// nicht lesbar"; empty for a row with a bar.
+QString NoBarRemark(const ProfileRow& row);
 
 } // namespace mirelo

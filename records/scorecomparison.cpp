@@ -6,6 +6,7 @@
 #include "calc/difference.h"
 #include "calc/numbers.h"
 #include "calc/reportsentences.h"
+#include "records/wording.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,40 +18,19 @@ namespace mirelo
 namespace
 {
 
-const QChar kNbsp(0x00A0);
-
-QString Quoted(const QString& text)
-{
-    return QStringLiteral("„") + text + QStringLiteral("“");
-}
-
 // A row's name as texts give it: quoted, or "Zeile 3" when it has none.
 QString NameOf(const ComparedRow& row)
 {
-    if (row.name.trimmed().isEmpty())
-        return QStringLiteral("Zeile %1").arg(row.number);
-    return Quoted(row.name);
-}
-
-QString Number(double value)
-{
-    return QString::fromStdString(ShortestNumberText(value));
-}
-
-QString Percent(int percent)
-{
-    return QString::number(percent) + kNbsp + QLatin1Char('%');
+    return QuotedRowName(row.name, row.number);
 }
 
 ShownRow Shown(const ComparedRow& row)
 {
     ShownRow shown;
-    shown.name =
-        row.name.trimmed().isEmpty() ? QStringLiteral("Zeile %1").arg(row.number) : row.name;
-    shown.score = row.score;
-    shown.scale = QStringLiteral("M = %1, SD = %2").arg(row.mean, row.sd);
-    shown.reliability = row.source ? QString::fromStdString(CoefficientText(FormatFixed(
-                                         row.source->reliabilityHundredths / 100.0, 3, 2)))
+    shown.name = RowName(row.name, row.number);
+    shown.score = CellText(row.score);
+    shown.scale = ScaleWords(row.mean, row.sd);
+    shown.reliability = row.source ? ReliabilityWords(row.source->reliabilityHundredths)
                                    : QStringLiteral("nicht gespeichert");
     return shown;
 }
@@ -61,15 +41,6 @@ template <class Pred> QString NamesWhere(const ComparedRow& a, const ComparedRow
     if (has(a) && has(b))
         return NameOf(a) + QStringLiteral(" und ") + NameOf(b);
     return has(a) ? NameOf(a) : NameOf(b);
-}
-
-QString Amount(const std::string& text, bool points)
-{
-    const QString number = QString::fromStdString(text);
-    if (!points)
-        return number + QStringLiteral(" z-Einheiten");
-    return number +
-           (number == QLatin1String("1") ? QStringLiteral(" Punkt") : QStringLiteral(" Punkte"));
 }
 
 ScoreComparison NotComparable(ScoreComparison comparison, const QString& problem)
@@ -142,37 +113,26 @@ ScoreComparison CompareRows(const ComparedRow& first, const ComparedRow& second,
                                             "Unterschied übersteigt den Zahlenbereich."));
     }
 
-    // Scores differ by a number with their own decimals; the critical difference, a root,
-    // gets one more, so that a difference just below it does not read as equal to it.
-    const int decimals = sameScale ? std::max(a.decimals, b.decimals) : 2;
-    const int criticalDecimals = sameScale ? decimals + 1 : 2;
-    comparison.difference = Amount(FormatFixed(shownDifference, 9, decimals), sameScale);
-    comparison.critical = Amount(FormatFixed(shownCritical, 9, criticalDecimals), sameScale);
-    comparison.units =
-        sameScale ? QStringLiteral("Beide Testwerte stammen von derselben Skala (M = %1, SD = %2); "
-                                   "Angaben in Punkten der Skala.")
-                        .arg(Number(a.mean), Number(a.sd))
-                  : QStringLiteral("Die Skalen unterscheiden sich; Angaben in z-Einheiten "
-                                   "(Standardabweichungen der jeweiligen Skala).");
     comparison.significant = IsSignificantDifference(*dz, *criticalZ);
-    const QString judgement =
-        comparison.significant ? QStringLiteral("bedeutsam") : QStringLiteral("nicht bedeutsam");
+    // Never fewer decimals than the scores and the bounds show.
+    const int fewest = std::max(
+        {DecimalsOfText(first.score), DecimalsOfText(second.score), a.decimals, b.decimals});
+    const DifferenceWords words =
+        DescribeDifference(shownDifference, shownCritical, comparison.significant, sameScale,
+                           first.mean, first.sd, fewest);
+    comparison.difference = words.difference;
+    comparison.critical = words.critical;
+    comparison.units = words.unitsNote;
+    const QString judgement = Judgement(comparison.significant);
     comparison.verdict =
-        judgement +
-        QStringLiteral(" (Irrtumswahrscheinlichkeit %1)").arg(Percent(probability.percent));
-
-    auto scoreInSentence = [sameScale](const ComparedRow& row) {
-        const ClassificationSource& s = *row.source;
-        if (sameScale)
-            return QStringLiteral("%1 (%2)").arg(NameOf(row), Number(s.score));
-        return QStringLiteral("%1 (%2; M = %3, SD = %4)")
-            .arg(NameOf(row), Number(s.score), Number(s.mean), Number(s.sd));
-    };
+        judgement + QStringLiteral(" (%1)").arg(ErrorProbabilityNote(probability.percent));
     comparison.sentence =
         QStringLiteral("Der Unterschied zwischen %1 und %2 beträgt %3 und ist bei einer "
                        "Irrtumswahrscheinlichkeit von %4 %5 (kritische Differenz %6).")
-            .arg(scoreInSentence(first), scoreInSentence(second), comparison.difference,
-                 Percent(probability.percent), judgement, comparison.critical);
+            .arg(ScoreInSentence(NameOf(first), first.score, first.mean, first.sd, sameScale),
+                 ScoreInSentence(NameOf(second), second.score, second.mean, second.sd, sameScale),
+                 comparison.difference, PercentText(probability.percent), judgement,
+                 comparison.critical);
     return comparison;
 }
 

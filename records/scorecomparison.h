@@ -59,17 +59,17 @@ struct ScoreComparison {
 // The difference of the two standard scores (StandardScoreDifference) is significant when it
 // exceeds the critical difference (CriticalDifference of the two reliabilities). When both
 // rows have the same M and SD, both numbers are shown in the scale's points (the standard
-// scores times the SD): the difference with as many decimals as the row with more decimals
-// has, the critical difference with one more; otherwise both in z units with two decimals.
-// Differences are shown without sign; the sentence names both scores, so the direction is plain.
-// Numbers are written as the program writes the bounds (FormatFixed, 9 significant digits), scores,
-// means and SDs in the sentence with the fewest digits that give the number back; a non-breaking
-// space stands between a number and "%".
+// scores times the SD), otherwise in z units; in the words of DescribeDifference (wording.h):
+// both with the same decimals, at least as many as the scores and bounds show (2 in z units),
+// and more where the printed numbers would otherwise not tell the verdict. Differences are
+// shown without sign; the sentence names both scores as the table shows them, so the direction
+// is plain; a non-breaking space stands between a number and "%".
 //   "Wortschatz" T 62 (rtt .90) and "Rechnen" T 45 (rtt .80), both M 50, SD 10, decimals 0, 5 %:
-//     difference "17 Punkte", critical "10.7 Punkte" (1.96 * 10 * sqrt(2 - .90 - .80)),
+//     difference "17 Punkte", critical "11 Punkte" (1.96 * 10 * sqrt(2 - .90 - .80) = 10.7),
 //     verdict "bedeutsam (Irrtumswahrscheinlichkeit 5 %)", sentence "Der Unterschied
 //     zwischen „Wortschatz“ (62) und „Rechnen“ (45) beträgt 17 Punkte und ist bei einer
-//     Irrtumswahrscheinlichkeit von 5 % bedeutsam (kritische Differenz 10.7 Punkte)."
+//     Irrtumswahrscheinlichkeit von 5 % bedeutsam (kritische Differenz 11 Punkte)."
+//   T 62.4 against T 50, both rtt .80, 5 %: "12.400 Punkte" against "12.396 Punkte".
 // Not comparable (the problem names the rows): a row without a source (restored from a journal
 // of an older version: no reliability is known), a row on a scale with SD 0, or numbers beyond
 // the double range.

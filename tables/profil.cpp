@@ -98,7 +98,7 @@ QString TFProfil::PairsText() const
                                  static_cast<int>(std::size(kDifferenceProbabilities)) - 1);
     const DifferenceProbability& probability = kDifferenceProbabilities[index];
     const std::vector<ProfileRow>& rows = ui->ProfilBild->rows();
-    return mirelo::PairsText(rows, SignificantPairs(rows, probability.z), probability.percent);
+    return mirelo::PairsText(rows, ComparePairs(rows, probability.z), probability.percent);
 }
 
 void TFProfil::alphaselChange()

@@ -3,16 +3,18 @@
 
 #include "tables/profilepicture.h"
 
-#include "calc/percentile.h"
 #include "gui/fonts.h"
+#include "records/wording.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QBuffer>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -54,19 +56,7 @@ int HeightOf(int rowCount, const QFontMetrics& metrics)
 
 QString RankRemark(const ProfileRow& row)
 {
-    const std::optional<double> low = PercentileRank(row.lower, row.mean, row.sd);
-    const std::optional<double> high = PercentileRank(row.upper, row.mean, row.sd);
-    if (!low || !high)
-        return {};
-    return QStringLiteral("PR %1–%2")
-        .arg(QString::fromStdString(FormatPercentileRank(*low)),
-             QString::fromStdString(FormatPercentileRank(*high)));
-}
-
-const QString& NoBarRemark()
-{
-    static const QString text = QStringLiteral("kein Balken: SD 0");
-    return text;
+    return PercentileRankWords(row.lower, row.upper, row.mean, row.sd, QStringLiteral("–"));
 }
 
 // The colours of a picture for a report: dark lines on white, whatever the desktop's theme.
@@ -90,10 +80,9 @@ QFont ProfileFont()
 }
 
 ProfileLayout LayoutProfile(const std::vector<ProfileRow>& rows, const ProfileAxis& axis,
-                            const QFontMetrics& metrics, int width)
+                            const QFontMetrics& metrics, int width, LongNames longNames)
 {
     ProfileLayout layout;
-    layout.width = width;
     layout.rowHeight = RowHeight(metrics);
     layout.height = HeightOf(static_cast<int>(rows.size()), metrics);
     layout.plotTop = kProfileMargin;
@@ -105,17 +94,25 @@ ProfileLayout LayoutProfile(const std::vector<ProfileRow>& rows, const ProfileAx
     int rankWidth = 0;
     for (const ProfileRow& row : rows) {
         nameWidth = std::max(nameWidth, metrics.horizontalAdvance(row.name));
-        const QString& verdict = row.drawable ? row.verdict : NoBarRemark();
+        const QString verdict = row.drawable ? row.verdict : NoBarRemark(row);
         verdictWidth = std::max(verdictWidth, metrics.horizontalAdvance(verdict));
-        rankWidth = std::max(
-            rankWidth, metrics.horizontalAdvance(row.drawable ? RankRemark(row) : NoBarRemark()));
+        rankWidth = std::max(rankWidth, metrics.horizontalAdvance(row.drawable ? RankRemark(row)
+                                                                               : NoBarRemark(row)));
     }
     // A little room to spare: the elided text is measured with fractional advances.
-    nameWidth = std::min(nameWidth + kTextSlack, width / 3);
+    nameWidth += kTextSlack;
     verdictWidth += kTextSlack;
     rankWidth += kTextSlack;
     const int minimumScale =
         2 * kIntervalScaleHalfWidthSd * kMinSdPixels + 2 * kIntervalArrowRoom + 1;
+    // The most the names may take: a third of the width, or what the smallest scale and the
+    // ranks leave when that is more.
+    const int besideNames = 2 * kProfileMargin + 2 * kProfileColumnGap + rankWidth + minimumScale;
+    const auto nameRoom = [&](int total) { return std::max(total / 3, total - besideNames); };
+    if (longNames == LongNames::WidenPicture && nameWidth > nameRoom(width))
+        width = nameWidth + besideNames;
+    layout.width = width;
+    nameWidth = std::min(nameWidth, nameRoom(width));
     const int scaleLeft = kProfileMargin + nameWidth + kProfileColumnGap;
     layout.verdicts =
         width - kProfileMargin - verdictWidth - kProfileColumnGap - scaleLeft >= minimumScale;
@@ -135,7 +132,7 @@ ProfileLayout LayoutProfile(const std::vector<ProfileRow>& rows, const ProfileAx
         line.nameBox = QRect(kProfileMargin, textTop, nameWidth, textHeight);
         line.bar = row.drawable;
         line.remark =
-            !row.drawable ? NoBarRemark() : (layout.verdicts ? row.verdict : RankRemark(row));
+            !row.drawable ? NoBarRemark(row) : (layout.verdicts ? row.verdict : RankRemark(row));
         line.remarkBox = QRect(remarkLeft, textTop, remarkWidth, textHeight);
         layout.lines.push_back(line);
     }
@@ -194,7 +191,8 @@ QImage ProfileImage(const std::vector<ProfileRow>& rows, int width, qreal scale)
 {
     const QFont font = ProfileFont();
     const ProfileAxis axis = CommonAxis(rows);
-    const ProfileLayout layout = LayoutProfile(rows, axis, QFontMetrics(font), width);
+    const ProfileLayout layout =
+        LayoutProfile(rows, axis, QFontMetrics(font), width, LongNames::WidenPicture);
     QImage image(QSize(layout.width, layout.height) * scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
@@ -216,7 +214,8 @@ QByteArray ProfilePdf(const std::vector<ProfileRow>& rows, int width)
 {
     const QFont font = ProfileFont();
     const ProfileAxis axis = CommonAxis(rows);
-    const ProfileLayout layout = LayoutProfile(rows, axis, QFontMetrics(font), width);
+    const ProfileLayout layout =
+        LayoutProfile(rows, axis, QFontMetrics(font), width, LongNames::WidenPicture);
 
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -278,6 +277,25 @@ QSize ProfilePicture::sizeHint() const
 QSize ProfilePicture::minimumSizeHint() const
 {
     return {300, ProfileHeight(static_cast<int>(rows_.size()), font())};
+}
+
+bool ProfilePicture::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const QPoint pos = static_cast<QHelpEvent*>(event)->pos();
+    const ProfileLayout layout = currentLayout();
+    for (size_t i = 0; i < layout.lines.size() && i < rows_.size(); ++i) {
+        const ProfileLayout::Line& line = layout.lines[i];
+        if (line.nameBox.contains(pos) && line.name != rows_[i].name) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), rows_[i].name, this,
+                               line.nameBox);
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 void ProfilePicture::paintEvent(QPaintEvent* /*event*/)

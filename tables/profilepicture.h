@@ -57,12 +57,21 @@ struct ProfileLayout {
     std::vector<Line> lines;
 };
 
+// How a layout treats a name longer than its column may be.
+enum class LongNames {
+    Elide,       // on screen: the name is cut, its tooltip gives it whole
+    WidenPicture // for the report: the picture grows until every name stands whole
+};
+
 // The layout of `rows` on `axis` for text measured by `metrics`. Its height depends only on
 // the number of rows; the name column takes what the longest name needs, up to a third of the
-// width, and the verdicts stand on the right when the scale still gets at least 30 pixels
-// per SD beside them, otherwise the shorter ranks ("PR 84–98").
+// width or, when more is left, whatever the scale (at least 30 pixels per SD) and the ranks
+// leave; the verdicts stand on the right when the scale still gets at least 30 pixels per SD
+// beside them, otherwise the shorter ranks ("PR 84–98"). A longer name is cut, or with
+// LongNames::WidenPicture the picture grows wider than `width` so that it stands whole.
 ProfileLayout LayoutProfile(const std::vector<ProfileRow>& rows, const ProfileAxis& axis,
-                            const QFontMetrics& metrics, int width);
+                            const QFontMetrics& metrics, int width,
+                            LongNames longNames = LongNames::Elide);
 
 // The height of a profile of `rowCount` lines in `font`.
 int ProfileHeight(int rowCount, const QFont& font);
@@ -73,8 +82,8 @@ void PaintProfile(QPainter& painter, const std::vector<ProfileRow>& rows, const 
                   const ProfileLayout& layout, const QPalette& palette, const QFont& font,
                   bool cosmeticLines);
 
-// The profile as the report gets it: on white, `width` pixels wide, with `scale` device
-// pixels per pixel.
+// The profile as the report gets it: on white, `width` pixels wide (wider where a name needs
+// it: every name stands whole), with `scale` device pixels per pixel.
 QImage ProfileImage(const std::vector<ProfileRow>& rows, int width, qreal scale);
 // The same as PNG bytes, and as a one-page PDF whose page is the picture, drawn as vectors
 // with the names as text.
@@ -85,7 +94,8 @@ QByteArray ProfilePdf(const std::vector<ProfileRow>& rows, int width);
 QFont ProfileFont();
 
 // The picture in the profile window. Its height follows the number of rows; its accessible
-// description lists each row in words.
+// description lists each row in words, and a name cut to fit shows whole as the tooltip of
+// its line.
 class ProfilePicture : public QWidget
 {
     Q_OBJECT
@@ -102,6 +112,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -63,61 +63,80 @@ void ScoreComparisonTest::compared_data()
     const ComparedRow rechnen = Row(2, QStringLiteral("Rechnen"), 45, 50, 10, 80);
     QTest::newRow("T 62 and T 45 at 5%: bedeutsam")
         << wortschatz << rechnen << 1 << "17 Punkte"
-        << "10.7 Punkte" << true
+        << "11 Punkte" << true
         << "Der Unterschied zwischen „Wortschatz“ (62) und „Rechnen“ (45) beträgt 17 Punkte und "
            "ist bei einer Irrtumswahrscheinlichkeit von 5\u00A0% bedeutsam (kritische Differenz "
-           "10.7 Punkte).";
+           "11 Punkte).";
     QTest::newRow("the order of the rows is the order of the sentence")
         << rechnen << wortschatz << 1 << "17 Punkte"
-        << "10.7 Punkte" << true
+        << "11 Punkte" << true
         << "Der Unterschied zwischen „Rechnen“ (45) und „Wortschatz“ (62) beträgt 17 Punkte und "
            "ist bei einer Irrtumswahrscheinlichkeit von 5\u00A0% bedeutsam (kritische Differenz "
-           "10.7 Punkte).";
+           "11 Punkte).";
 
     // The worked example: SD 10, reliabilities .80, 5 %: 12.40 points.
     const ComparedRow t55 = Row(3, QStringLiteral("Gedächtnis"), 55, 50, 10, 80);
     const ComparedRow t45 = Row(4, QStringLiteral("Aufmerksamkeit"), 45, 50, 10, 80);
     QTest::newRow("T 55 and T 45, r .80 at 5%: nicht bedeutsam")
         << t55 << t45 << 1 << "10 Punkte"
-        << "12.4 Punkte" << false
+        << "12 Punkte" << false
         << "Der Unterschied zwischen „Gedächtnis“ (55) und „Aufmerksamkeit“ (45) beträgt "
            "10 Punkte und ist bei einer Irrtumswahrscheinlichkeit von 5\u00A0% nicht bedeutsam "
-           "(kritische Differenz 12.4 Punkte).";
+           "(kritische Differenz 12 Punkte).";
     QTest::newRow("10 points against 10.40 at 10%: just not")
         << t55 << t45 << 0 << "10 Punkte"
-        << "10.4 Punkte" << false
+        << "10 Punkte" << false
         << "Der Unterschied zwischen „Gedächtnis“ (55) und „Aufmerksamkeit“ (45) beträgt "
            "10 Punkte und ist bei einer Irrtumswahrscheinlichkeit von 10\u00A0% nicht bedeutsam "
-           "(kritische Differenz 10.4 Punkte).";
+           "(kritische Differenz 10 Punkte).";
 
     // 13 points: beyond 9.01 (10 %) and 10.74 (5 %), within 14.11 (1 %).
     const ComparedRow t58 = Row(5, QStringLiteral("Wortschatz"), 58, 50, 10, 90);
     QTest::newRow("13 points at 10%") << t58 << rechnen << 0 << "13 Punkte"
-                                      << "9.0 Punkte" << true << QString();
+                                      << "9 Punkte" << true << QString();
     QTest::newRow("13 points at 5%") << t58 << rechnen << 1 << "13 Punkte"
-                                     << "10.7 Punkte" << true << QString();
+                                     << "11 Punkte" << true << QString();
     QTest::newRow("13 points at 1%")
         << t58 << rechnen << 2 << "13 Punkte"
-        << "14.1 Punkte" << false
+        << "14 Punkte" << false
         << "Der Unterschied zwischen „Wortschatz“ (58) und „Rechnen“ (45) beträgt 13 Punkte und "
            "ist bei einer Irrtumswahrscheinlichkeit von 1\u00A0% nicht bedeutsam (kritische "
-           "Differenz 14.1 Punkte).";
+           "Differenz 14 Punkte).";
     QTest::newRow("an unknown level counts as 5%") << t58 << rechnen << 7 << "13 Punkte"
-                                                   << "10.7 Punkte" << true << QString();
+                                                   << "11 Punkte" << true << QString();
 
     QTest::newRow("decimals: the row with more decides")
         << Row(1, QStringLiteral("A"), 87.25, 100, 15, 85, 2)
         << Row(2, QStringLiteral("B"), 100.5, 100, 15, 85, 1) << 1 << "13.25 Punkte"
-        << "16.103 Punkte" << false
+        << "16.10 Punkte" << false
         << "Der Unterschied zwischen „A“ (87.25) und „B“ (100.5) beträgt 13.25 Punkte und ist bei "
            "einer Irrtumswahrscheinlichkeit von 5\u00A0% nicht bedeutsam (kritische Differenz "
-           "16.103 Punkte).";
+           "16.10 Punkte).";
+    // The printed numbers tell the verdict: 12.4 against 12.3959... needs three decimals.
+    QTest::newRow("62.4 and 50 at 5%: enough decimals to tell")
+        << Row(1, QStringLiteral("A"), 62.4, 50, 10, 80)
+        << Row(2, QStringLiteral("B"), 50, 50, 10, 80) << 1 << "12.400 Punkte"
+        << "12.396 Punkte" << true
+        << "Der Unterschied zwischen „A“ (62.4) und „B“ (50) beträgt 12.400 Punkte und ist bei "
+           "einer Irrtumswahrscheinlichkeit von 5\u00A0% bedeutsam (kritische Differenz "
+           "12.396 Punkte).";
+    QTest::newRow("half a point: as many decimals as the score")
+        << Row(1, QStringLiteral("A"), 50.5, 50, 10, 90)
+        << Row(2, QStringLiteral("B"), 50, 50, 10, 90) << 1 << "0.5 Punkte"
+        << "8.8 Punkte" << false << QString();
+    QTest::newRow("names made one line")
+        << Row(1, QStringLiteral("Wort\nschatz\u202E"), 62, 50, 10, 90) << rechnen << 1
+        << "17 Punkte"
+        << "11 Punkte" << true
+        << "Der Unterschied zwischen „Wort schatz“ (62) und „Rechnen“ (45) beträgt 17 Punkte und "
+           "ist bei einer Irrtumswahrscheinlichkeit von 5\u00A0% bedeutsam (kritische Differenz "
+           "11 Punkte).";
     QTest::newRow("one point") << Row(1, QStringLiteral("A"), 51, 50, 10, 90)
                                << Row(2, QStringLiteral("B"), 50, 50, 10, 90) << 1 << "1 Punkt"
-                               << "8.8 Punkte" << false << QString();
+                               << "9 Punkte" << false << QString();
     QTest::newRow("no difference") << Row(1, QStringLiteral("A"), 50, 50, 10, 90)
                                    << Row(2, QStringLiteral("B"), 50, 50, 10, 90) << 1 << "0 Punkte"
-                                   << "8.8 Punkte" << false << QString();
+                                   << "9 Punkte" << false << QString();
 
     QTest::newRow("IQ 115 and T 45: z units")
         << Row(1, QStringLiteral("Gedächtnis"), 115, 100, 15, 90) << rechnen << 1
@@ -137,10 +156,10 @@ void ScoreComparisonTest::compared_data()
 
     QTest::newRow("a row without a name")
         << wortschatz << Row(2, QString(), 45, 50, 10, 80) << 1 << "17 Punkte"
-        << "10.7 Punkte" << true
+        << "11 Punkte" << true
         << "Der Unterschied zwischen „Wortschatz“ (62) und Zeile 2 (45) beträgt 17 Punkte und ist "
            "bei einer Irrtumswahrscheinlichkeit von 5\u00A0% bedeutsam (kritische Differenz "
-           "10.7 Punkte).";
+           "11 Punkte).";
 }
 
 void ScoreComparisonTest::compared()

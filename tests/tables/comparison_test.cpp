@@ -168,7 +168,7 @@ void ComparisonTest::contextMenuComparesTwoClickedRows()
     auto* difsel = Control<QComboBox>(window, "difsel");
     QCOMPARE(difsel->currentText(), QStringLiteral("5%"));
     QCOMPARE(f.text(window, "LDiff"), QStringLiteral("17 Punkte"));
-    QCOMPARE(f.text(window, "LKritDiff"), QStringLiteral("10.7 Punkte"));
+    QCOMPARE(f.text(window, "LKritDiff"), QStringLiteral("11 Punkte"));
     QCOMPARE(f.text(window, "LUrteil"),
              QStringLiteral("bedeutsam (Irrtumswahrscheinlichkeit 5\u00A0%)"));
 
@@ -179,13 +179,13 @@ void ComparisonTest::contextMenuComparesTwoClickedRows()
     QCOMPARE(FocusedControl(), QStringLiteral("difsel"));
     QTest::keyClick(difsel, Qt::Key_Down);
     QCOMPARE(difsel->currentText(), QStringLiteral("1%"));
-    QCOMPARE(f.text(window, "LKritDiff"), QStringLiteral("14.1 Punkte"));
+    QCOMPARE(f.text(window, "LKritDiff"), QStringLiteral("14 Punkte"));
     QCOMPARE(f.text(window, "LUrteil"),
              QStringLiteral("bedeutsam (Irrtumswahrscheinlichkeit 1\u00A0%)"));
     const QString sentence = QStringLiteral(
         "Der Unterschied zwischen „Wortschatz“ (62) und „Rechnen“ (45) beträgt 17 Punkte und ist "
         "bei einer Irrtumswahrscheinlichkeit von 1\u00A0% bedeutsam (kritische Differenz "
-        "14.1 Punkte).");
+        "14 Punkte).");
     QCOMPARE(f.text(window, "LSatz"), sentence);
 
     // "Kopieren" and Ctrl+C copy the sentence.
@@ -214,7 +214,7 @@ void ComparisonTest::shortcutComparesRowsSelectedByKeyboard()
     QVERIFY(window != nullptr);
     QCOMPARE(f.text(window, "LName1"), QStringLiteral("Aufmerksamkeit"));
     QCOMPARE(f.text(window, "LDiff"), QStringLiteral("5 Punkte"));
-    QCOMPARE(f.text(window, "LKritDiff"), QStringLiteral("12.4 Punkte"));
+    QCOMPARE(f.text(window, "LKritDiff"), QStringLiteral("12 Punkte"));
     QCOMPARE(f.text(window, "LUrteil"),
              QStringLiteral("nicht bedeutsam (Irrtumswahrscheinlichkeit 5\u00A0%)"));
     QApplication::clipboard()->setText(QStringLiteral("marker"));
@@ -222,7 +222,7 @@ void ComparisonTest::shortcutComparesRowsSelectedByKeyboard()
     QCOMPARE(QApplication::clipboard()->text(),
              QStringLiteral("Der Unterschied zwischen „Aufmerksamkeit“ (50) und „Rechnen“ (45) "
                             "beträgt 5 Punkte und ist bei einer Irrtumswahrscheinlichkeit von "
-                            "5\u00A0% nicht bedeutsam (kritische Differenz 12.4 Punkte)."));
+                            "5\u00A0% nicht bedeutsam (kritische Differenz 12 Punkte)."));
 }
 
 void ComparisonTest::onlyExactlyTwoRows()

@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The profile: its layout on its own and drawn at scale 1 and 2, the pairs it lists, what
 // "Kopieren" puts on the clipboard, the PDF it writes, and the window following its table.
+#include "calc/difference.h"
+#include "calc/reportsentences.h"
 #include "records/recordmodel.h"
+#include "records/scorecomparison.h"
 #include "tables/profil.h"
 #include "tables/profilepicture.h"
 #include "tables/tabelle.h"
@@ -103,6 +106,11 @@ private slots:
     void drawing();
     void pairs_data();
     void pairs();
+    void reasons();
+    void longListLeadsWithNeighbours();
+    void sameWordsAsTheComparison();
+    void ticksAsTheMainWindowWritesThem();
+    void longNamesStandWhole();
     void copyPutsPictureAndPairs();
     void savesPdfAndPng();
     void followsTheTable();
@@ -240,8 +248,8 @@ void ProfilTest::pairs_data()
     QTest::newRow("T 62 against T 45 at 5%")
         << std::vector<Row>{vocabulary, arithmetic} << 1
         << QString("Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 5\u00a0%:\n"
-                   "„Wortschatz“ (62) liegt über „Rechnen“ (45): Unterschied 17\u00a0Punkte, "
-                   "kritische Differenz 8.8\u00a0Punkte.");
+                   "„Wortschatz“ (62) liegt über „Rechnen“ (45): Unterschied 17 Punkte, "
+                   "kritische Differenz 9 Punkte.");
     // 4 points against 8.77: not significant.
     QTest::newRow("T 49 against T 45: none")
         << std::vector<Row>{{"A", 49, 50, 10, 45, 53, 90, "x"}, arithmetic} << 1
@@ -251,13 +259,13 @@ void ProfilTest::pairs_data()
     QTest::newRow("different scales in z at 1%")
         << std::vector<Row>{arithmetic, {"IQ", 130, 100, 15, 124, 136, 95, "x"}} << 2
         << QString("Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 1\u00a0%:\n"
-                   "„Rechnen“ (45) liegt unter „IQ“ (130): Unterschied 2.50\u00a0z, kritische "
-                   "Differenz 1.00\u00a0z.");
+                   "„Rechnen“ (45; M = 50, SD = 10) liegt unter „IQ“ (130; M = 100, SD = 15): "
+                   "Unterschied 2.50 z-Einheiten, kritische Differenz 1.00 z-Einheiten.");
     QTest::newRow("a row without reliability is left out, with a note")
         << std::vector<Row>{vocabulary, {"Alt", 30, 50, 10, 25, 35, 0, "x"}, arithmetic} << 0
         << QString("Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 10\u00a0%:\n"
-                   "„Wortschatz“ (62) liegt über „Rechnen“ (45): Unterschied 17\u00a0Punkte, "
-                   "kritische Differenz 7.4\u00a0Punkte.\n"
+                   "„Wortschatz“ (62) liegt über „Rechnen“ (45): Unterschied 17 Punkte, "
+                   "kritische Differenz 7 Punkte.\n"
                    "Nicht verglichen, weil ihre Reliabilität nicht gespeichert ist (Zeilen einer "
                    "älteren Sitzung): „Alt“.");
     QTest::newRow("one comparable row")
@@ -269,8 +277,8 @@ void ProfilTest::pairs_data()
     QTest::newRow("no spread: no bar, no comparison")
         << std::vector<Row>{vocabulary, arithmetic, {"Null", 0, 0, 0, 0, 0, 90, "x"}} << 1
         << QString("Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 5\u00a0%:\n"
-                   "„Wortschatz“ (62) liegt über „Rechnen“ (45): Unterschied 17\u00a0Punkte, "
-                   "kritische Differenz 8.8\u00a0Punkte.\n"
+                   "„Wortschatz“ (62) liegt über „Rechnen“ (45): Unterschied 17 Punkte, "
+                   "kritische Differenz 9 Punkte.\n"
                    "Nicht verglichen und ohne Balken, weil die Skala keine Streuung hat (SD 0): "
                    "„Null“.");
 }
@@ -294,6 +302,132 @@ void ProfilTest::pairs()
     // (The text field shows the non-breaking spaces as blanks.)
     QCOMPARE(window.findChild<QPlainTextEdit*>("PaarListe")->toPlainText(),
              QString(text).replace(QChar(0xa0), QChar(' ')));
+}
+
+// Every row and pair left out is named with its true reason.
+void ProfilTest::reasons()
+{
+    RecordModel model;
+    model.SetMode(1);
+    Fill(model, {kSixTScores[0], kSixTScores[1]});
+    // A valid calculation, but bounds that cannot be read: not "SD 0".
+    TabRecord cells = Cells(kSixTScores[2]);
+    cells[4] = "abc";
+    QVERIFY(model.AddRecord(cells, ClassificationSource{50, 50, 10, 80, 10, 0}));
+    // Two rows on a scale so tiny that their difference leaves the number range.
+    for (const char* name : {"Winzig A", "Winzig B"}) {
+        const double score = name[7] == 'A' ? 1e300 : -1e300;
+        TabRecord tiny = Cells({name, score, 0, 1e-300, score, score, 90, "x"});
+        QVERIFY(model.AddRecord(tiny, ClassificationSource{score, 0, 1e-300, 90, 10, 0}));
+    }
+    const std::vector<ProfileRow> rows = ProfileRows(model.Records());
+    QCOMPARE(rows[2].gap, ProfileGap::Unreadable);
+    QCOMPARE(NoBarRemark(rows[2]), QString("kein Balken: Zahlen nicht lesbar"));
+    const QString text = PairsText(rows, ComparePairs(rows, kZTwoSided5Percent), 5);
+    QVERIFY2(!text.contains("SD 0"), qPrintable(text));
+    QVERIFY2(text.contains("weil ihre Zahlen nicht lesbar sind: „Gemeinsamkeiten finden“."),
+             qPrintable(text));
+    QVERIFY2(text.contains("weil ihr Unterschied den Zahlenbereich übersteigt: „Wortschatz“ und "
+                           "„Winzig A“;"),
+             qPrintable(text));
+    QVERIFY2(text.endsWith("; „Winzig A“ und „Winzig B“."), qPrintable(text));
+    QVERIFY2(text.startsWith("Bedeutsame Unterschiede"), qPrintable(text));
+
+    // Only the pair beyond the range: not called "kein Unterschied ist bedeutsam".
+    RecordModel tinyOnly;
+    tinyOnly.SetMode(1);
+    for (const double score : {1e300, -1e300}) {
+        QVERIFY(tinyOnly.AddRecord(Cells({"W", score, 0, 1e-300, score, score, 90, "x"}),
+                                   ClassificationSource{score, 0, 1e-300, 90, 10, 0}));
+    }
+    const std::vector<ProfileRow> tinyRows = ProfileRows(tinyOnly.Records());
+    const QString tinyText = PairsText(tinyRows, ComparePairs(tinyRows, kZTwoSided5Percent), 5);
+    QVERIFY2(!tinyText.startsWith("Kein Unterschied"), qPrintable(tinyText));
+}
+
+// A hundred rows: the list leads with the neighbouring rows and still holds every pair.
+void ProfilTest::longListLeadsWithNeighbours()
+{
+    const std::vector<ProfileRow> rows = RowsOf(Many(100));
+    const PairFindings findings = ComparePairs(rows, kZTwoSided5Percent);
+    QVERIFY(static_cast<int>(findings.significant.size()) > kPairsListedPlainly);
+    const QStringList lines = PairsText(rows, findings, 5).split('\n');
+    QVERIFY2(lines[0].startsWith(QString::number(findings.significant.size()) +
+                                 " bedeutsame Unterschiede"),
+             qPrintable(lines[0]));
+    QCOMPARE(lines[1], QString("Zwischen benachbarten Zeilen:"));
+    const qsizetype others = lines.indexOf("Alle weiteren Paare:");
+    QVERIFY(others > 2);
+    // Every pair once: the two parts together.
+    QCOMPARE(lines.size() - 3, static_cast<qsizetype>(findings.significant.size()));
+}
+
+// The comparison window and the profile say the same of the same pair.
+void ProfilTest::sameWordsAsTheComparison()
+{
+    const std::vector<Row> pairs[] = {
+        {{"A", 62.4, 50, 10, 55, 69, 80, "x"}, {"B", 50, 50, 10, 43, 57, 80, "x"}},
+        {{"A", 62, 50, 10, 58, 66, 90, "x"}, {"B", 45, 50, 10, 40, 50, 80, "x"}},
+        {{"A", 130, 100, 15, 124, 136, 95, "x"}, {"B", 45, 50, 10, 40, 50, 90, "x"}},
+        {{"A", 51, 50, 10, 47, 55, 99, "x"}, {"B", 50, 50, 10, 46, 54, 99, "x"}},
+    };
+    for (const std::vector<Row>& pair : pairs) {
+        RecordModel model;
+        model.SetMode(1);
+        Fill(model, pair);
+        const ScoreComparison comparison =
+            CompareRows(ComparedRowOf(model.Records(), 1), ComparedRowOf(model.Records(), 2), 1);
+        const std::vector<ProfileRow> rows = ProfileRows(model.Records());
+        const QString text = PairsText(rows, ComparePairs(rows, kZTwoSided5Percent), 5);
+        QCOMPARE(text.startsWith("Bedeutsame"), comparison.significant);
+        if (comparison.significant) {
+            QVERIFY2(text.contains(QString("Unterschied %1, kritische Differenz %2.")
+                                       .arg(comparison.difference, comparison.critical)),
+                     qPrintable(text + " / " + comparison.sentence));
+        }
+    }
+}
+
+// The axis of the profile is written as the main window's picture writes it: the scale's own
+// decimals, not those of the rows' bounds.
+void ProfilTest::ticksAsTheMainWindowWritesThem()
+{
+    RecordModel model;
+    model.SetMode(1);
+    TabRecord cells = Cells(kSixTScores[0]);
+    cells[4] = "58.00";
+    cells[5] = "66.00";
+    QVERIFY(model.AddRecord(cells, ClassificationSource{62, 50, 10, 90, 10, 2}));
+    const ProfileAxis axis = CommonAxis(ProfileRows(model.Records()));
+    const auto ticks = AxisTickTexts(axis);
+    for (int k = -2; k <= 2; ++k)
+        QCOMPARE(ticks[k + 2].value(), QString::fromStdString(ScaleValueText(50, 10, k)));
+    QCOMPARE(ticks[0].value(), QString("30"));
+    QCOMPARE(AxisCaption(axis), QString("Testwert (M = 50, SD = 10)"));
+}
+
+// A name as long as the table allows stands whole in the report picture, which grows for it.
+void ProfilTest::longNamesStandWhole()
+{
+    const QString name = QString("Gedächtnis für Zahlenfolgen rückwärts, Teil B").left(45);
+    QCOMPARE(name.size(), 45);
+    const QByteArray utf8 = name.toUtf8();
+    for (const int width : {680, 420, 300}) {
+        const std::vector<ProfileRow> rows =
+            RowsOf({{utf8.constData(), 62, 50, 10, 58, 66, 90, "durchschnittlich"}});
+        const QFontMetrics metrics(ProfileFont());
+        const ProfileLayout report =
+            LayoutProfile(rows, CommonAxis(rows), metrics, width, LongNames::WidenPicture);
+        QCOMPARE(report.lines[0].name, name);
+        QVERIFY(report.width >= width);
+        QVERIFY(report.lines[0].nameBox.right() < report.scale.left);
+        QVERIFY(report.lines[0].remarkBox.right() < report.width);
+        QCOMPARE(ProfileImage(rows, width, 1).width(), report.width);
+        // On screen the name is cut to the width it has.
+        const ProfileLayout screen = LayoutProfile(rows, CommonAxis(rows), metrics, width);
+        QCOMPARE(screen.width, width);
+        QVERIFY(metrics.horizontalAdvance(screen.lines[0].name) <= screen.lines[0].nameBox.width());
+    }
 }
 
 void ProfilTest::copyPutsPictureAndPairs()
