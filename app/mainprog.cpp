@@ -100,6 +100,18 @@ TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
     setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
     move(229, 189);
 
+    // The lists offer the calculations' own tables, in their order: an entry's index is its
+    // index in the table.
+    for (const SignificanceLevel& level : kSignificanceLevels)
+        ui_->aselect->addItem(QString::fromLatin1(level.text));
+    ui_->aselect->setCurrentIndex(kDefaultSignificanceLevel);
+    for (const ScalePreset& preset : kScalePresets)
+        ui_->skala->addItem(QString::fromUtf8(preset.name));
+    ui_->skala->setCurrentIndex(0);
+    for (const ErrorProbability& probability : kErrorProbabilities)
+        ui_->klasel->addItem(QString::fromLatin1(probability.text));
+    ui_->klasel->setCurrentIndex(kDefaultErrorProbability);
+
     // The whole focus order of the window; the controls that are no tab stops have their place
     // in it too, which decides where Enter in them moves the focus.
     focusOrder_ = {ui_->EInputName,  ui_->reledit,  ui_->Spnedit, ui_->BCalc,   ui_->aselect,

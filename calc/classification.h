@@ -21,12 +21,13 @@ inline constexpr double kZKl5Percent = 1.96;
 
 struct ErrorProbability {
     const char* text; // the entry of the selection list
+    int percent;      // the same as a number
     double z;
 };
 
 inline constexpr ErrorProbability kErrorProbabilities[] = {
-    {"10%", kZKl10Percent},
-    {"5%", kZKl5Percent},
+    {"10%", 10, kZKl10Percent},
+    {"5%", 5, kZKl5Percent},
 };
 inline constexpr int kDefaultErrorProbability = 0; // "10%"
 

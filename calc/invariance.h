@@ -19,13 +19,14 @@ inline constexpr int kEssentialSampleSize = 400;
 // normal quantile of the interval and the note that the table puts after the verdict.
 struct SignificanceLevel {
     const char* text;   // the entry of the selection list
+    int percent;        // the same as a number
     double z;           // two-sided normal quantile
     const char* suffix; // appended to the verdict in the table
 };
 
 inline constexpr SignificanceLevel kSignificanceLevels[] = {
-    {"1%", 2.58, " (p<.01)"},
-    {"5%", 1.96, " (p<.05)"},
+    {"1%", 1, 2.58, " (p<.01)"},
+    {"5%", 5, 1.96, " (p<.05)"},
 };
 inline constexpr int kDefaultSignificanceLevel = 1; // "5%"
 

@@ -28,14 +28,6 @@ int DecimalsOf(const std::string& text)
     return point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
 }
 
-// The whole percent of a selection-list entry: "10%" -> 10, "1%" -> 1.
-int PercentOf(std::string_view levelText)
-{
-    int percent = 0;
-    std::from_chars(levelText.data(), levelText.data() + levelText.size(), percent);
-    return percent;
-}
-
 std::string ConfidenceText(int alphaPercent)
 {
     // A non-breaking space keeps the number and "%" on one line.
@@ -177,7 +169,7 @@ ClassificationFacts FactsOf(const ClassificationCheck& check)
             check.mean,
             check.sd,
             check.reliabilityHundredths,
-            PercentOf(check.alpha.text),
+            check.alpha.percent,
             -check.nksDigit,
             result.lower.value_or(0.0),
             result.upper.value_or(0.0),
@@ -188,8 +180,8 @@ ClassificationFacts FactsOf(const ClassificationCheck& check)
 
 std::string InvarianceSentence(const InvarianceCheck& check)
 {
-    return InvarianceSentence(check.reliabilityHundredths, check.sampleSize,
-                              PercentOf(check.level.text), check.result);
+    return InvarianceSentence(check.reliabilityHundredths, check.sampleSize, check.level.percent,
+                              check.result);
 }
 
 } // namespace mirelo

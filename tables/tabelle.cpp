@@ -45,8 +45,9 @@ ExportStamp CurrentStamp()
     return ExportStampAt(QDateTime::currentDateTime(), QLocale::system());
 }
 
-// While the grid has rows, a row stays selected whatever the mouse does outside the cells
-// (below the last row, right of the last column): a press or double-click there only gives
+// While the grid has rows, a row stays selected whatever the mouse does: a Ctrl+click on the
+// only selected row keeps it, and outside the cells (below the last row, right of the last
+// column) a press or double-click only gives
 // the grid the focus, where the view itself would clear the selection; a button let go there
 // at the end of a drag counts as let go over the nearest cell, so the drag ends on the last
 // row instead of clearing what it selected.
@@ -80,7 +81,11 @@ protected:
             return true;
         }
         // The right button leaves the selection alone and opens the context menu.
-        if (!outside || !hasRows() || mouse->button() == Qt::RightButton)
+        if (mouse->button() == Qt::RightButton || !hasRows())
+            return false;
+        // Ctrl+click on the only selected row would leave none selected, and the delete button
+        // with nothing to delete: the row stays selected.
+        if (!outside && !isOnlySelectedRow(*mouse))
             return false;
         grid_->setFocus(Qt::MouseFocusReason);
         pressIgnored_ = true;
@@ -88,6 +93,15 @@ protected:
     }
 
 private:
+    bool isOnlySelectedRow(const QMouseEvent& mouse) const
+    {
+        if (!(mouse.modifiers() & Qt::ControlModifier))
+            return false;
+        const QModelIndexList selected = grid_->selectionModel()->selectedRows();
+        return selected.size() == 1 &&
+               selected.front().row() == grid_->indexAt(mouse.position().toPoint()).row();
+    }
+
     bool hasRows() const
     {
         return grid_->model() != nullptr && grid_->model()->rowCount() > 0 &&

@@ -65,12 +65,14 @@ TEST(SignificanceLevels, ListOrderQuantilesAndNotes)
     ASSERT_EQ(std::size(mirelo::kSignificanceLevels), 2U);
     const struct {
         const char* text;
+        int percent;
         double z;
         const char* suffix;
-    } expected[] = {{"1%", 2.58, " (p<.01)"}, {"5%", 1.96, " (p<.05)"}};
+    } expected[] = {{"1%", 1, 2.58, " (p<.01)"}, {"5%", 5, 1.96, " (p<.05)"}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].text);
         EXPECT_STREQ(mirelo::kSignificanceLevels[i].text, expected[i].text);
+        EXPECT_EQ(mirelo::kSignificanceLevels[i].percent, expected[i].percent);
         EXPECT_EQ(mirelo::kSignificanceLevels[i].z, expected[i].z);
         EXPECT_STREQ(mirelo::kSignificanceLevels[i].suffix, expected[i].suffix);
     }

@@ -133,6 +133,7 @@ private slots:
     void deleteSelection_data();
     void deleteSelection();
     void deleteRowsPickedWithCtrl();
+    void ctrlClickKeepsTheOnlySelectedRow();
     void deleteOnEmptyTableDoesNothing();
     void deleteWithoutSelectionDoesNothing();
     void deleteOnlyRowRightAfterOpening();
@@ -521,6 +522,26 @@ void TabelleTest::deleteRowsPickedWithCtrl()
     QCOMPARE(StoreColumn0(*window), (QStringList{"R1 c0", "R3 c0", "R6 c0"}));
     QCOMPARE(GridColumn0(grid()), (QStringList{"R1 c0", "R3 c0", "R6 c0"}));
     QCOMPARE(grid()->currentIndex().row(), 1); // where the first deleted row stood
+}
+
+// Ctrl+click on the only selected row leaves it selected, so the delete button still deletes
+// what the user sees highlighted.
+void TabelleTest::ctrlClickKeepsTheOnlySelectedRow()
+{
+    addTagged(3);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    clickRow(2);
+    clickRow(2, Qt::ControlModifier);
+    QCOMPARE(SelectedRows(grid()), QList<int>{1});
+    // With two selected, Ctrl+click still takes one of them away.
+    clickRow(3, Qt::ControlModifier);
+    QCOMPARE(SelectedRows(grid()), (QList<int>{1, 2}));
+    clickRow(3, Qt::ControlModifier);
+    QCOMPARE(SelectedRows(grid()), QList<int>{1});
+
+    QTest::mouseClick(button("delbut"), Qt::LeftButton);
+    QCOMPARE(StoreColumn0(*window), (QStringList{"R1 c0", "R3 c0"}));
 }
 
 void TabelleTest::deleteOnEmptyTableDoesNothing()
