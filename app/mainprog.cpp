@@ -328,12 +328,12 @@ void TMainProg::setTables(RecordModel& invariance, RecordModel& classification,
                           std::function<QWidget*()> invarianceWindow,
                           std::function<QWidget*()> classificationWindow)
 {
-    FTabelle_ = &invariance;
-    FTabelle2_ = &classification;
+    invarianceRecords_ = &invariance;
+    classificationRecords_ = &classification;
     invarianceWindow_ = std::move(invarianceWindow);
     classificationWindow_ = std::move(classificationWindow);
     // Records put back from an earlier session replace a table's records as a whole.
-    for (RecordModel* table : {FTabelle_, FTabelle2_}) {
+    for (RecordModel* table : {invarianceRecords_, classificationRecords_}) {
         connect(table, &QAbstractItemModel::modelReset, this, &TMainProg::recordsRestored);
     }
 }
@@ -341,8 +341,9 @@ void TMainProg::setTables(RecordModel& invariance, RecordModel& classification,
 void TMainProg::recordsRestored()
 {
     // Restored rows count as added: their table buttons are enabled.
-    ui_->BTabelle->setEnabled(ui_->BTabelle->isEnabled() || FTabelle_->RecordCount() > 0);
-    ui_->kltable->setEnabled(ui_->kltable->isEnabled() || FTabelle2_->RecordCount() > 0);
+    ui_->BTabelle->setEnabled(ui_->BTabelle->isEnabled() || invarianceRecords_->RecordCount() > 0);
+    ui_->kltable->setEnabled(ui_->kltable->isEnabled() ||
+                             classificationRecords_->RecordCount() > 0);
     showRecordCounts();
 }
 
@@ -362,9 +363,9 @@ void TMainProg::BAddToTableClick()
     }
     ui_->BTabelle->setEnabled(true);
     // The name is the one typed now: naming a result after calculating it is a normal habit.
-    pendingRecord_ = MakeInvarianceRecord(FTabelle_->RecordCount() + 1, ui_->EInputName->text(),
-                                          *shownInvariance_);
-    addPendingRecord(FTabelle_);
+    pendingRecord_ = MakeInvarianceRecord(invarianceRecords_->RecordCount() + 1,
+                                          ui_->EInputName->text(), *shownInvariance_);
+    addPendingRecord(invarianceRecords_);
     for (QLineEdit* output : {ui_->EOutputLG, ui_->EOutputRG, ui_->EOutputKint, ui_->EOutputInv}) {
         output->clear();
     }
@@ -383,7 +384,7 @@ void TMainProg::kladdClick()
     ui_->kltable->setEnabled(true);
     pendingRecord_ = MakeClassificationRecord(ui_->EInputName->text(), *shownClassification_);
     // Beside its cells the row keeps the numbers it came from, for comparing rows later.
-    addPendingRecord(FTabelle2_, MakeClassificationSource(*shownClassification_));
+    addPendingRecord(classificationRecords_, MakeClassificationSource(*shownClassification_));
     for (QLineEdit* output : {ui_->klb, ui_->krb, ui_->klf}) {
         output->clear();
     }
@@ -431,21 +432,22 @@ void TMainProg::kltableClick()
 
 void TMainProg::showRecordCounts()
 {
-    statusPanel0_->setText(kRecordCountText + QString::number(FTabelle_->RecordCount()));
-    statusPanel1_->setText(kRecordCountText + QString::number(FTabelle2_->RecordCount()));
+    statusPanel0_->setText(kRecordCountText + QString::number(invarianceRecords_->RecordCount()));
+    statusPanel1_->setText(kRecordCountText +
+                           QString::number(classificationRecords_->RecordCount()));
 }
 
 void TMainProg::FormActivate()
 {
-    if (FTabelle_ == nullptr || FTabelle2_ == nullptr) {
+    if (invarianceRecords_ == nullptr || classificationRecords_ == nullptr) {
         return;
     }
     showRecordCounts();
     // Only the add actions enable the table buttons.
-    if (FTabelle2_->RecordCount() == 0) {
+    if (classificationRecords_->RecordCount() == 0) {
         ui_->kltable->setEnabled(false);
     }
-    if (FTabelle_->RecordCount() == 0) {
+    if (invarianceRecords_->RecordCount() == 0) {
         ui_->BTabelle->setEnabled(false);
     }
 }

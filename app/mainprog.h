@@ -96,8 +96,8 @@ private:
     FieldRules* fieldRules_ = nullptr;
     QList<QWidget*> focusOrder_; // every control in focus order, tab stops or not
     std::function<QWidget*()> FInfo_;
-    RecordModel* FTabelle_ = nullptr;  // the invariance table's rows
-    RecordModel* FTabelle2_ = nullptr; // the classification table's rows
+    RecordModel* invarianceRecords_ = nullptr;     // the invariance table's rows
+    RecordModel* classificationRecords_ = nullptr; // the classification table's rows
     std::function<QWidget*()> invarianceWindow_;
     std::function<QWidget*()> classificationWindow_;
     TabRecord pendingRecord_; // the record being put together by an add

@@ -27,7 +27,7 @@ void ShowName(QLabel* label, const QString& name)
 
 } // namespace
 
-TFVergleich::TFVergleich(ComparedRow first, ComparedRow second, QWidget* parent)
+ComparisonWindow::ComparisonWindow(ComparedRow first, ComparedRow second, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFVergleich>()), first_(std::move(first)),
       second_(std::move(second))
 {
@@ -47,25 +47,25 @@ TFVergleich::TFVergleich(ComparedRow first, ComparedRow second, QWidget* parent)
         ui->difsel->addItem(QString::fromLatin1(probability.text));
     ui->difsel->setCurrentIndex(kDefaultDifferenceProbability);
 
-    connect(ui->difsel, &QComboBox::currentIndexChanged, this, &TFVergleich::difselChange);
-    connect(ui->BKopieren, &QPushButton::clicked, this, &TFVergleich::BKopierenClick);
+    connect(ui->difsel, &QComboBox::currentIndexChanged, this, &ComparisonWindow::difselChange);
+    connect(ui->BKopieren, &QPushButton::clicked, this, &ComparisonWindow::BKopierenClick);
     connect(ui->BClose, &QPushButton::clicked, this, &QDialog::reject);
     auto* copy = new QShortcut(QKeySequence::Copy, this);
-    connect(copy, &QShortcut::activated, this, &TFVergleich::BKopierenClick);
+    connect(copy, &QShortcut::activated, this, &ComparisonWindow::BKopierenClick);
     // Escape closes the window as a dialog does; Enter presses the focused button.
     EnterPressesButton::ApplyTo(this);
 
     difselChange();
 }
 
-TFVergleich::~TFVergleich() = default;
+ComparisonWindow::~ComparisonWindow() = default;
 
-void TFVergleich::difselChange()
+void ComparisonWindow::difselChange()
 {
     showComparison(CompareRows(first_, second_, ui->difsel->currentIndex()));
 }
 
-void TFVergleich::showComparison(const ScoreComparison& comparison)
+void ComparisonWindow::showComparison(const ScoreComparison& comparison)
 {
     const std::array<QLabel*, 2> names{ui->LName1, ui->LName2};
     const std::array<QLabel*, 2> scores{ui->LWert1, ui->LWert2};
@@ -97,7 +97,7 @@ void TFVergleich::showComparison(const ScoreComparison& comparison)
     ui->LSatz->setText(comparison.sentence);
 }
 
-void TFVergleich::BKopierenClick()
+void ComparisonWindow::BKopierenClick()
 {
     if (!ui->LSatz->text().isEmpty())
         QApplication::clipboard()->setText(ui->LSatz->text());

@@ -16,19 +16,20 @@
 
 namespace Ui
 {
+// The form keeps the name the window has always had as its object name.
 class TFVergleich;
 }
 
 namespace mirelo
 {
 
-class TFVergleich : public QDialog
+class ComparisonWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    TFVergleich(ComparedRow first, ComparedRow second, QWidget* parent = nullptr);
-    ~TFVergleich() override;
+    ComparisonWindow(ComparedRow first, ComparedRow second, QWidget* parent = nullptr);
+    ~ComparisonWindow() override;
 
 private:
     // The error probability changed: the numbers, verdict and sentence follow at once.

@@ -10,7 +10,7 @@
 #include "records/scorecomparison.h"
 #include "records/tablemodes.h"
 #include "tables/comparisonwindow.h"
-#include "tables/profil.h"
+#include "tables/profilewindow.h"
 #include "tables/tablecopy.h"
 #include "ui_tabelle.h"
 
@@ -204,7 +204,7 @@ void TFTabelle::addProfileAction()
 void TFTabelle::ShowProfile()
 {
     if (profile_ == nullptr) {
-        profile_ = new TFProfil(*model_, this);
+        profile_ = new ProfileWindow(*model_, this);
         profile_->setObjectName(QStringLiteral("FProfil"));
     }
     profile_->show();
@@ -248,8 +248,8 @@ void TFTabelle::compareRows()
     const QList<int> records = selectedRecords();
     if (records.size() != 2)
         return;
-    auto* window = new TFVergleich(ComparedRowOf(model_->Records(), records[0]),
-                                   ComparedRowOf(model_->Records(), records[1]), this);
+    auto* window = new ComparisonWindow(ComparedRowOf(model_->Records(), records[0]),
+                                        ComparedRowOf(model_->Records(), records[1]), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->open();
 }

@@ -29,7 +29,7 @@ class QAction;
 namespace mirelo
 {
 
-class TFProfil;
+class ProfileWindow;
 class RecordModel;
 
 class TFTabelle : public QWidget
@@ -104,7 +104,7 @@ private:
     std::unique_ptr<FileNameProvider> fileNames_;
     std::function<ExportStamp()> stampSource_;
     QAction* compare_ = nullptr; // classification table only
-    TFProfil* profile_ = nullptr;
+    ProfileWindow* profile_ = nullptr;
     QAction* profileAction_ = nullptr;
 };
 

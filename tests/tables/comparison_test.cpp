@@ -74,11 +74,11 @@ struct ComparisonFixture {
     }
 
     // The comparison window once it is open and active.
-    TFVergleich* openWindow() const
+    ComparisonWindow* openWindow() const
     {
-        TFVergleich* window = nullptr;
+        ComparisonWindow* window = nullptr;
         auto found = [&window, this] {
-            window = table.findChild<TFVergleich*>();
+            window = table.findChild<ComparisonWindow*>();
             return window != nullptr && QApplication::activeWindow() == window;
         };
         if (!QTest::qWaitFor(found))
@@ -153,7 +153,7 @@ void ComparisonTest::contextMenuComparesTwoClickedRows()
     QCOMPARE(items,
              (QStringList{"Kopieren\tCtrl+C", "Alles kopieren", "",
                           "Profil anzeigen …\tCtrl+Shift+P", "Testwerte vergleichen …\tCtrl+D"}));
-    TFVergleich* window = f.openWindow();
+    ComparisonWindow* window = f.openWindow();
     QVERIFY(window != nullptr);
     QCOMPARE(window->windowTitle(), QStringLiteral("Testwerte vergleichen"));
 
@@ -198,7 +198,7 @@ void ComparisonTest::contextMenuComparesTwoClickedRows()
 
     // The note is there; closing leaves the table as it was.
     QVERIFY(f.text(window, "LHinweis").contains(QStringLiteral("nicht unbedingt ein seltener")));
-    QPointer<TFVergleich> closing(window);
+    QPointer<ComparisonWindow> closing(window);
     QTest::mouseClick(Control<QPushButton>(window, "BClose"), Qt::LeftButton);
     QTRY_VERIFY(closing.isNull());
     QCOMPARE(f.table.RecordCount(), 3);
@@ -210,7 +210,7 @@ void ComparisonTest::shortcutComparesRowsSelectedByKeyboard()
     f.clickRow(1);
     QTest::keyClick(f.grid, Qt::Key_Down, Qt::ShiftModifier); // Aufmerksamkeit and Rechnen
     QTest::keyClick(f.grid, Qt::Key_D, Qt::ControlModifier);
-    TFVergleich* window = f.openWindow();
+    ComparisonWindow* window = f.openWindow();
     QVERIFY(window != nullptr);
     QCOMPARE(f.text(window, "LName1"), QStringLiteral("Aufmerksamkeit"));
     QCOMPARE(f.text(window, "LDiff"), QStringLiteral("5 Punkte"));
@@ -235,7 +235,7 @@ void ComparisonTest::onlyExactlyTwoRows()
     QVERIFY(!f.compare->isEnabled());
     QTest::keyClick(f.grid, Qt::Key_D, Qt::ControlModifier);
     QTest::qWait(50);
-    QVERIFY(f.table.findChild<TFVergleich*>() == nullptr);
+    QVERIFY(f.table.findChild<ComparisonWindow*>() == nullptr);
 
     // Two rows, then one of them deleted: one is left.
     f.clickRow(0);
@@ -259,7 +259,7 @@ void ComparisonTest::rowsOfAnOlderJournalExplainWhy()
     f.clickRow(0);
     f.clickRow(1, Qt::ControlModifier);
     QTest::keyClick(f.grid, Qt::Key_D, Qt::ControlModifier);
-    TFVergleich* window = f.openWindow();
+    ComparisonWindow* window = f.openWindow();
     QVERIFY(window != nullptr);
 
     QCOMPARE(f.text(window, "LName2"), QStringLiteral("Rechnen"));
@@ -286,14 +286,14 @@ void ComparisonTest::windowIsModalFixedAndClosesWithEnterOrEscape()
         f.clickRow(0);
         f.clickRow(1, Qt::ControlModifier);
         f.compare->trigger();
-        TFVergleich* window = f.openWindow();
+        ComparisonWindow* window = f.openWindow();
         QVERIFY(window != nullptr);
         QCOMPARE(window->parentWidget(), &f.table);
         QCOMPARE(window->windowModality(), Qt::WindowModal);
         QCOMPARE(window->minimumSize(), window->maximumSize());
         QVERIFY(QApplication::activeModalWidget() == window);
 
-        QPointer<TFVergleich> closing(window);
+        QPointer<ComparisonWindow> closing(window);
         if (key == Qt::Key_Escape) {
             QTest::keyClick(Control<QComboBox>(window, "difsel"), key);
         } else {
@@ -329,7 +329,7 @@ void ComparisonTest::longestTextsFit()
         ComparedRow other = second;
         if (!comparable)
             other.source.reset();
-        TFVergleich window(first, other);
+        ComparisonWindow window(first, other);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         for (const char* control : {"LSatz", "LHinweis", "LProblem", "LEinheit"}) {

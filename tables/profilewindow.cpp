@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "tables/profil.h"
+#include "tables/profilewindow.h"
 
 #include "calc/difference.h"
 #include "gui/buttonkeys.h"
@@ -10,7 +10,7 @@
 #include "records/profile.h"
 #include "records/recordmodel.h"
 #include "tables/profilepicture.h"
-#include "ui_profil.h"
+#include "ui_profilewindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,7 +45,7 @@ int ReportWidth(const QWidget& picture)
 
 } // namespace
 
-TFProfil::TFProfil(RecordModel& model, QWidget* parent)
+ProfileWindow::ProfileWindow(RecordModel& model, QWidget* parent)
     : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TFProfil>()), model_(&model),
       fileNames_(std::make_unique<DialogFileNameProvider>(FileTypes()))
 {
@@ -64,35 +64,35 @@ TFProfil::TFProfil(RecordModel& model, QWidget* parent)
     copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     copy->setShortcutContext(Qt::WindowShortcut);
     addAction(copy);
-    connect(copy, &QAction::triggered, this, &TFProfil::BKopierenClick);
+    connect(copy, &QAction::triggered, this, &ProfileWindow::BKopierenClick);
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
 
-    connect(ui->alphasel, &QComboBox::currentIndexChanged, this, &TFProfil::alphaselChange);
-    connect(ui->BKopieren, &QPushButton::clicked, this, &TFProfil::BKopierenClick);
-    connect(ui->BSpeichern, &QPushButton::clicked, this, &TFProfil::BSpeichernClick);
+    connect(ui->alphasel, &QComboBox::currentIndexChanged, this, &ProfileWindow::alphaselChange);
+    connect(ui->BKopieren, &QPushButton::clicked, this, &ProfileWindow::BKopierenClick);
+    connect(ui->BSpeichern, &QPushButton::clicked, this, &ProfileWindow::BSpeichernClick);
     connect(ui->BSchliessen, &QPushButton::clicked, this, &QWidget::close);
-    connect(model_, &RecordModel::recordsChanged, this, &TFProfil::Refresh);
-    connect(model_, &QAbstractItemModel::modelReset, this, &TFProfil::Refresh);
+    connect(model_, &RecordModel::recordsChanged, this, &ProfileWindow::Refresh);
+    connect(model_, &QAbstractItemModel::modelReset, this, &ProfileWindow::Refresh);
     EnterPressesButton::ApplyTo(this);
     Refresh();
 }
 
-TFProfil::~TFProfil() = default;
+ProfileWindow::~ProfileWindow() = default;
 
-std::vector<SaveFileType> TFProfil::FileTypes()
+std::vector<SaveFileType> ProfileWindow::FileTypes()
 {
     return {{QStringLiteral("PNG-Bild (*.png)"), {QStringLiteral("png")}},
             {QStringLiteral("PDF-Dokument (*.pdf)"), {QStringLiteral("pdf")}}};
 }
 
-void TFProfil::Refresh()
+void ProfileWindow::Refresh()
 {
     ui->ProfilBild->setRows(ProfileRows(model_->Records()));
     ui->PaarListe->setPlainText(PairsText());
 }
 
-QString TFProfil::PairsText() const
+QString ProfileWindow::PairsText() const
 {
     const int index = std::clamp(ui->alphasel->currentIndex(), 0,
                                  static_cast<int>(std::size(kDifferenceProbabilities)) - 1);
@@ -101,12 +101,12 @@ QString TFProfil::PairsText() const
     return mirelo::PairsText(rows, ComparePairs(rows, probability.z), probability.percent);
 }
 
-void TFProfil::alphaselChange()
+void ProfileWindow::alphaselChange()
 {
     ui->PaarListe->setPlainText(PairsText());
 }
 
-std::unique_ptr<QMimeData> TFProfil::ClipboardData() const
+std::unique_ptr<QMimeData> ProfileWindow::ClipboardData() const
 {
     auto mime = std::make_unique<QMimeData>();
     const qreal screenRatio = screen() != nullptr ? screen()->devicePixelRatio() : 1.0;
@@ -117,12 +117,12 @@ std::unique_ptr<QMimeData> TFProfil::ClipboardData() const
     return mime;
 }
 
-void TFProfil::BKopierenClick()
+void ProfileWindow::BKopierenClick()
 {
     QGuiApplication::clipboard()->setMimeData(ClipboardData().release());
 }
 
-bool TFProfil::SaveTo(const QString& fileName)
+bool ProfileWindow::SaveTo(const QString& fileName)
 {
     const std::vector<ProfileRow>& rows = ui->ProfilBild->rows();
     const int width = ReportWidth(*ui->ProfilBild);
@@ -139,19 +139,19 @@ bool TFProfil::SaveTo(const QString& fileName)
     return false;
 }
 
-void TFProfil::BSpeichernClick()
+void ProfileWindow::BSpeichernClick()
 {
     if (const std::optional<QString> fileName = fileNames_->askSaveFileName(this))
         SaveTo(*fileName);
 }
 
-void TFProfil::SetFileNameProvider(std::unique_ptr<FileNameProvider> provider)
+void ProfileWindow::SetFileNameProvider(std::unique_ptr<FileNameProvider> provider)
 {
     if (provider)
         fileNames_ = std::move(provider);
 }
 
-void TFProfil::showEvent(QShowEvent* event)
+void ProfileWindow::showEvent(QShowEvent* event)
 {
     if (!sized_) {
         FitToRows();
@@ -160,7 +160,7 @@ void TFProfil::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void TFProfil::FitToRows()
+void ProfileWindow::FitToRows()
 {
     const int lines = std::clamp(model_->RecordCount(), 1, kLinesShownAtOpening);
     const int pictureHeight = ProfileHeight(lines, ui->ProfilBild->font());

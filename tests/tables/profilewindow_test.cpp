@@ -6,8 +6,8 @@
 #include "calc/reportsentences.h"
 #include "records/recordmodel.h"
 #include "records/scorecomparison.h"
-#include "tables/profil.h"
 #include "tables/profilepicture.h"
+#include "tables/profilewindow.h"
 #include "tables/tabelle.h"
 #include "tests/support/testsupport.h"
 
@@ -95,7 +95,7 @@ std::vector<Row> Many(int count)
 
 Q_DECLARE_METATYPE(std::vector<Row>)
 
-class ProfilTest : public QObject
+class ProfileWindowTest : public QObject
 {
     Q_OBJECT
 
@@ -116,7 +116,7 @@ private slots:
     void followsTheTable();
 };
 
-void ProfilTest::layout_data()
+void ProfileWindowTest::layout_data()
 {
     QTest::addColumn<std::vector<Row>>("rows");
     QTest::addColumn<int>("width");
@@ -139,7 +139,7 @@ void ProfilTest::layout_data()
 
 // The layout on its own: names, bars and remarks in their columns, lines one below the other,
 // the height from the number of rows alone.
-void ProfilTest::layout()
+void ProfileWindowTest::layout()
 {
     QFETCH(std::vector<Row>, rows);
     QFETCH(int, width);
@@ -180,7 +180,7 @@ void ProfilTest::layout()
     QCOMPARE(layout.caption.startsWith("z-Wert"), !inScalePoints);
 }
 
-void ProfilTest::drawing_data()
+void ProfileWindowTest::drawing_data()
 {
     QTest::addColumn<qreal>("scale");
     QTest::addColumn<int>("rowCount");
@@ -193,7 +193,7 @@ void ProfilTest::drawing_data()
 
 // Drawn: every bar starts and ends on the column of the tick it stands on; a bar cut at the
 // scale's edge has its arrow beyond it.
-void ProfilTest::drawing()
+void ProfileWindowTest::drawing()
 {
     QFETCH(qreal, scale);
     QFETCH(int, rowCount);
@@ -236,7 +236,7 @@ void ProfilTest::drawing()
     }
 }
 
-void ProfilTest::pairs_data()
+void ProfileWindowTest::pairs_data()
 {
     QTest::addColumn<std::vector<Row>>("rows");
     QTest::addColumn<int>("probability"); // index into "10%", "5%", "1%"
@@ -284,7 +284,7 @@ void ProfilTest::pairs_data()
 }
 
 // The list below the picture, read from the window after choosing the probability.
-void ProfilTest::pairs()
+void ProfileWindowTest::pairs()
 {
     QFETCH(std::vector<Row>, rows);
     QFETCH(int, probability);
@@ -293,7 +293,7 @@ void ProfilTest::pairs()
     RecordModel model;
     model.SetMode(1);
     Fill(model, rows);
-    TFProfil window(model);
+    ProfileWindow window(model);
     auto* alpha = window.findChild<QComboBox*>("alphasel");
     QCOMPARE(alpha->currentText(), QString("5%"));
     QCOMPARE(alpha->count(), 3);
@@ -305,7 +305,7 @@ void ProfilTest::pairs()
 }
 
 // Every row and pair left out is named with its true reason.
-void ProfilTest::reasons()
+void ProfileWindowTest::reasons()
 {
     RecordModel model;
     model.SetMode(1);
@@ -346,7 +346,7 @@ void ProfilTest::reasons()
 }
 
 // A hundred rows: the list leads with the neighbouring rows and still holds every pair.
-void ProfilTest::longListLeadsWithNeighbours()
+void ProfileWindowTest::longListLeadsWithNeighbours()
 {
     const std::vector<ProfileRow> rows = RowsOf(Many(100));
     const PairFindings findings = ComparePairs(rows, kZTwoSided5Percent);
@@ -363,7 +363,7 @@ void ProfilTest::longListLeadsWithNeighbours()
 }
 
 // The comparison window and the profile say the same of the same pair.
-void ProfilTest::sameWordsAsTheComparison()
+void ProfileWindowTest::sameWordsAsTheComparison()
 {
     const std::vector<Row> pairs[] = {
         {{"A", 62.4, 50, 10, 55, 69, 80, "x"}, {"B", 50, 50, 10, 43, 57, 80, "x"}},
@@ -390,7 +390,7 @@ void ProfilTest::sameWordsAsTheComparison()
 
 // The axis of the profile is written as the main window's picture writes it: the scale's own
 // decimals, not those of the rows' bounds.
-void ProfilTest::ticksAsTheMainWindowWritesThem()
+void ProfileWindowTest::ticksAsTheMainWindowWritesThem()
 {
     RecordModel model;
     model.SetMode(1);
@@ -407,7 +407,7 @@ void ProfilTest::ticksAsTheMainWindowWritesThem()
 }
 
 // A name as long as the table allows stands whole in the report picture, which grows for it.
-void ProfilTest::longNamesStandWhole()
+void ProfileWindowTest::longNamesStandWhole()
 {
     const QString name = QString("Gedächtnis für Zahlenfolgen rückwärts, Teil B").left(45);
     QCOMPARE(name.size(), 45);
@@ -430,12 +430,12 @@ void ProfilTest::longNamesStandWhole()
     }
 }
 
-void ProfilTest::copyPutsPictureAndPairs()
+void ProfileWindowTest::copyPutsPictureAndPairs()
 {
     RecordModel model;
     model.SetMode(1);
     Fill(model, kSixTScores);
-    TFProfil window(model);
+    ProfileWindow window(model);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QApplication::clipboard()->clear();
@@ -459,12 +459,12 @@ void ProfilTest::copyPutsPictureAndPairs()
     QVERIFY(QApplication::clipboard()->mimeData()->hasFormat("image/png"));
 }
 
-void ProfilTest::savesPdfAndPng()
+void ProfileWindowTest::savesPdfAndPng()
 {
     RecordModel model;
     model.SetMode(1);
     Fill(model, kSixTScores);
-    TFProfil window(model);
+    ProfileWindow window(model);
     window.resize(680, 400);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -507,7 +507,7 @@ void ProfilTest::savesPdfAndPng()
 
 // Opened from the table window's context menu by its shortcut, the profile follows an add, a
 // delete and a restore of the table.
-void ProfilTest::followsTheTable()
+void ProfileWindowTest::followsTheTable()
 {
     RecordModel model;
     model.SetMode(1);
@@ -517,7 +517,7 @@ void ProfilTest::followsTheTable()
     table.show();
     QVERIFY(QTest::qWaitForWindowExposed(&table));
     QTest::keyClick(&table, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
-    auto* profile = table.findChild<TFProfil*>("FProfil");
+    auto* profile = table.findChild<ProfileWindow*>("FProfil");
     QVERIFY(profile != nullptr);
     QTRY_VERIFY(profile->isVisible());
     auto* picture = profile->findChild<ProfilePicture*>("ProfilBild");
@@ -546,5 +546,5 @@ void ProfilTest::followsTheTable()
     QVERIFY(named);
 }
 
-QTEST_MAIN(ProfilTest)
-#include "profil_test.moc"
+QTEST_MAIN(ProfileWindowTest)
+#include "profilewindow_test.moc"

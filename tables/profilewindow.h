@@ -17,6 +17,7 @@ class QMimeData;
 
 namespace Ui
 {
+// The form keeps the name the window has always had as its object name.
 class TFProfil;
 }
 
@@ -25,14 +26,14 @@ namespace mirelo
 
 class RecordModel;
 
-class TFProfil : public QWidget
+class ProfileWindow : public QWidget
 {
     Q_OBJECT
 
 public:
     // `model` (the classification table) must outlive the window.
-    explicit TFProfil(RecordModel& model, QWidget* parent = nullptr);
-    ~TFProfil() override;
+    explicit ProfileWindow(RecordModel& model, QWidget* parent = nullptr);
+    ~ProfileWindow() override;
 
     // The text below the picture: the significant pairs and the notes.
     QString PairsText() const;
