@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 The Mirelo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Writes the reference tables of the normal distribution and the true score:
-normal_reference.h next to this script.
+"""Writes the reference tables of the normal distribution, the true score and the ipsative
+analysis: normal_reference.h and ipsative_reference.h next to this script.
 
 Every value is computed with mpmath at 60 significant digits from the exact double inputs
 (0.95 is the double nearest 0.95, not the decimal), independently of the program's code, and
-written with 25 significant digits as a long double literal. The build does not run this
-script; run it again after changing a case and commit the header (it formats it with
+written with 25 significant digits as a long double literal. The ipsative profiles are drawn
+with fixed seeds, so the output is the same on every run. The build does not run this script;
+run it again after changing a case and commit both headers (it formats them with
 clang-format when that is installed).
 
 Needs python3 with mpmath (Debian: python3-mpmath).
 """
 import pathlib
+import random
 import shutil
 import subprocess
 
@@ -149,8 +151,120 @@ def write_normal():
     (HERE / "normal_reference.h").write_text("\n".join(lines) + "\n")
 
 
+# --- The ipsative analysis --------------------------------------------------------------------
+
+SCALES = [(100, 15), (50, 10), (100, 10), (5, 2), (20, 4.5), (0, 1), (10, 3)]
+CORRECTIONS = ["None", "Bonferroni", "Holm"]
+ALPHAS = [0.10, 0.05, 0.01]
+
+
+def analyse(profile, alpha, correction):
+    """The ipsative deviations of profile [(score, mean, sd, r)] as the header defines them."""
+    k = len(profile)
+    z = [(mpf(s) - mpf(m)) / mpf(d) for s, m, d, _ in profile]
+    centre = sum(z) / k
+    unreliability = sum(1 - mpf(r) for *_, r in profile)
+    rows = []
+    for (_, _, _, r), zi in zip(profile, z):
+        deviation = zi - centre
+        se = mp.sqrt(mpf(k - 2) / k * (1 - mpf(r)) + unreliability / (k * k))
+        p = mp.erfc(abs(deviation) / se / mp.sqrt(2))
+        rows.append([deviation, se, p])
+    order = sorted(range(k), key=lambda i: rows[i][2])  # stable: ties in table order
+    levels = [None] * k
+    significant = [False] * k
+    going = True
+    for rank, i in enumerate(order, start=1):
+        if correction == "None":
+            level = mpf(alpha)
+        elif correction == "Bonferroni":
+            level = mpf(alpha) / k
+        else:
+            level = mpf(alpha) / (k - rank + 1)
+        levels[i] = level
+        p = rows[i][2]
+        # A p this close to its level would make the table depend on the last bits.
+        if p != 0 and abs(p / level - 1) < mpf("1e-9"):
+            raise RuntimeError("a p lies on its level; choose another seed")
+        sig = p < level
+        if correction == "Holm":
+            sig = sig and going
+            going = sig
+        significant[i] = sig
+    result = []
+    for i, (deviation, se, p) in enumerate(rows):
+        critical = quantile(1 - levels[i] / 2) * se
+        direction = (1 if deviation > 0 else -1) if significant[i] else 0
+        result.append((deviation, se, p, critical, direction))
+    return result
+
+
+def random_profile(seed, k):
+    rng = random.Random(seed)
+    profile = []
+    for _ in range(k):
+        mean, sd = rng.choice(SCALES)
+        spread = 3.5 if rng.random() < 0.15 else 1.2
+        z = max(-4.5, min(4.5, rng.gauss(0, spread)))
+        score = round(mean + z * sd, rng.choice([0, 1, 2]))
+        r = round(rng.uniform(0.55, 0.98), 2)
+        profile.append((score, mean, sd, r))
+    return profile
+
+
+def profiles():
+    yield "worked example: IQ 118 107 77 68", [
+        (118, 100, 15, 0.96), (107, 100, 15, 0.95), (77, 100, 15, 0.94), (68, 100, 15, 0.90)]
+    yield "two tied extremes and the mean", [
+        (109, 100, 15, 0.9), (91, 100, 15, 0.9), (100, 100, 15, 0.9)]
+    yield "reliabilities 0 and just below 1", [
+        (62, 50, 10, 0.0), (3, 5, 2, 1 - 2.0 ** -53), (112, 100, 10, 0.5)]
+    for seed, k in [(1, 3), (2, 4), (3, 5), (4, 6), (5, 8), (6, 10), (7, 12), (8, 16),
+                    (9, 25), (10, 40), (11, 60), (12, 100)]:
+        yield f"random profile of {k} scores, seed {seed}", random_profile(seed, k)
+
+
+def write_ipsative():
+    lines = [HEADER.format(what="Reference values of calc/ipsative.h.")]
+    lines.append("#include \"calc/ipsative.h\"\n\n#include <cstddef>\n")
+    lines.append(
+        "struct IpsativeReferenceRow {\n"
+        "    long double deviation, standardError, probability, critical;\n"
+        "    int direction;\n};\n")
+    lines.append(
+        "struct IpsativeReferenceCase {\n    const char* name;\n"
+        "    std::size_t firstScore, scoreCount;\n    double alpha;\n"
+        "    mirelo::Correction correction;\n    std::size_t firstRow;\n};\n")
+    scores, rows, cases = [], [], []
+    for number, (name, profile) in enumerate(profiles()):
+        first = len(scores)
+        scores += profile
+        for c, correction in enumerate(CORRECTIONS):
+            alpha = ALPHAS[(number + c) % 3]
+            cases.append((f"{name}, {correction}, alpha {alpha}", first, len(profile), alpha,
+                          correction, len(rows)))
+            rows += analyse(profile, alpha, correction)
+    lines.append("inline constexpr mirelo::ProfileScore kIpsativeReferenceScores[] = {")
+    for s, m, d, r in scores:
+        lines.append(f"    {{{dbl(s)}, {dbl(m)}, {dbl(d)}, {dbl(r)}}},")
+    lines.append("};\n")
+    lines.append("inline constexpr IpsativeReferenceRow kIpsativeReferenceRows[] = {")
+    for deviation, se, p, critical, direction in rows:
+        lines.append(f"    {{{ld(deviation)}, {ld(se)}, {ld(p)},")
+        lines.append(f"     {ld(critical)}, {direction}}},")
+    lines.append("};\n")
+    lines.append("inline constexpr IpsativeReferenceCase kIpsativeReferenceCases[] = {")
+    for name, first, count, alpha, correction, first_row in cases:
+        lines.append(f"    {{\"{name}\", {first}, {count}, {dbl(alpha)},")
+        lines.append(f"     mirelo::Correction::{correction}, {first_row}}},")
+    lines.append("};")
+    (HERE / "ipsative_reference.h").write_text("\n".join(lines) + "\n")
+
+
 if __name__ == "__main__":
     write_normal()
+    write_ipsative()
     # Laid out as the rest of the tree (the script's lines need not match the line width).
     if shutil.which("clang-format"):
-        subprocess.run(["clang-format", "-i", HERE / "normal_reference.h"], check=True)
+        subprocess.run(["clang-format", "-i", HERE / "normal_reference.h",
+                        HERE / "ipsative_reference.h"], check=True)
