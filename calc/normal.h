@@ -20,10 +20,10 @@ namespace mirelo
 //   NormalCdf(-1)    ~ 0.15865525393145705
 //   NormalCdf(-10)   ~ 7.6198530241605261e-24
 //   NormalCdf(-37)   ~ 5.7255712225245768e-300
-// Relative error at most 1e-12 wherever Phi(x) >= 1e-300; below that (x < -37.04) the value
-// becomes a subnormal double with fewer digits, and from x < -38.5 it is 0. Above x = 8.3
-// the value is 1 (the nearest double). NormalCdf(-inf) == 0, NormalCdf(+inf) == 1, and a NaN
-// gives a NaN back.
+// Relative error at most 1e-12 wherever Phi(x) >= 1e-300 (x >= -37.04). Further out the
+// value is soon a subnormal double with fewer digits (from x = -37.5) and 0 from about
+// x = -38.5 on. Above x = 8.3 the value is 1 (the nearest double). NormalCdf(-inf) == 0,
+// NormalCdf(+inf) == 1, and a NaN gives a NaN back.
 double NormalCdf(double x);
 
 // Phi^-1(p), the x with Phi(x) == p, for 0 < p < 1:
