@@ -1,0 +1,110 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "calc/ipsative.h"
+
+#include "calc/normal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numeric>
+
+namespace mirelo
+{
+
+namespace
+{
+
+constexpr long double kSqrt2 = 1.414213562373095048801688724209698079L;
+
+bool IsValid(const ProfileScore& s)
+{
+    return std::isfinite(s.score) && std::isfinite(s.mean) && std::isfinite(s.sd) && s.sd > 0.0 &&
+           s.reliability >= 0.0 && s.reliability < 1.0; // false for NaN
+}
+
+// The extended-precision values of one score before they are stored.
+struct Working {
+    long double deviation;
+    long double standardError;
+    long double probability;
+};
+
+} // namespace
+
+std::optional<std::vector<IpsativeDeviation>> IpsativeAnalysis(std::span<const ProfileScore> scores,
+                                                               double alpha, Correction correction)
+{
+    const std::size_t k = scores.size();
+    if (k < 3 || !(alpha > 0.0 && alpha < 1.0)) {
+        return std::nullopt;
+    }
+    if (!std::all_of(scores.begin(), scores.end(), IsValid)) {
+        return std::nullopt;
+    }
+
+    // A standard score of finite doubles fits the extended range (at most about 1e616), and so
+    // does a sum of them.
+    std::vector<long double> z(k);
+    long double sum = 0.0L;
+    long double unreliability = 0.0L;
+    for (std::size_t i = 0; i < k; ++i) {
+        z[i] = (static_cast<long double>(scores[i].score) - scores[i].mean) / scores[i].sd;
+        sum += z[i];
+        unreliability += 1.0L - scores[i].reliability;
+    }
+    const auto kl = static_cast<long double>(k);
+    const long double centre = sum / kl;
+    const long double ownWeight = (kl - 2.0L) / kl;
+    const long double sharedTerm = unreliability / (kl * kl);
+
+    std::vector<Working> working(k);
+    for (std::size_t i = 0; i < k; ++i) {
+        Working& w = working[i];
+        w.deviation = z[i] - centre;
+        if (!std::isfinite(static_cast<double>(w.deviation))) {
+            return std::nullopt;
+        }
+        // > 0: the first term is, for k >= 3 and r < 1.
+        w.standardError = std::sqrt(ownWeight * (1.0L - scores[i].reliability) + sharedTerm);
+        // 2 * Phi(-t) == erfc(t / sqrt(2)).
+        w.probability = std::erfc(std::fabs(w.deviation) / w.standardError / kSqrt2);
+    }
+
+    // The ranks by p, ties in table order.
+    std::vector<std::size_t> order(k);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&working](std::size_t a, std::size_t b) {
+        return working[a].probability < working[b].probability;
+    });
+
+    std::vector<IpsativeDeviation> result(k);
+    bool stepping = true; // Holm: every score of lower rank was significant
+    for (std::size_t rank = 1; rank <= k; ++rank) {
+        const std::size_t i = order[rank - 1];
+        const Working& w = working[i];
+        long double level = alpha;
+        if (correction == Correction::Bonferroni) {
+            level = alpha / kl;
+        } else if (correction == Correction::Holm) {
+            level = alpha / static_cast<long double>(k - rank + 1);
+        }
+        bool significant = w.probability < level;
+        if (correction == Correction::Holm) {
+            significant = significant && stepping;
+            stepping = significant;
+        }
+        // Phi^-1(1 - level / 2) == -Phi^-1(level / 2), with level / 2 <= 1/2.
+        const long double quantile = -detail::LowerTailQuantile(level / 2.0L);
+        IpsativeDeviation& out = result[i];
+        out.deviation = static_cast<double>(w.deviation);
+        out.standardError = static_cast<double>(w.standardError);
+        out.probability = static_cast<double>(w.probability);
+        out.critical = static_cast<double>(quantile * w.standardError);
+        out.direction = significant ? (w.deviation > 0.0L ? 1 : -1) : 0;
+    }
+    return result;
+}
+
+} // namespace mirelo

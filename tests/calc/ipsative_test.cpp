@@ -1,0 +1,254 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "calc/ipsative.h"
+
+#include "tests/calc/ipsative_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <span>
+#include <vector>
+
+using mirelo::Correction;
+using mirelo::IpsativeAnalysis;
+using mirelo::IpsativeDeviation;
+using mirelo::ProfileScore;
+
+namespace
+{
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// |actual - expected| <= tolerance * |expected|; an expected 0 must come out exactly.
+::testing::AssertionResult NearRelative(const char* what, double actual, long double expected,
+                                        long double tolerance)
+{
+    const long double error = std::fabs(actual - expected);
+    if (error <= tolerance * std::fabs(expected)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << what << " " << actual << " expected " << static_cast<double>(expected)
+           << " (relative error " << error / std::fabs(expected) << ")";
+}
+
+// The worked example: IQ 118, 107, 77 and 68 with reliabilities .96, .95, .94 and .90.
+const ProfileScore kWorkedExample[] = {
+    {118, 100, 15, 0.96},
+    {107, 100, 15, 0.95},
+    {77, 100, 15, 0.94},
+    {68, 100, 15, 0.90},
+};
+
+TEST(IpsativeAnalysis, MatchesReferenceProfiles)
+{
+    // Profiles of 3 to 100 scores on mixed scales, each with all three corrections.
+    for (const IpsativeReferenceCase& c : kIpsativeReferenceCases) {
+        SCOPED_TRACE(c.name);
+        const std::span<const ProfileScore> profile(kIpsativeReferenceScores + c.firstScore,
+                                                    c.scoreCount);
+        const auto result = IpsativeAnalysis(profile, c.alpha, c.correction);
+        ASSERT_TRUE(result.has_value());
+        ASSERT_EQ(result->size(), c.scoreCount);
+        for (std::size_t i = 0; i < c.scoreCount; ++i) {
+            SCOPED_TRACE(testing::Message() << "score " << i + 1);
+            const IpsativeDeviation& got = (*result)[i];
+            const IpsativeReferenceRow& want = kIpsativeReferenceRows[c.firstRow + i];
+            EXPECT_TRUE(NearRelative("deviation", got.deviation, want.deviation, 1e-12L));
+            EXPECT_TRUE(
+                NearRelative("standard error", got.standardError, want.standardError, 1e-12L));
+            EXPECT_TRUE(NearRelative("p", got.probability, want.probability, 1e-10L));
+            EXPECT_TRUE(NearRelative("critical", got.critical, want.critical, 1e-12L));
+            EXPECT_EQ(got.direction, want.direction);
+        }
+    }
+}
+
+TEST(IpsativeAnalysis, WorkedExampleInPoints)
+{
+    const auto plain = IpsativeAnalysis(kWorkedExample, 0.05, Correction::None);
+    const auto bonferroni = IpsativeAnalysis(kWorkedExample, 0.05, Correction::Bonferroni);
+    ASSERT_TRUE(plain.has_value() && bonferroni.has_value());
+    struct Expected {
+        double deviation, lower, upper, bonferroniCritical;
+        int direction;
+    };
+    const Expected expected[] = {
+        {25.5, 19.95, 31.05, 7.07, 1},
+        {14.5, 8.57, 20.43, 7.55, 1},
+        {-15.5, -21.78, -9.22, 8.00, -1},
+        {-24.5, -32.03, -16.97, 9.60, -1},
+    };
+    // The person's mean, IQ 92.5, is every score minus its deviation.
+    const double sd = 15;
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(testing::Message() << "IQ " << kWorkedExample[i].score);
+        const IpsativeDeviation& d = (*plain)[i];
+        const Expected& e = expected[i];
+        EXPECT_NEAR(kWorkedExample[i].score - d.deviation * sd, 92.5, 1e-12);
+        EXPECT_NEAR(d.deviation * sd, e.deviation, 1e-12);
+        // Without a correction the critical deviation is the 95 % half-width, 1.96 SE.
+        EXPECT_NEAR((d.deviation - d.critical) * sd, e.lower, 0.005);
+        EXPECT_NEAR((d.deviation + d.critical) * sd, e.upper, 0.005);
+        EXPECT_NEAR(d.critical / d.standardError, 1.959963984540054, 1e-12);
+        EXPECT_EQ(d.direction, e.direction);
+
+        const IpsativeDeviation& b = (*bonferroni)[i];
+        EXPECT_NEAR(b.critical * sd, e.bonferroniCritical, 0.005);
+        EXPECT_NEAR(b.critical / b.standardError, 2.4977, 5e-5);
+        EXPECT_EQ(b.direction, e.direction);
+    }
+}
+
+// IQ 109, 91 and 100 with r .90: deviations +0.6, -0.6 and 0 with one SE, so the first two
+// have the same p (.0201), which lies between alpha / 3 and alpha / 2 at 5 %.
+const ProfileScore kTiedPair[] = {
+    {109, 100, 15, 0.9},
+    {91, 100, 15, 0.9},
+    {100, 100, 15, 0.9},
+};
+
+TEST(IpsativeAnalysis, CorrectionsDecideOnTheSameDeviations)
+{
+    struct Case {
+        const char* name;
+        std::span<const ProfileScore> profile;
+        double alpha;
+        Correction correction;
+        std::vector<int> directions;
+    };
+    // The worked example at 1 %: p 2.1e-19, 1.6e-6, 1.3e-6 and 1.8e-10 stay below every level.
+    // A profile where Holm finds more than Bonferroni: IQ 65, 100, 97 and 98 (the person's
+    // mean 90) with r .90 have p 1.2e-9, .0149, .088 and .051; at 5 % Bonferroni's .0125
+    // keeps only the first, Holm's second level .0167 lets the second through, and the third
+    // in order of p (IQ 98, level .025) stops the step-down.
+    static const ProfileScore holmFindsMore[] = {
+        {65, 100, 15, 0.9},
+        {100, 100, 15, 0.9},
+        {97, 100, 15, 0.9},
+        {98, 100, 15, 0.9},
+    };
+    const Case cases[] = {
+        {"tied pair, no correction", kTiedPair, 0.05, Correction::None, {1, -1, 0}},
+        {"tied pair, Bonferroni", kTiedPair, 0.05, Correction::Bonferroni, {0, 0, 0}},
+        // The second of the pair is below its own level .025, but the first, tested at
+        // .0167, has already failed: the step-down stops there.
+        {"tied pair, Holm", kTiedPair, 0.05, Correction::Holm, {0, 0, 0}},
+        {"tied pair at 10 %, Holm", kTiedPair, 0.10, Correction::Holm, {1, -1, 0}},
+        {"worked example at 1 %, Holm", kWorkedExample, 0.01, Correction::Holm, {1, 1, -1, -1}},
+        {"Holm finds more, Bonferroni", holmFindsMore, 0.05, Correction::Bonferroni, {-1, 0, 0, 0}},
+        {"Holm finds more, Holm", holmFindsMore, 0.05, Correction::Holm, {-1, 1, 0, 0}},
+        {"Holm finds more, no correction", holmFindsMore, 0.05, Correction::None, {-1, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = IpsativeAnalysis(c.profile, c.alpha, c.correction);
+        ASSERT_TRUE(result.has_value());
+        std::vector<int> directions;
+        for (const IpsativeDeviation& d : *result) {
+            directions.push_back(d.direction);
+        }
+        EXPECT_EQ(directions, c.directions);
+    }
+}
+
+TEST(IpsativeAnalysis, TiesTakeTheirRanksInTableOrder)
+{
+    // Holm at 5 %: the earlier of two equal p gets rank 1 (level .05 / 3), the later rank 2
+    // (.05 / 2), the deviation 0 (p 1) rank 3 (.05); the critical values follow the levels.
+    const auto result = IpsativeAnalysis(kTiedPair, 0.05, Correction::Holm);
+    ASSERT_TRUE(result.has_value());
+    const IpsativeDeviation& first = (*result)[0];
+    const IpsativeDeviation& second = (*result)[1];
+    const IpsativeDeviation& third = (*result)[2];
+    EXPECT_EQ(first.deviation, -second.deviation);
+    EXPECT_EQ(first.probability, second.probability);
+    // Phi^-1 of 1 - .05/6, 1 - .05/4 and 1 - .05/2.
+    EXPECT_NEAR(first.critical / first.standardError, 2.3939797998185095, 1e-12);
+    EXPECT_NEAR(second.critical / second.standardError, 2.2414027276049454, 1e-12);
+    EXPECT_NEAR(third.critical / third.standardError, 1.959963984540054, 1e-12);
+}
+
+TEST(IpsativeAnalysis, NoDeviationIsProbabilityOneNotNaN)
+{
+    // All scores at the same standing, even with the lowest reliability: deviations 0,
+    // standard errors above 0, p exactly 1.
+    const ProfileScore level[] = {
+        {60, 50, 10, 0},
+        {115, 100, 15, 0},
+        {7, 5, 2, 0},
+    };
+    const auto result = IpsativeAnalysis(level, 0.05, Correction::Holm);
+    ASSERT_TRUE(result.has_value());
+    for (const IpsativeDeviation& d : *result) {
+        EXPECT_EQ(d.deviation, 0.0);
+        EXPECT_GT(d.standardError, 0.0);
+        EXPECT_EQ(d.probability, 1.0);
+        EXPECT_TRUE(std::isfinite(d.critical));
+        EXPECT_EQ(d.direction, 0);
+    }
+    // Reliabilities just below 1 leave a tiny but positive standard error.
+    const ProfileScore nearlyExact[] = {
+        {60, 50, 10, 0x1.fffffffffffffp-1},
+        {115, 100, 15, 0x1.fffffffffffffp-1},
+        {8, 5, 2, 0x1.fffffffffffffp-1},
+    };
+    const auto tiny = IpsativeAnalysis(nearlyExact, 0.05, Correction::None);
+    ASSERT_TRUE(tiny.has_value());
+    for (const IpsativeDeviation& d : *tiny) {
+        EXPECT_GT(d.standardError, 0.0);
+        EXPECT_FALSE(std::isnan(d.probability));
+    }
+    EXPECT_EQ((*tiny)[0].probability, 0.0); // deviation -1/6 against an SE of 8.6e-9
+    EXPECT_EQ((*tiny)[2].direction, 1);
+}
+
+TEST(IpsativeAnalysis, NoValueOutsideTheDomain)
+{
+    const ProfileScore ok = {110, 100, 15, 0.9};
+    struct Case {
+        const char* name;
+        std::vector<ProfileScore> scores;
+        double alpha = 0.05;
+    };
+    const Case cases[] = {
+        {"no scores", {}},
+        {"one score", {ok}},
+        {"two scores", {ok, ok}},
+        {"SD 0", {ok, ok, {110, 100, 0, 0.9}}},
+        {"SD -0", {ok, {110, 100, -0.0, 0.9}, ok}},
+        {"negative SD", {{110, 100, -15, 0.9}, ok, ok}},
+        {"reliability 1", {ok, ok, {110, 100, 15, 1}}},
+        {"reliability above 1", {ok, ok, {110, 100, 15, 1.5}}},
+        {"reliability below 0", {ok, ok, {110, 100, 15, -0.01}}},
+        {"reliability in percent", {ok, ok, {110, 100, 15, 90}}},
+        {"NaN score", {ok, {kNaN, 100, 15, 0.9}, ok}},
+        {"NaN mean", {ok, {110, kNaN, 15, 0.9}, ok}},
+        {"NaN SD", {ok, {110, 100, kNaN, 0.9}, ok}},
+        {"NaN reliability", {ok, {110, 100, 15, kNaN}, ok}},
+        {"infinite score", {ok, ok, {kInf, 100, 15, 0.9}}},
+        {"infinite mean", {ok, ok, {110, -kInf, 15, 0.9}}},
+        {"infinite SD", {ok, ok, {110, 100, kInf, 0.9}}},
+        {"deviation beyond the double range", {ok, ok, {1e300, 0, 1e-300, 0.9}}},
+        {"alpha 0", {ok, ok, ok}, 0},
+        {"alpha 1", {ok, ok, ok}, 1},
+        {"alpha negative", {ok, ok, ok}, -0.05},
+        {"alpha in percent", {ok, ok, ok}, 5},
+        {"alpha NaN", {ok, ok, ok}, kNaN},
+        {"alpha infinite", {ok, ok, ok}, kInf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Correction correction :
+             {Correction::None, Correction::Bonferroni, Correction::Holm}) {
+            EXPECT_EQ(IpsativeAnalysis(c.scores, c.alpha, correction), std::nullopt);
+        }
+    }
+}
+
+} // namespace
