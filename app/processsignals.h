@@ -35,9 +35,6 @@ public:
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
 
-    // Whether the handlers are in place (the pipe could be made).
-    bool Installed() const { return notifier_ != nullptr; }
-
 private:
     void received();
 

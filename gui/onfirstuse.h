@@ -24,8 +24,6 @@ public:
         return *window_;
     }
     Window* operator->() { return &get(); }
-    // Whether the window has been built.
-    bool built() const { return window_ != nullptr; }
 
 private:
     std::function<std::unique_ptr<Window>()> make_;

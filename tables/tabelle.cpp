@@ -157,12 +157,8 @@ TFTabelle::TFTabelle(RecordModel& model, QWidget* parent)
     // Top-aligned, the descenders of the header texts stay clear of the header's bottom line.
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    connect(model_, &RecordModel::recordsChanged, this, &TFTabelle::recordsChanged);
     // Records put back from an earlier session, through this window or the model itself.
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        selectRow(0);
-        emit recordsRestored();
-    });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { selectRow(0); });
     // Ctrl+C and the grid's context menu copy rows with the header row.
     new TableCopy(ui->STabelle, [this] { return RecordCount(); });
     new SelectionKeeper(ui->STabelle);

@@ -75,12 +75,6 @@ public:
     // regional formats unless replaced.
     void SetStampSource(std::function<ExportStamp()> source);
 
-signals:
-    // After every add, delete, successful export and restore.
-    void recordsChanged();
-    // After the model's records were replaced (RestoreRecords).
-    void recordsRestored();
-
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -363,7 +363,7 @@ void TabelleTest::showsTheModelItIsGiven()
     QCOMPARE(shown.RecordCount(), 2);
     QCOMPARE(Cell(g, 1, 1), QStringLiteral("nachher c1"));
 
-    QSignalSpy restored(&shown, &TFTabelle::recordsRestored);
+    QSignalSpy restored(&records, &QAbstractItemModel::modelReset);
     RecordStore earlier;
     for (const char* name : {"a", "b", "c"})
         QVERIFY(earlier.AddRecord(Tagged(QLatin1String(name))));
@@ -658,7 +658,7 @@ void TabelleTest::exportMarksRecordsExported()
     // Only a successful export makes records exported; deletions of exported records count
     // until the next one.
     addTagged(3);
-    QSignalSpy changes(window.get(), &TFTabelle::recordsChanged);
+    QSignalSpy changes(model.get(), &RecordModel::recordsChanged);
     QCOMPARE(window->Records().UnexportedCount(), 3);
     {
         BoxAnswerer box;
