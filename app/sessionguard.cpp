@@ -64,6 +64,31 @@ QString RestoreDetailsText(const std::vector<TableChanges>& titles, const Journa
     return lines.join(u'\n');
 }
 
+QString RestoreLossText(const std::vector<TableChanges>& titles,
+                        const std::vector<JournalRowLoss>& losses)
+{
+    QStringList lines;
+    for (int table = 0; table < static_cast<int>(titles.size()); ++table) {
+        for (const JournalRowLoss::Kind kind :
+             {JournalRowLoss::Kind::WithoutSource, JournalRowLoss::Kind::LeftOut}) {
+            QStringList rows;
+            for (const JournalRowLoss& loss : losses) {
+                if (loss.table == table && loss.kind == kind)
+                    rows << QStringLiteral("Zeile %1").arg(loss.row);
+            }
+            if (rows.isEmpty())
+                continue;
+            const QString why = kind == JournalRowLoss::Kind::WithoutSource
+                                    ? QStringLiteral(" ohne gespeicherte Berechnung: ")
+                                    : QStringLiteral(" nicht lesbar, nicht wiederhergestellt: ");
+            lines << Quoted(titles[table].title) + QStringLiteral(": ") +
+                         Rows(static_cast<int>(rows.size())) + why +
+                         rows.join(QStringLiteral(", "));
+        }
+    }
+    return lines.join(u'\n');
+}
+
 std::pair<QString, QString> UnreadableJournalsText(const std::vector<UnreadableJournal>& files,
                                                    const QString& folder)
 {
@@ -204,13 +229,13 @@ void SessionGuard::OfferRestore()
     std::vector<std::unique_ptr<EarlierJournal>> earlier = EarlierJournal::Find(folder, &waiting);
     std::unique_ptr<EarlierJournal> offered;
     JournalTables offeredTables;
+    std::vector<JournalRowLoss> offeredLosses;
     int laterOffers = 0; // further journals with rows, for the next starts
     std::vector<UnreadableJournal> broken;
     for (std::unique_ptr<EarlierJournal>& journal : earlier) {
         if (!journal->TornNew().isEmpty()) {
             const QString path = journal->TornNew();
-            broken.push_back({path, QStringLiteral("Die Datei ist unvollständig oder beschädigt."),
-                              journal->SetAsideTornNew()});
+            broken.push_back({path, JournalDamagedText(), journal->SetAsideTornNew()});
         }
         if (!journal->Exists())
             continue;
@@ -229,11 +254,19 @@ void SessionGuard::OfferRestore()
         }
         const bool hasRows = std::any_of(reading.tables->cbegin(), reading.tables->cend(),
                                          [](const RecordStore& s) { return s.RecordCount() > 0; });
-        if (!hasRows) {
+        if (!hasRows && !reading.losses.empty()) {
+            // Rows were there, and none can be read: kept aside like an unreadable file.
+            broken.push_back({journal->Path(), QStringLiteral("Keine Zeile der Datei ist lesbar."),
+                              journal->SetAside()});
+        } else if (!hasRows) {
             journal->Remove();
         } else if (!offered) {
             offered = std::move(journal);
             offeredTables = *reading.tables;
+            offeredLosses = reading.losses;
+            // What cannot come back stays aside for a while, whatever the answer.
+            if (!offeredLosses.empty())
+                offered->MarkIncomplete();
         } else {
             ++laterOffers; // stays, for a later start to offer
         }
@@ -272,6 +305,12 @@ void SessionGuard::OfferRestore()
     QString details = QStringLiteral("Die letzte Sitzung wurde nicht ordnungsgemäß beendet. "
                                      "Gesichert sind:\n\n") +
                       RestoreDetailsText(changes(), offeredTables);
+    if (!offeredLosses.empty())
+        details += QStringLiteral("\n\nNicht vollständig zurück:\n") +
+                   RestoreLossText(changes(), offeredLosses) +
+                   QStringLiteral("\n\nDie Sicherung wird danach umbenannt und %1 Tage lang "
+                                  "aufbewahrt.")
+                       .arg(kSetAsideDays);
     if (laterOffers == 1)
         details += QStringLiteral("\n\nEine weitere Sitzung hat Zeilen hinterlassen; sie wird "
                                   "beim nächsten Start angeboten.");
