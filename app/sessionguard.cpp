@@ -221,57 +221,17 @@ void SessionGuard::reportWriteFailure(const QString& error)
 
 void SessionGuard::OfferRestore()
 {
-    if (!tables_ || !QDir(tables_->JournalFolder()).exists())
+    if (!tables_)
         return;
     const QString folder = tables_->JournalFolder();
-    RemoveOldSetAside(folder, QDateTime::currentDateTime());
-    std::vector<WaitingJournal> waiting;
-    std::vector<std::unique_ptr<EarlierJournal>> earlier = EarlierJournal::Find(folder, &waiting);
-    std::unique_ptr<EarlierJournal> offered;
-    JournalTables offeredTables;
-    std::vector<JournalRowLoss> offeredLosses;
-    int laterOffers = 0; // further journals with rows, for the next starts
-    std::vector<UnreadableJournal> broken;
-    for (std::unique_ptr<EarlierJournal>& journal : earlier) {
-        if (!journal->TornNew().isEmpty()) {
-            const QString path = journal->TornNew();
-            broken.push_back({path, JournalDamagedText(), journal->SetAsideTornNew()});
-        }
-        if (!journal->Exists())
-            continue;
-        const JournalReading reading = journal->Read();
-        if (reading.newer) {
-            // Left as it is: the newer program offers it again.
-            waiting.push_back(
-                {journal->Path(), QStringLiteral("Sie stammt von einer neueren Version von Mirelo, "
-                                                 "die sie wiederherstellen kann. Sie bleibt "
-                                                 "unverändert liegen.")});
-            continue;
-        }
-        if (!reading.tables) {
-            broken.push_back({journal->Path(), reading.problem, journal->SetAside()});
-            continue;
-        }
-        const bool hasRows = std::any_of(reading.tables->cbegin(), reading.tables->cend(),
-                                         [](const RecordStore& s) { return s.RecordCount() > 0; });
-        if (!hasRows && !reading.losses.empty()) {
-            // Rows were there, and none can be read: kept aside like an unreadable file.
-            broken.push_back({journal->Path(), QStringLiteral("Keine Zeile der Datei ist lesbar."),
-                              journal->SetAside()});
-        } else if (!hasRows) {
-            journal->Remove();
-        } else if (!offered) {
-            offered = std::move(journal);
-            offeredTables = *reading.tables;
-            offeredLosses = reading.losses;
-            // What cannot come back stays aside for a while, whatever the answer.
-            if (!offeredLosses.empty())
-                offered->MarkIncomplete();
-        } else {
-            ++laterOffers; // stays, for a later start to offer
-        }
-    }
-    earlier.clear(); // releases the locks of those not offered
+    RestorePlan plan = PlanRestore(folder, QDateTime::currentDateTime());
+    const std::vector<UnreadableJournal> broken = CarryOutWithoutQuestion(plan);
+    const std::vector<WaitingJournal>& waiting = plan.left;
+    const int laterOffers = plan.laterOffers;
+    const JournalTables& offeredTables = plan.offerTables;
+    const std::vector<JournalRowLoss>& offeredLosses = plan.offerLosses;
+    std::unique_ptr<EarlierJournal> offered = TakeOffer(plan);
+    plan.held.clear(); // releases the locks of the journals no longer needed
 
     if (!broken.empty()) {
         const auto [text, details] = UnreadableJournalsText(broken, folder);
@@ -283,11 +243,8 @@ void SessionGuard::OfferRestore()
     }
     if (!waiting.empty()) {
         std::vector<QString> rows;
-        for (const WaitingJournal& journal : waiting) {
-            const JournalReading reading = ReadJournalFile(journal.path);
-            rows.push_back(reading.tables ? RestoreDetailsText(changes(), *reading.tables)
-                                          : QString());
-        }
+        for (const std::optional<JournalTables>& tables : plan.leftTables)
+            rows.push_back(tables ? RestoreDetailsText(changes(), *tables) : QString());
         const auto [text, details] = WaitingJournalsText(waiting, rows, folder);
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Mirelo"), text, QMessageBox::Ok,
                         window_);

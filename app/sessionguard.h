@@ -6,6 +6,7 @@
 #pragma once
 
 #include "records/journal.h"
+#include "records/restoreplan.h"
 
 #include <QObject>
 #include <QPointer>
@@ -48,12 +49,6 @@ QString RestoreDetailsText(const std::vector<TableChanges>& titles, const Journa
 QString RestoreLossText(const std::vector<TableChanges>& titles,
                         const std::vector<JournalRowLoss>& losses);
 
-// A journal of an earlier run that could not be read, and where it went.
-struct UnreadableJournal {
-    QString path;    // where it was found
-    QString problem; // why it cannot be read, a German sentence
-    QString aside;   // where it was set aside; empty when the rename failed and it stays
-};
 // Up to this many unreadable journals are listed one by one; more are summarised.
 inline constexpr std::size_t kUnreadableListed = 3;
 // The message about journals whose rows cannot be restored: its text and its details. It says

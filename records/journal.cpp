@@ -376,9 +376,9 @@ QString EarlierJournal::SetAsideFile(const QString& path)
     return QFile::rename(path, target) ? target : QString();
 }
 
-int RemoveOldSetAside(const QString& folder, const QDateTime& now)
+QStringList ExpiredSetAside(const QString& folder, const QDateTime& now)
 {
-    int removed = 0;
+    QStringList expired;
     const QDir dir(folder);
     const QFileInfoList files =
         dir.entryInfoList({kPrefix + u'*' + kBrokenInfix + u'*'},
@@ -392,7 +392,17 @@ int RemoveOldSetAside(const QString& folder, const QDateTime& now)
         QDateTime since = QDateTime::fromString(stamp, kBrokenTime);
         if (!since.isValid())
             since = file.lastModified();
-        if (since.addDays(kSetAsideDays) < now && QFile::remove(file.filePath()))
+        if (since.addDays(kSetAsideDays) < now)
+            expired << file.filePath();
+    }
+    return expired;
+}
+
+int RemoveOldSetAside(const QString& folder, const QDateTime& now)
+{
+    int removed = 0;
+    for (const QString& path : ExpiredSetAside(folder, now)) {
+        if (QFile::remove(path))
             ++removed;
     }
     return removed;

@@ -25,6 +25,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -40,8 +41,11 @@ inline constexpr int kSetAsideDays = 30;
 // Reads the journal file at `path` the way EarlierJournal::Read does, without taking it.
 JournalReading ReadJournalFile(const QString& path);
 
-// Removes the journals in `folder` that were set aside (EarlierJournal::SetAside) more than
-// kSetAsideDays days before `now`; answers how many.
+// The journals in `folder` that were set aside (EarlierJournal::SetAside) more than
+// kSetAsideDays days before `now`, read from their names alone (the time of setting aside is
+// in the name; a name without one counts from the file's last change).
+QStringList ExpiredSetAside(const QString& folder, const QDateTime& now);
+// Removes those; answers how many.
 int RemoveOldSetAside(const QString& folder, const QDateTime& now);
 
 // The journal folder: $XDG_STATE_HOME/mirelo, or ~/.local/state/mirelo when XDG_STATE_HOME is
