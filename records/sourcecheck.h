@@ -16,10 +16,10 @@ namespace mirelo
 // -decimals as the rounding digit) gives the bound cells, the method "P-M-K" and the verdict
 // cell, each as TabCell cuts it. A score, mean or SD cell of the full cell length may have
 // been cut from a longer text and is not read as a number; its bounds still decide.
-//   {"Wortschatz","62","50","10","58","66","P-M-K","überdurchschnittlich"}
-//     with {62, 50, 10, 90, 10, 0}  -> true
+//   {"Wortschatz","62","50","10","57","67","P-M-K","durchschnittlich - überdurchschnittlich"}
+//     with {62, 50, 10, 90, 10, 0}   -> true
 //     with {130, 100, 15, 90, 10, 0} -> false (another score, mean and SD)
-//     with {62, 50, 10, 90, 10, 1}  -> false (the bounds would read "58.4" and "65.6")
+//     with {62, 50, 10, 90, 10, 1}   -> false (the bounds would read "56.8" and "67.2")
 bool SourceReproducesCells(const ClassificationSource& source, const TabRecord& cells);
 
 } // namespace mirelo

@@ -434,7 +434,7 @@ void JournalTest::rowLosses_data()
         {"score behind the shown bounds",
          R"j("score": 62.4, "mean": 50, "sd": 10)j" + QByteArray(rest)},
         {"mean differs", R"j("score": 62, "mean": 50.5, "sd": 10)j" + QByteArray(rest)},
-        // The bounds would read "57.1" and "66.9".
+        // The bounds would read "56.8" and "67.2".
         {"one decimal more",
          scoreMean +
              R"j(, "sd": 10, "reliabilityHundredths": 90, "errorProbabilityPercent": 10, "decimals": 1)j"},
