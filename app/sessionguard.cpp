@@ -3,13 +3,13 @@
 
 #include "app/sessionguard.h"
 
+#include "gui/asker.h"
 #include "records/resulttables.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSessionManager>
 
 namespace mirelo
@@ -206,15 +206,15 @@ void SessionGuard::reportWriteFailure(const QString& error)
     QMetaObject::invokeMethod(
         this,
         [this, error] {
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("Mirelo"),
-                            QStringLiteral("Die Ergebnisse können nicht gesichert werden."),
-                            QMessageBox::Ok, window_);
-            box.setObjectName(QStringLiteral("JournalWriteFailure"));
-            box.setInformativeText(
+            Message message;
+            message.name = QStringLiteral("JournalWriteFailure");
+            message.icon = QMessageBox::Warning;
+            message.text = QStringLiteral("Die Ergebnisse können nicht gesichert werden.");
+            message.informative =
                 error + QStringLiteral("\n\nDas Programm arbeitet weiter. Endet es aber "
                                        "unerwartet, sind die nicht exportierten Zeilen verloren. "
-                                       "Diese Meldung erscheint nur einmal."));
-            box.exec();
+                                       "Diese Meldung erscheint nur einmal.");
+            Ask(window_, message);
         },
         Qt::QueuedConnection);
 }
@@ -235,30 +235,19 @@ void SessionGuard::OfferRestore()
 
     if (!broken.empty()) {
         const auto [text, details] = UnreadableJournalsText(broken, folder);
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Mirelo"), text, QMessageBox::Ok,
-                        window_);
-        box.setObjectName(QStringLiteral("JournalUnreadable"));
-        box.setInformativeText(details);
-        box.exec();
+        Ask(window_,
+            Notice(QStringLiteral("JournalUnreadable"), QMessageBox::Warning, text, details));
     }
     if (!waiting.empty()) {
         std::vector<QString> rows;
         for (const std::optional<JournalTables>& tables : plan.leftTables)
             rows.push_back(tables ? RestoreDetailsText(changes(), *tables) : QString());
         const auto [text, details] = WaitingJournalsText(waiting, rows, folder);
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Mirelo"), text, QMessageBox::Ok,
-                        window_);
-        box.setObjectName(QStringLiteral("JournalWaiting"));
-        box.setInformativeText(details);
-        box.exec();
+        Ask(window_, Notice(QStringLiteral("JournalWaiting"), QMessageBox::Warning, text, details));
     }
     if (!offered)
         return;
 
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Mirelo"),
-                    QStringLiteral("Ergebnisse der letzten Sitzung wiederherstellen?"),
-                    QMessageBox::NoButton, window_);
-    box.setObjectName(QStringLiteral("RestoreQuestion"));
     QString details = QStringLiteral("Die letzte Sitzung wurde nicht ordnungsgemäß beendet. "
                                      "Gesichert sind:\n\n") +
                       RestoreDetailsText(changes(), offeredTables);
@@ -276,17 +265,21 @@ void SessionGuard::OfferRestore()
                                   "werden bei den nächsten Starts angeboten, eine nach der "
                                   "anderen.")
                        .arg(laterOffers);
-    box.setInformativeText(details);
-    QPushButton* restore =
-        box.addButton(QStringLiteral("Wiederherstellen"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole);
-    box.setDefaultButton(restore);
+    const QString restore = QStringLiteral("Wiederherstellen");
+    const QString discard = QStringLiteral("Verwerfen");
     // Closing the box does not throw the results away.
-    box.setEscapeButton(restore);
-    box.exec();
+    const QString answer =
+        Ask(window_, {QStringLiteral("RestoreQuestion"),
+                      QMessageBox::Question,
+                      QStringLiteral("Mirelo"),
+                      QStringLiteral("Ergebnisse der letzten Sitzung wiederherstellen?"),
+                      details,
+                      {{restore, QMessageBox::AcceptRole}, {discard, QMessageBox::DestructiveRole}},
+                      restore,
+                      restore});
     if (!tables_)
         return;
-    if (box.clickedButton() == restore || box.clickedButton() == nullptr) {
+    if (answer != discard) {
         // The old journal stays, held by this program, until this program's journal holding its
         // rows is on the disk.
         tables_->TakeOver(offeredTables, std::move(offered));
@@ -302,15 +295,18 @@ bool SessionGuard::MayQuit()
     const std::optional<QString> question = QuitQuestionText(changes());
     if (!question)
         return true;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Mirelo beenden"), *question,
-                    QMessageBox::NoButton, window_);
-    box.setObjectName(QStringLiteral("QuitQuestion"));
-    QPushButton* quit = box.addButton(QStringLiteral("Beenden"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() != quit || !tables_)
+    const QString quit = QStringLiteral("Beenden");
+    const QString cancel = QStringLiteral("Abbrechen");
+    const QString answer =
+        Ask(window_, {QStringLiteral("QuitQuestion"),
+                      QMessageBox::Warning,
+                      QStringLiteral("Mirelo beenden"),
+                      *question,
+                      {},
+                      {{quit, QMessageBox::DestructiveRole}, {cancel, QMessageBox::RejectRole}},
+                      cancel,
+                      cancel});
+    if (answer != quit || !tables_)
         return false;
     tables_->ConfirmEnd();
     return true;

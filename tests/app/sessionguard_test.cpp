@@ -3,6 +3,7 @@
 // The collected rows are never lost without a word: the question before the program ends, the
 // journal written with every change, and the restore at the next start.
 #include "app/intspinfield.h"
+#include "gui/asker.h"
 #include "records/journal.h"
 #include "records/resulttables.h"
 #include "tests/support/filesizelimit.h"
@@ -84,6 +85,7 @@ private slots:
     void unreadableJournalsAreSetAside();
     void damagedRowsCostOnlyThemselves_data();
     void damagedRowsCostOnlyThemselves();
+    void questionsGoThroughTheAsker();
     void unreadableJournalsText_data();
     void unreadableJournalsText();
     void nothingToRestoreWritesNothing();
@@ -502,6 +504,34 @@ void SessionGuardTest::damagedRowsCostOnlyThemselves()
     QVERIFY(aside.front().startsWith(earlier + QStringLiteral(".broken-")));
     QCOMPARE(JournalFiles(folder()).size(), restored ? 1 : 0);
     QVERIFY(!JournalFiles(folder()).contains(earlier));
+}
+
+void SessionGuardTest::questionsGoThroughTheAsker()
+{
+    // A test answers the guard's questions through the one seam, at once.
+    struct Discarding : mirelo::Asker {
+        QString Ask(QWidget*, const mirelo::Message& message) override
+        {
+            seen << message.name;
+            buttons.clear();
+            for (const mirelo::BoxButton& button : message.buttons)
+                buttons << button.text;
+            return QStringLiteral("Verwerfen");
+        }
+        QStringList seen;
+        QStringList buttons;
+    } asker;
+    mirelo::ScopedAsker installed(asker);
+
+    JournalTables tables;
+    QVERIFY(tables[0].AddRecord(Row(QStringLiteral("erste")), false));
+    LeaveJournal(folder(), mirelo::JournalBytes(tables));
+    QVERIFY(windows->Open());
+    windows->Guard().OfferRestore();
+    QCOMPARE(asker.seen, QStringList{"RestoreQuestion"});
+    QCOMPARE(asker.buttons, (QStringList{"Wiederherstellen", "Verwerfen"}));
+    QCOMPARE(windows->FTabelle().RecordCount(), 0);
+    QCOMPARE(JournalFiles(folder()), QStringList());
 }
 
 void SessionGuardTest::unreadableJournalsText_data()
