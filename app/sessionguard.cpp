@@ -3,13 +3,13 @@
 
 #include "app/sessionguard.h"
 
+#include "gui/asker.h"
 #include "records/resulttables.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSessionManager>
 
 namespace mirelo
@@ -60,6 +60,31 @@ QString RestoreDetailsText(const std::vector<TableChanges>& titles, const Journa
         if (exported > 0)
             line += QStringLiteral(" (davon %1 bereits exportiert)").arg(exported);
         lines << line;
+    }
+    return lines.join(u'\n');
+}
+
+QString RestoreLossText(const std::vector<TableChanges>& titles,
+                        const std::vector<JournalRowLoss>& losses)
+{
+    QStringList lines;
+    for (int table = 0; table < static_cast<int>(titles.size()); ++table) {
+        for (const JournalRowLoss::Kind kind :
+             {JournalRowLoss::Kind::WithoutSource, JournalRowLoss::Kind::LeftOut}) {
+            QStringList rows;
+            for (const JournalRowLoss& loss : losses) {
+                if (loss.table == table && loss.kind == kind)
+                    rows << QStringLiteral("Zeile %1").arg(loss.row);
+            }
+            if (rows.isEmpty())
+                continue;
+            const QString why = kind == JournalRowLoss::Kind::WithoutSource
+                                    ? QStringLiteral(" ohne gespeicherte Berechnung: ")
+                                    : QStringLiteral(" nicht lesbar, nicht wiederhergestellt: ");
+            lines << Quoted(titles[table].title) + QStringLiteral(": ") +
+                         Rows(static_cast<int>(rows.size())) + why +
+                         rows.join(QStringLiteral(", "));
+        }
     }
     return lines.join(u'\n');
 }
@@ -181,97 +206,57 @@ void SessionGuard::reportWriteFailure(const QString& error)
     QMetaObject::invokeMethod(
         this,
         [this, error] {
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("Mirelo"),
-                            QStringLiteral("Die Ergebnisse können nicht gesichert werden."),
-                            QMessageBox::Ok, window_);
-            box.setObjectName(QStringLiteral("JournalWriteFailure"));
-            box.setInformativeText(
+            Message message;
+            message.name = QStringLiteral("JournalWriteFailure");
+            message.icon = QMessageBox::Warning;
+            message.text = QStringLiteral("Die Ergebnisse können nicht gesichert werden.");
+            message.informative =
                 error + QStringLiteral("\n\nDas Programm arbeitet weiter. Endet es aber "
                                        "unerwartet, sind die nicht exportierten Zeilen verloren. "
-                                       "Diese Meldung erscheint nur einmal."));
-            box.exec();
+                                       "Diese Meldung erscheint nur einmal.");
+            Ask(window_, message);
         },
         Qt::QueuedConnection);
 }
 
 void SessionGuard::OfferRestore()
 {
-    if (!tables_ || !QDir(tables_->JournalFolder()).exists())
+    if (!tables_)
         return;
     const QString folder = tables_->JournalFolder();
-    RemoveOldSetAside(folder, QDateTime::currentDateTime());
-    std::vector<WaitingJournal> waiting;
-    std::vector<std::unique_ptr<EarlierJournal>> earlier = EarlierJournal::Find(folder, &waiting);
-    std::unique_ptr<EarlierJournal> offered;
-    JournalTables offeredTables;
-    int laterOffers = 0; // further journals with rows, for the next starts
-    std::vector<UnreadableJournal> broken;
-    for (std::unique_ptr<EarlierJournal>& journal : earlier) {
-        if (!journal->TornNew().isEmpty()) {
-            const QString path = journal->TornNew();
-            broken.push_back({path, QStringLiteral("Die Datei ist unvollständig oder beschädigt."),
-                              journal->SetAsideTornNew()});
-        }
-        if (!journal->Exists())
-            continue;
-        const JournalReading reading = journal->Read();
-        if (reading.newer) {
-            // Left as it is: the newer program offers it again.
-            waiting.push_back(
-                {journal->Path(), QStringLiteral("Sie stammt von einer neueren Version von Mirelo, "
-                                                 "die sie wiederherstellen kann. Sie bleibt "
-                                                 "unverändert liegen.")});
-            continue;
-        }
-        if (!reading.tables) {
-            broken.push_back({journal->Path(), reading.problem, journal->SetAside()});
-            continue;
-        }
-        const bool hasRows = std::any_of(reading.tables->cbegin(), reading.tables->cend(),
-                                         [](const RecordStore& s) { return s.RecordCount() > 0; });
-        if (!hasRows) {
-            journal->Remove();
-        } else if (!offered) {
-            offered = std::move(journal);
-            offeredTables = *reading.tables;
-        } else {
-            ++laterOffers; // stays, for a later start to offer
-        }
-    }
-    earlier.clear(); // releases the locks of those not offered
+    RestorePlan plan = PlanRestore(folder, QDateTime::currentDateTime());
+    const std::vector<UnreadableJournal> broken = CarryOutWithoutQuestion(plan);
+    const std::vector<WaitingJournal>& waiting = plan.left;
+    const int laterOffers = plan.laterOffers;
+    const JournalTables& offeredTables = plan.offerTables;
+    const std::vector<JournalRowLoss>& offeredLosses = plan.offerLosses;
+    std::unique_ptr<EarlierJournal> offered = TakeOffer(plan);
+    plan.held.clear(); // releases the locks of the journals no longer needed
 
     if (!broken.empty()) {
         const auto [text, details] = UnreadableJournalsText(broken, folder);
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Mirelo"), text, QMessageBox::Ok,
-                        window_);
-        box.setObjectName(QStringLiteral("JournalUnreadable"));
-        box.setInformativeText(details);
-        box.exec();
+        Ask(window_,
+            Notice(QStringLiteral("JournalUnreadable"), QMessageBox::Warning, text, details));
     }
     if (!waiting.empty()) {
         std::vector<QString> rows;
-        for (const WaitingJournal& journal : waiting) {
-            const JournalReading reading = ReadJournalFile(journal.path);
-            rows.push_back(reading.tables ? RestoreDetailsText(changes(), *reading.tables)
-                                          : QString());
-        }
+        for (const std::optional<JournalTables>& tables : plan.leftTables)
+            rows.push_back(tables ? RestoreDetailsText(changes(), *tables) : QString());
         const auto [text, details] = WaitingJournalsText(waiting, rows, folder);
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Mirelo"), text, QMessageBox::Ok,
-                        window_);
-        box.setObjectName(QStringLiteral("JournalWaiting"));
-        box.setInformativeText(details);
-        box.exec();
+        Ask(window_, Notice(QStringLiteral("JournalWaiting"), QMessageBox::Warning, text, details));
     }
     if (!offered)
         return;
 
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Mirelo"),
-                    QStringLiteral("Ergebnisse der letzten Sitzung wiederherstellen?"),
-                    QMessageBox::NoButton, window_);
-    box.setObjectName(QStringLiteral("RestoreQuestion"));
     QString details = QStringLiteral("Die letzte Sitzung wurde nicht ordnungsgemäß beendet. "
                                      "Gesichert sind:\n\n") +
                       RestoreDetailsText(changes(), offeredTables);
+    if (!offeredLosses.empty())
+        details += QStringLiteral("\n\nNicht vollständig zurück:\n") +
+                   RestoreLossText(changes(), offeredLosses) +
+                   QStringLiteral("\n\nDie Sicherung wird danach umbenannt und %1 Tage lang "
+                                  "aufbewahrt.")
+                       .arg(kSetAsideDays);
     if (laterOffers == 1)
         details += QStringLiteral("\n\nEine weitere Sitzung hat Zeilen hinterlassen; sie wird "
                                   "beim nächsten Start angeboten.");
@@ -280,17 +265,21 @@ void SessionGuard::OfferRestore()
                                   "werden bei den nächsten Starts angeboten, eine nach der "
                                   "anderen.")
                        .arg(laterOffers);
-    box.setInformativeText(details);
-    QPushButton* restore =
-        box.addButton(QStringLiteral("Wiederherstellen"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole);
-    box.setDefaultButton(restore);
+    const QString restore = QStringLiteral("Wiederherstellen");
+    const QString discard = QStringLiteral("Verwerfen");
     // Closing the box does not throw the results away.
-    box.setEscapeButton(restore);
-    box.exec();
+    const QString answer =
+        Ask(window_, {QStringLiteral("RestoreQuestion"),
+                      QMessageBox::Question,
+                      QStringLiteral("Mirelo"),
+                      QStringLiteral("Ergebnisse der letzten Sitzung wiederherstellen?"),
+                      details,
+                      {{restore, QMessageBox::AcceptRole}, {discard, QMessageBox::DestructiveRole}},
+                      restore,
+                      restore});
     if (!tables_)
         return;
-    if (box.clickedButton() == restore || box.clickedButton() == nullptr) {
+    if (answer != discard) {
         // The old journal stays, held by this program, until this program's journal holding its
         // rows is on the disk.
         tables_->TakeOver(offeredTables, std::move(offered));
@@ -306,15 +295,18 @@ bool SessionGuard::MayQuit()
     const std::optional<QString> question = QuitQuestionText(changes());
     if (!question)
         return true;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Mirelo beenden"), *question,
-                    QMessageBox::NoButton, window_);
-    box.setObjectName(QStringLiteral("QuitQuestion"));
-    QPushButton* quit = box.addButton(QStringLiteral("Beenden"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() != quit || !tables_)
+    const QString quit = QStringLiteral("Beenden");
+    const QString cancel = QStringLiteral("Abbrechen");
+    const QString answer =
+        Ask(window_, {QStringLiteral("QuitQuestion"),
+                      QMessageBox::Warning,
+                      QStringLiteral("Mirelo beenden"),
+                      *question,
+                      {},
+                      {{quit, QMessageBox::DestructiveRole}, {cancel, QMessageBox::RejectRole}},
+                      cancel,
+                      cancel});
+    if (answer != quit || !tables_)
         return false;
     tables_->ConfirmEnd();
     return true;

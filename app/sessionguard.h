@@ -6,6 +6,7 @@
 #pragma once
 
 #include "records/journal.h"
+#include "records/restoreplan.h"
 
 #include <QObject>
 #include <QPointer>
@@ -40,12 +41,14 @@ std::optional<QString> QuitQuestionText(const std::vector<TableChanges>& tables)
 //   "„Invarianzberechnung nach Huber“: 2 Zeilen (davon 1 bereits exportiert)".
 QString RestoreDetailsText(const std::vector<TableChanges>& titles, const JournalTables& tables);
 
-// A journal of an earlier run that could not be read, and where it went.
-struct UnreadableJournal {
-    QString path;    // where it was found
-    QString problem; // why it cannot be read, a German sentence
-    QString aside;   // where it was set aside; empty when the rename failed and it stays
-};
+// The restore question's lines on the rows that do not come back whole, one line for each
+// table and kind, for example
+//   "„Klassifikation …“: 2 Zeilen ohne gespeicherte Berechnung: Zeile 3, Zeile 7"
+//   "„Invarianzberechnung …“: 1 Zeile nicht lesbar, nicht wiederhergestellt: Zeile 5"
+// (rows numbered as in the journal); empty when nothing is lost.
+QString RestoreLossText(const std::vector<TableChanges>& titles,
+                        const std::vector<JournalRowLoss>& losses);
+
 // Up to this many unreadable journals are listed one by one; more are summarised.
 inline constexpr std::size_t kUnreadableListed = 3;
 // The message about journals whose rows cannot be restored: its text and its details. It says

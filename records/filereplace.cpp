@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 
 namespace mirelo
@@ -132,11 +134,143 @@ QByteArray FolderOf(const QByteArray& path)
 
 enum class Atomic { Done, Failed, NotPossible };
 
-// Creates the temporary file for `target`: under `options.temporaryPath` (whatever was left
-// there removed first), or under a hidden name of its own in `folder`. Exclusive creation
+// A temporary file is the user's alone until its content is complete.
+constexpr mode_t kTemporaryMode = 0600;
+// A hidden temporary file of this program left for longer than this belongs to a program that
+// was killed: no write takes that long.
+constexpr time_t kStaleTemporarySeconds = 10 * 60;
+constexpr char kTemporaryPrefix[] = ".mirelo-";
+constexpr char kTemporarySuffix[] = ".tmp";
+
+// The process's file mode creation mask, read without changing it (umask() would, for a
+// moment, for every thread). 022 where the system does not tell.
+mode_t CreationMask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return static_cast<mode_t>(mask & 0777);
+            }
+        }
+    }
+    return 022;
+}
+
+// Whether `name` is a temporary name of this program's own: ".mirelo-" letters and digits
+// ".tmp".
+bool IsOwnTemporaryName(const char* name)
+{
+    const qsizetype length = qstrlen(name);
+    const qsizetype prefix = sizeof kTemporaryPrefix - 1;
+    const qsizetype suffix = sizeof kTemporarySuffix - 1;
+    if (length <= prefix + suffix || qstrncmp(name, kTemporaryPrefix, prefix) != 0 ||
+        qstrcmp(name + length - suffix, kTemporarySuffix) != 0)
+        return false;
+    for (qsizetype i = prefix; i < length - suffix; ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return true;
+}
+
+// Removes what killed programs left in `folder`: regular files of this user under this
+// program's temporary names, unchanged for kStaleTemporarySeconds. A write running now in
+// another program touches its file far more recently.
+void RemoveStaleTemporaries(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        ::close(fd);
+        return;
+    }
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsOwnTemporaryName(entry->d_name))
+            continue;
+        struct stat info {
+        };
+        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            info.st_mtime + kStaleTemporarySeconds < now)
+            ::unlinkat(fd, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+QByteArray OwnTemporaryName(const QByteArray& folder)
+{
+    // A short name of our own: the target's name plus a suffix could pass the name limit.
+    return folder + '/' + kTemporaryPrefix +
+           QByteArray::number(QRandomGenerator::global()->generate(), 36) + kTemporarySuffix;
+}
+
+// Opens a file without a name in `folder` (O_TMPFILE). Answers the descriptor, or -1 with the
+// error in `error`.
+int OpenUnnamed(const QByteArray& folder, const FileReplaceFault& fault, int& error)
+{
+    if (fault.noUnnamedFiles) {
+        error = EOPNOTSUPP;
+        return -1;
+    }
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kTemporaryMode);
+    if (fd < 0)
+        error = errno;
+    return fd;
+}
+
+// Whether the file system (or the kernel) knows no unnamed files.
+bool NoUnnamedFiles(int error)
+{
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// Gives the unnamed file `fd` the name `name`; answers 0 or the error number.
+int LinkUnnamed(int fd, const QByteArray& name)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    const int error = errno;
+    if (error == EEXIST)
+        return error;
+    // Without /proc: the way that needs no path, where the process may use it.
+    if (::linkat(fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0)
+        return 0;
+    return error;
+}
+
+// Gives the unnamed file `fd` its temporary name: `options.temporaryPath` (whatever was left
+// there removed first) or a hidden name of its own in `folder`. Answers 0 or the error number.
+int NameUnnamed(int fd, const QByteArray& folder, const FileWriteOptions& options,
+                QByteArray& temporary)
+{
+    if (!options.temporaryPath.isEmpty()) {
+        temporary = QFile::encodeName(options.temporaryPath);
+        if (::unlink(temporary.constData()) != 0 && errno != ENOENT)
+            return errno;
+        return LinkUnnamed(fd, temporary);
+    }
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        temporary = OwnTemporaryName(folder);
+        error = LinkUnnamed(fd, temporary);
+    }
+    return error;
+}
+
+// Creates the named temporary file for `target`: under `options.temporaryPath` (whatever was
+// left there removed first), or under a hidden name of its own in `folder`. Exclusive creation
 // follows no link and opens nothing that is there already. Answers the descriptor or -1 with
 // the error in `error`.
-int CreateTemporary(const QByteArray& folder, const FileWriteOptions& options, mode_t mode,
+int CreateTemporary(const QByteArray& folder, const FileWriteOptions& options,
                     QByteArray& temporary, int& error)
 {
     constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
@@ -146,16 +280,14 @@ int CreateTemporary(const QByteArray& folder, const FileWriteOptions& options, m
             error = errno;
             return -1;
         }
-        const int fd = ::open(temporary.constData(), kFlags, mode);
+        const int fd = ::open(temporary.constData(), kFlags, kTemporaryMode);
         if (fd < 0)
             error = errno;
         return fd;
     }
-    // A short name of our own: the target's name plus a suffix could pass the name limit.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = folder + "/.mirelo-" +
-                    QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        const int fd = ::open(temporary.constData(), kFlags, mode);
+        temporary = OwnTemporaryName(folder);
+        const int fd = ::open(temporary.constData(), kFlags, kTemporaryMode);
         if (fd >= 0)
             return fd;
         if (errno != EEXIST)
@@ -167,37 +299,64 @@ int CreateTemporary(const QByteArray& folder, const FileWriteOptions& options, m
 
 // Writes `bytes` to a new file and renames it to `target`. With `old`, the new file takes the
 // old one's mode and group; when the group cannot be given, nothing is changed and the answer
-// is NotPossible.
+// is NotPossible. `unnamed` tries a file without a name first; it is cleared when such a file
+// cannot be made or named here, and the answer is then Failed without a change.
 Atomic ReplaceByRename(const QByteArray& target, const QByteArray& folder, const QByteArray& bytes,
-                       const struct stat* old, const FileWriteOptions& options, int& error)
+                       const struct stat* old, const FileWriteOptions& options,
+                       const FileReplaceFault& fault, bool& unnamed, int& error)
 {
     QByteArray temporary;
-    const mode_t mode = old != nullptr ? (old->st_mode & 0777) : options.newFileMode;
-    const int fd = CreateTemporary(folder, options, mode, temporary, error);
+    const mode_t mode =
+        old != nullptr ? (old->st_mode & 07777) : (options.newFileMode & 07777 & ~CreationMask());
+    int fd = -1;
+    if (unnamed) {
+        fd = OpenUnnamed(folder, fault, error);
+        if (fd < 0 && NoUnnamedFiles(error)) {
+            unnamed = false;
+            return Atomic::Failed;
+        }
+    } else {
+        fd = CreateTemporary(folder, options, temporary, error);
+    }
     if (fd < 0)
         return Atomic::Failed;
     Fd file(fd);
     const auto giveUp = [&](int e, Atomic answer) {
         error = e;
         file.close();
-        ::unlink(temporary.constData());
+        if (!temporary.isEmpty())
+            ::unlink(temporary.constData());
         return answer;
     };
+    // The group first: changing it may clear the set-id bits the mode then restores. The mode
+    // stays the user's alone while the content is written.
     if (old != nullptr) {
         struct stat fresh {
         };
         if (::fstat(fd, &fresh) != 0)
             return giveUp(errno, Atomic::Failed);
-        // The group first: changing it may clear the set-id bits the mode then restores.
         if (fresh.st_gid != old->st_gid && ::fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0)
-            return giveUp(errno, Atomic::NotPossible);
-        if (::fchmod(fd, old->st_mode & 07777) != 0)
             return giveUp(errno, Atomic::NotPossible);
     }
     if (const int e = WriteAt(fd, bytes.constData(), bytes.size(), 0))
         return giveUp(e, Atomic::Failed);
+    if (fault.killedAfterWrite) {
+        error = EINTR;
+        return Atomic::Failed; // left as a kill leaves it
+    }
+    if (mode != kTemporaryMode && ::fchmod(fd, mode) != 0)
+        return giveUp(errno, old != nullptr ? Atomic::NotPossible : Atomic::Failed);
     if (const int e = SyncFile(fd, options.durability))
         return giveUp(e, Atomic::Failed);
+    if (unnamed) {
+        // Named only now that it is complete. Where it cannot be named (no /proc, say), the
+        // named way is tried.
+        if (const int e = NameUnnamed(fd, folder, options, temporary)) {
+            temporary.clear();
+            unnamed = false;
+            return giveUp(e, Atomic::Failed);
+        }
+    }
     if (const int e = file.close()) {
         ::unlink(temporary.constData());
         error = e;
@@ -215,6 +374,22 @@ Atomic ReplaceByRename(const QByteArray& target, const QByteArray& folder, const
         }
     }
     return Atomic::Done;
+}
+
+// ReplaceByRename through a file without a name where the file system has them, otherwise
+// through a named temporary file, first clearing what killed programs left of those.
+Atomic ReplaceByRename(const QByteArray& target, const QByteArray& folder, const QByteArray& bytes,
+                       const struct stat* old, const FileWriteOptions& options,
+                       const FileReplaceFault& fault, int& error)
+{
+    if (options.temporaryPath.isEmpty())
+        RemoveStaleTemporaries(folder);
+    bool unnamed = true;
+    const Atomic first =
+        ReplaceByRename(target, folder, bytes, old, options, fault, unnamed, error);
+    if (first != Atomic::Failed || unnamed)
+        return first;
+    return ReplaceByRename(target, folder, bytes, old, options, fault, unnamed, error);
 }
 
 FileResult RewriteInPlace(const QByteArray& target, const QByteArray& bytes,
@@ -293,7 +468,7 @@ FileResult WriteFileReplacingWithFault(const QString& path, const QByteArray& by
 
     if (!exists) {
         int error = 0;
-        if (ReplaceByRename(target, folder, bytes, nullptr, options, error) == Atomic::Done)
+        if (ReplaceByRename(target, folder, bytes, nullptr, options, fault, error) == Atomic::Done)
             return FileResult::Success();
         return Failed(error);
     }
@@ -312,7 +487,7 @@ FileResult WriteFileReplacingWithFault(const QString& path, const QByteArray& by
         ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
     if (renameKeepsIdentity) {
         int error = 0;
-        switch (ReplaceByRename(target, folder, bytes, &info, options, error)) {
+        switch (ReplaceByRename(target, folder, bytes, &info, options, fault, error)) {
         case Atomic::Done:
             return FileResult::Success();
         case Atomic::Failed:

@@ -38,9 +38,10 @@ struct FileWriteOptions {
     // file keeps its own.
     mode_t newFileMode = 0666;
     // Where the new content is written before it takes the file's name: empty for a hidden
-    // name of its own in the file's folder. A file left under the given name is removed
-    // first; either way the temporary file is created anew and exclusively, so that nothing
-    // planted under its name (a link, a pipe) is followed or written.
+    // name of its own in the file's folder (".mirelo-<letters and digits>.tmp"). A file left
+    // under the given name is removed first; either way the temporary file is created anew
+    // and exclusively, so that nothing planted under its name (a link, a pipe) is followed or
+    // written.
     QString temporaryPath;
     // A symbolic link in the file's place: followed, so that the file it points to is written
     // and the link stays a link; or, when false, replaced by the file.
@@ -50,7 +51,13 @@ struct FileWriteOptions {
 // Makes the file at `path` hold exactly `bytes`.
 //
 // - A new file is written under a temporary name in its folder and renamed into place, so
-//   that it appears complete or not at all.
+//   that it appears complete or not at all. The temporary file is the user's alone (mode 600)
+//   while its content is written and synced; it takes the file's mode just before its name.
+//   Where the file system allows, it is written without a name (O_TMPFILE) and named only
+//   once complete, so that a program killed meanwhile leaves nothing behind. Otherwise a
+//   killed program leaves a hidden temporary file; the next write with a name of its own into
+//   that folder removes such files of the user that are older than ten minutes (a regular
+//   file only, never a link).
 // - An existing file that the process owns, with one link, in a folder it may write, is
 //   replaced the same way; the new file gets the old one's mode and group. A failure leaves
 //   the old file as it was.

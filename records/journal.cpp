@@ -4,15 +4,11 @@
 #include "records/journal.h"
 
 #include "records/fileerrors.h"
-#include "records/jsonnumber.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLockFile>
 #include <QSysInfo>
 
@@ -22,7 +18,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 
 namespace mirelo
@@ -31,7 +26,6 @@ namespace mirelo
 namespace
 {
 
-const QString kFormat = QStringLiteral("mirelo-journal");
 const QString kPrefix = QStringLiteral("journal-");
 const QString kSuffix = QStringLiteral(".json");
 const QString kLockSuffix = QStringLiteral(".lock");
@@ -39,41 +33,9 @@ const QString kNewSuffix = QStringLiteral(".new");
 const QString kBrokenInfix = QStringLiteral(".broken-");
 const QString kBrokenTime = QStringLiteral("yyyyMMdd-HHmmss");
 
-QJsonObject TableObject(int mode, const RecordStore& store)
-{
-    QJsonArray records;
-    for (int k = 1; k <= store.RecordCount(); ++k) {
-        QJsonArray cells;
-        for (const QString& cell : store.Record(k))
-            cells.append(cell);
-        QJsonObject record{{QStringLiteral("cells"), cells},
-                           {QStringLiteral("exported"), store.Exported(k)}};
-        if (const std::optional<ClassificationSource>& source = store.Source(k))
-            record.insert(QStringLiteral("source"), SourceJson(*source));
-        records.append(record);
-    }
-    return QJsonObject{{QStringLiteral("mode"), mode},
-                       {QStringLiteral("deletedSinceExport"), store.DeletedSinceExport()},
-                       {QStringLiteral("records"), records}};
-}
-
-// The versions a reader knows, 1 up to kJournalVersion; every check of the version is here.
-// The value's range is checked before it is converted, so that no value of the file (such as
-// 1e300) reaches a conversion it does not fit.
-enum class VersionCheck { Known, Newer, Broken };
-VersionCheck CheckVersion(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        return VersionCheck::Broken;
-    const double version = value.toDouble();
-    if (!(version >= 1) || version != std::floor(version))
-        return VersionCheck::Broken;
-    return version > kJournalVersion ? VersionCheck::Newer : VersionCheck::Known;
-}
-
 JournalReading Unreadable(const QString& problem)
 {
-    return JournalReading{std::nullopt, problem};
+    return JournalReading{std::nullopt, problem, false, {}};
 }
 
 std::unique_ptr<QLockFile> HeldLock(const QString& journalPath)
@@ -191,88 +153,6 @@ bool TakeLock(QLockFile& lock, const QString& path, QString* reason)
 }
 
 } // namespace
-
-QByteArray JournalBytes(const JournalTables& tables)
-{
-    QJsonArray list;
-    for (int mode = 0; mode < static_cast<int>(tables.size()); ++mode)
-        list.append(TableObject(mode, tables[mode]));
-    const QJsonObject root{{QStringLiteral("format"), kFormat},
-                           {QStringLiteral("version"), kJournalVersion},
-                           {QStringLiteral("tables"), list}};
-    return QJsonDocument(root).toJson(QJsonDocument::Compact);
-}
-
-JournalReading ReadJournal(const QByteArray& bytes)
-{
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return Unreadable(QStringLiteral("Die Datei ist unvollständig oder beschädigt."));
-    const QJsonObject root = document.object();
-    if (root.value(QStringLiteral("format")).toString() != kFormat)
-        return Unreadable(QStringLiteral("Die Datei ist keine Sicherung von Mirelo."));
-    switch (CheckVersion(root.value(QStringLiteral("version")))) {
-    case VersionCheck::Known:
-        break;
-    case VersionCheck::Newer: {
-        JournalReading newer =
-            Unreadable(QStringLiteral("Die Datei stammt von einer neueren Version von Mirelo."));
-        newer.newer = true;
-        return newer;
-    }
-    case VersionCheck::Broken:
-        return Unreadable(QStringLiteral("Die Datei ist unvollständig oder beschädigt."));
-    }
-    // A known version: a whole number from 1 to kJournalVersion.
-    const double fileVersion = root.value(QStringLiteral("version")).toDouble();
-
-    const QJsonValue list = root.value(QStringLiteral("tables"));
-    if (!list.isArray())
-        return Unreadable(QStringLiteral("Die Datei ist unvollständig oder beschädigt."));
-    JournalTables tables;
-    std::array<bool, 2> seen{};
-    const QString broken = QStringLiteral("Die Datei ist unvollständig oder beschädigt.");
-    for (const QJsonValue& entry : list.toArray()) {
-        const QJsonObject table = entry.toObject();
-        const std::optional<int> mode = WholeNumber(table.value(QStringLiteral("mode")), 0, 1);
-        if (!entry.isObject() || !mode || seen[*mode])
-            return Unreadable(broken);
-        seen[*mode] = true;
-        const QJsonValue records = table.value(QStringLiteral("records"));
-        const std::optional<int> deleted =
-            WholeNumber(table.value(QStringLiteral("deletedSinceExport")), 0, 1 << 30);
-        if (!records.isArray() || records.toArray().size() > kMaxRecords || !deleted)
-            return Unreadable(broken);
-        RecordStore store;
-        for (const QJsonValue& item : records.toArray()) {
-            const QJsonValue cells = item.toObject().value(QStringLiteral("cells"));
-            const QJsonValue exported = item.toObject().value(QStringLiteral("exported"));
-            if (!item.isObject() || !cells.isArray() || cells.toArray().size() != kTabColumns ||
-                !exported.isBool())
-                return Unreadable(broken);
-            TabRecord record;
-            for (int c = 0; c < kTabColumns; ++c) {
-                const QJsonValue cell = cells.toArray().at(c);
-                if (!cell.isString())
-                    return Unreadable(broken);
-                record[c] = cell.toString();
-            }
-            // Rows of version 1 keep no source; from version 2 on a row may.
-            std::optional<ClassificationSource> source;
-            const QJsonValue sourceValue = item.toObject().value(QStringLiteral("source"));
-            if (fileVersion >= 2 && !sourceValue.isUndefined()) {
-                source = ReadSource(sourceValue);
-                if (!source)
-                    return Unreadable(broken);
-            }
-            (void)store.AddRecord(record, source, exported.toBool()); // at most 100, checked above
-        }
-        store.SetDeletedSinceExport(*deleted);
-        tables[*mode] = std::move(store);
-    }
-    return JournalReading{std::move(tables), QString()};
-}
 
 // A regular file only, opened without following a link and without blocking (a pipe or a
 // device planted under the name must not stop the start), and no larger than kMaxJournalBytes.
@@ -465,6 +345,11 @@ bool EarlierJournal::Exists() const
 
 void EarlierJournal::Remove()
 {
+    if (incomplete_) {
+        SetAside();
+        QFile::remove(path_ + kNewSuffix);
+        return;
+    }
     QFile::remove(path_);
     QFile::remove(path_ + kNewSuffix);
 }
@@ -491,9 +376,9 @@ QString EarlierJournal::SetAsideFile(const QString& path)
     return QFile::rename(path, target) ? target : QString();
 }
 
-int RemoveOldSetAside(const QString& folder, const QDateTime& now)
+QStringList ExpiredSetAside(const QString& folder, const QDateTime& now)
 {
-    int removed = 0;
+    QStringList expired;
     const QDir dir(folder);
     const QFileInfoList files =
         dir.entryInfoList({kPrefix + u'*' + kBrokenInfix + u'*'},
@@ -507,7 +392,17 @@ int RemoveOldSetAside(const QString& folder, const QDateTime& now)
         QDateTime since = QDateTime::fromString(stamp, kBrokenTime);
         if (!since.isValid())
             since = file.lastModified();
-        if (since.addDays(kSetAsideDays) < now && QFile::remove(file.filePath()))
+        if (since.addDays(kSetAsideDays) < now)
+            expired << file.filePath();
+    }
+    return expired;
+}
+
+int RemoveOldSetAside(const QString& folder, const QDateTime& now)
+{
+    int removed = 0;
+    for (const QString& path : ExpiredSetAside(folder, now)) {
+        if (QFile::remove(path))
             ++removed;
     }
     return removed;

@@ -12,42 +12,20 @@
 // runs. A journal whose lock nobody holds (no lock file, or one left by a program that no longer
 // runs) belongs to an earlier run.
 //
-// Format, version 2: UTF-8 JSON, one object:
-//   {
-//     "format": "mirelo-journal",
-//     "version": 2,
-//     "tables": [
-//       { "mode": 0, "deletedSinceExport": 0,
-//         "records": [ { "cells": ["1", "Gedächtnis", "0.90", "100", "0.85", "0.93", "0.08",
-//                                   "Praktisch invariant (p<.05)"],
-//                        "exported": false } ] },
-//       { "mode": 1, "deletedSinceExport": 2,
-//         "records": [ { "cells": ["Wortschatz", "62", "50", "10", "58", "66", "P-M-K",
-//                                   "überdurchschnittlich"],
-//                        "exported": false,
-//                        "source": { "score": 62, "mean": 50, "sd": 10,
-//                                    "reliabilityHundredths": 90,
-//                                    "errorProbabilityPercent": 10, "decimals": 0 } } ] }
-//     ]
-//   }
-// "mode" is the table's kind (0 invariance, 1 classification); each mode appears at most once,
-// a missing one is an empty table. "records" holds at most 100 records in table order, each
-// with its eight cells as the table shows them (the row number of an invariance record is its
-// first cell), whether the last successful export held it and, for a classification, what it
-// was computed from ("source", see SourceJson; a record without it keeps none).
-// "deletedSinceExport" counts the exported records deleted after that export. A reader accepts
-// its own version and older ones; a file of a newer version, or one that breaks these rules, is
-// unreadable and is set aside. Members a reader does not know are ignored.
-//
-// Version 1 is version 2 without "source": its records are read without a source.
+// The content's format is records/journalformat.h: read row by row, so that one damaged row
+// costs only itself; a kept calculation has at most kMaxSourceDecimals decimals (323, the most a
+// classification can have) and a journal file at most kMaxJournalBytes (twice the largest the
+// program writes).
 #pragma once
 
 #include "records/filereplace.h"
+#include "records/journalformat.h"
 #include "records/tabrecord.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -58,33 +36,16 @@ class QLockFile;
 namespace mirelo
 {
 
-inline constexpr int kJournalVersion = 2;
 // How long a journal that could not be read is kept after it was set aside.
 inline constexpr int kSetAsideDays = 30;
-// The largest journal file read. Two tables of 100 rows take at most about half a megabyte
-// (every character escaped); anything larger is no journal of this program.
-inline constexpr qint64 kMaxJournalBytes = 8 << 20;
-
-// The two tables as a journal keeps them: index 0 the invariance table, 1 the classification
-// table.
-using JournalTables = std::array<RecordStore, 2>;
-
-QByteArray JournalBytes(const JournalTables& tables);
-
-struct JournalReading {
-    std::optional<JournalTables> tables; // nothing when the bytes are no readable journal
-    QString problem;                     // why not, in plain German
-    // The journal is well-formed but of a newer version: not broken, only not for this
-    // program; it is left as it is for the newer program.
-    bool newer = false;
-};
-JournalReading ReadJournal(const QByteArray& bytes);
-
 // Reads the journal file at `path` the way EarlierJournal::Read does, without taking it.
 JournalReading ReadJournalFile(const QString& path);
 
-// Removes the journals in `folder` that were set aside (EarlierJournal::SetAside) more than
-// kSetAsideDays days before `now`; answers how many.
+// The journals in `folder` that were set aside (EarlierJournal::SetAside) more than
+// kSetAsideDays days before `now`, read from their names alone (the time of setting aside is
+// in the name; a name without one counts from the file's last change).
+QStringList ExpiredSetAside(const QString& folder, const QDateTime& now);
+// Removes those; answers how many.
 int RemoveOldSetAside(const QString& folder, const QDateTime& now);
 
 // The journal folder: $XDG_STATE_HOME/mirelo, or ~/.local/state/mirelo when XDG_STATE_HOME is
@@ -154,8 +115,12 @@ public:
     // Reads only a regular file (no link is followed, nothing blocks) of at most
     // kMaxJournalBytes; anything else is unreadable.
     JournalReading Read() const;
-    // Deletes the file (and a ".new" beside it).
+    // Deletes the file (and a ".new" beside it); one marked by MarkIncomplete is set aside
+    // instead (SetAside).
     void Remove();
+    // Some of the journal's rows cannot be restored (JournalReading::losses): whatever ends
+    // it, restored or thrown away, keeps the file aside for kSetAsideDays days.
+    void MarkIncomplete() { incomplete_ = true; }
     // Renames the file to "<name>.broken-<yyyyMMdd-HHmmss>" (a number added if that exists),
     // readable by the user alone, and answers the new path, or an empty text when the rename
     // fails. A start kSetAsideDays days later removes it (RemoveOldSetAside).
@@ -173,6 +138,7 @@ private:
     QString path_;
     QString tornNew_;
     std::unique_ptr<QLockFile> lock_;
+    bool incomplete_ = false;
 };
 
 } // namespace mirelo

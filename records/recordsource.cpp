@@ -62,7 +62,7 @@ std::optional<ClassificationSource> ReadSource(const QJsonValue& value)
     const std::optional<int> reliability =
         WholeNumber(object.value(kReliability), kReliabilityMinimum, kReliabilityMaximum);
     const std::optional<int> alpha = WholeNumber(object.value(kAlpha), 1, 99);
-    const std::optional<int> decimals = WholeNumber(object.value(kDecimals), 0, 1 << 30);
+    const std::optional<int> decimals = WholeNumber(object.value(kDecimals), 0, kMaxSourceDecimals);
     if (!score || !mean || !sd || *sd < 0 || !reliability || !alpha ||
         !IsErrorProbability(*alpha) || !decimals)
         return std::nullopt;

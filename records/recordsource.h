@@ -13,6 +13,13 @@
 namespace mirelo
 {
 
+// The most decimals a classification's bounds can have. The rounding factor 10^-decimals is
+// a double; beyond 323 decimals it is zero (the smallest double above zero is about 4.9e-324)
+// and no classification succeeds, so no row of the program keeps more. The mean field takes
+// a text of any length, and its decimals give the bounds' decimals, so rows with far more
+// than the five decimals of the decimals field are the program's own.
+inline constexpr int kMaxSourceDecimals = 323;
+
 struct ClassificationSource {
     double score = 0.0;
     double mean = 0.0;
@@ -32,8 +39,8 @@ QJsonObject SourceJson(const ClassificationSource& source);
 
 // Reads what SourceJson wrote. No value unless every member is there and in range: score,
 // mean and SD finite numbers, the SD not negative; the reliability a whole number of hundredths
-// from 1 to 99; the error probability 10 or 5; the decimals a whole number from 0 on. Members
-// it does not know are ignored.
+// from 1 to 99; the error probability 10 or 5; the decimals a whole number from 0 to
+// kMaxSourceDecimals. Members it does not know are ignored.
 std::optional<ClassificationSource> ReadSource(const QJsonValue& value);
 
 } // namespace mirelo

@@ -3,6 +3,7 @@
 // The collected rows are never lost without a word: the question before the program ends, the
 // journal written with every change, and the restore at the next start.
 #include "app/intspinfield.h"
+#include "gui/asker.h"
 #include "records/journal.h"
 #include "records/resulttables.h"
 #include "tests/support/filesizelimit.h"
@@ -82,6 +83,9 @@ private slots:
     void restore_data();
     void restore();
     void unreadableJournalsAreSetAside();
+    void damagedRowsCostOnlyThemselves_data();
+    void damagedRowsCostOnlyThemselves();
+    void questionsGoThroughTheAsker();
     void unreadableJournalsText_data();
     void unreadableJournalsText();
     void nothingToRestoreWritesNothing();
@@ -437,6 +441,97 @@ void SessionGuardTest::unreadableJournalsAreSetAside()
     windows->Guard().OfferRestore();
     QVERIFY(!QFile::exists(old));
     QCOMPARE(QDir(folder()).entryList({QStringLiteral("*.broken-*")}, QDir::Files).size(), 2);
+}
+
+void SessionGuardTest::damagedRowsCostOnlyThemselves_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("restored");
+
+    QTest::newRow("Wiederherstellen") << "Wiederherstellen" << true;
+    QTest::newRow("Verwerfen") << "Verwerfen" << false;
+}
+
+void SessionGuardTest::damagedRowsCostOnlyThemselves()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, restored);
+
+    // The invariance table's second row has seven cells; the classification table's second
+    // row has a source of another calculation, its third one none that can be read.
+    const QByteArray journal =
+        R"j({"format":"mirelo-journal","version":2,"tables":[)j"
+        R"j({"mode":0,"deletedSinceExport":0,"records":[)j"
+        R"j({"cells":["1","Gedächtnis","0.90","100","0.85","0.93","0.08","Praktisch invariant"],"exported":false},)j"
+        R"j({"cells":["2","Aufmerksamkeit","0.80","30","0.61","0.90","0.29"],"exported":false}]},)j"
+        R"j({"mode":1,"deletedSinceExport":0,"records":[)j"
+        R"j({"cells":["Wortschatz","62","50","10","57","67","P-M-K","durchschnittlich - überdurchschnittlich"],"exported":false,)j"
+        R"j("source":{"score":62,"mean":50,"sd":10,"reliabilityHundredths":90,"errorProbabilityPercent":10,"decimals":0}},)j"
+        R"j({"cells":["Lesen","62","50","10","57","67","P-M-K","durchschnittlich - überdurchschnittlich"],"exported":false,)j"
+        R"j("source":{"score":130,"mean":100,"sd":15,"reliabilityHundredths":90,"errorProbabilityPercent":10,"decimals":0}},)j"
+        R"j({"cells":["Rechnen","45","50","10","35","55","P-M-K","unterdurchschnittlich - durchschnittlich"],"exported":false,)j"
+        R"j("source":"45"}]}]})j";
+    LeaveJournal(folder(), journal);
+    const QString earlier = JournalFiles(folder()).value(0);
+
+    QVERIFY(windows->Open());
+    BoxAnswerer box(answer);
+    windows->Guard().OfferRestore();
+    QCOMPARE(box.seen, QStringList{"RestoreQuestion"});
+    const QString invariance = Quoted(QStringLiteral("Invarianzberechnung nach Huber"));
+    const QString classification =
+        Quoted(QStringLiteral("Klassifikation der Testwerte nach Westhoff und Kluck"));
+    for (const QString& line :
+         {invariance + QStringLiteral(": 1 Zeile\n"), classification + QStringLiteral(": 3 Zeilen"),
+          invariance + QStringLiteral(": 1 Zeile nicht lesbar, nicht wiederhergestellt: Zeile 2"),
+          classification +
+              QStringLiteral(": 2 Zeilen ohne gespeicherte Berechnung: Zeile 2, Zeile 3")})
+        QVERIFY2(box.informative.contains(line), qPrintable(box.informative));
+
+    QCOMPARE(windows->FTabelle().RecordCount(), restored ? 1 : 0);
+    QCOMPARE(windows->FTabelle2().RecordCount(), restored ? 3 : 0);
+    if (restored) {
+        const mirelo::RecordStore& got = windows->FTabelle2().Records();
+        QVERIFY(got.Source(1).has_value());
+        QVERIFY(!got.Source(2).has_value());
+        QVERIFY(!got.Source(3).has_value());
+    }
+    // Either way the file is kept aside, not deleted; restored rows live on in this run's
+    // journal.
+    const QStringList aside =
+        QDir(folder()).entryList({QStringLiteral("*.broken-*")}, QDir::Files, QDir::Name);
+    QCOMPARE(aside.size(), 1);
+    QVERIFY(aside.front().startsWith(earlier + QStringLiteral(".broken-")));
+    QCOMPARE(JournalFiles(folder()).size(), restored ? 1 : 0);
+    QVERIFY(!JournalFiles(folder()).contains(earlier));
+}
+
+void SessionGuardTest::questionsGoThroughTheAsker()
+{
+    // A test answers the guard's questions through the one seam, at once.
+    struct Discarding : mirelo::Asker {
+        QString Ask(QWidget*, const mirelo::Message& message) override
+        {
+            seen << message.name;
+            buttons.clear();
+            for (const mirelo::BoxButton& button : message.buttons)
+                buttons << button.text;
+            return QStringLiteral("Verwerfen");
+        }
+        QStringList seen;
+        QStringList buttons;
+    } asker;
+    mirelo::ScopedAsker installed(asker);
+
+    JournalTables tables;
+    QVERIFY(tables[0].AddRecord(Row(QStringLiteral("erste")), false));
+    LeaveJournal(folder(), mirelo::JournalBytes(tables));
+    QVERIFY(windows->Open());
+    windows->Guard().OfferRestore();
+    QCOMPARE(asker.seen, QStringList{"RestoreQuestion"});
+    QCOMPARE(asker.buttons, (QStringList{"Wiederherstellen", "Verwerfen"}));
+    QCOMPARE(windows->FTabelle().RecordCount(), 0);
+    QCOMPARE(JournalFiles(folder()), QStringList());
 }
 
 void SessionGuardTest::unreadableJournalsText_data()

@@ -12,8 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -102,6 +104,9 @@ private slots:
     void failedRewriteRestoresOldBytes_data();
     void failedRewriteRestoresOldBytes();
     void writeProtectedFileRefused();
+    void temporaryFileIsPrivate_data();
+    void temporaryFileIsPrivate();
+    void staleTemporariesGo();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -360,6 +365,140 @@ void FileReplaceTest::writeProtectedFileRefused()
     QVERIFY(!result.ok);
     QCOMPARE(result.error, QStringLiteral("Der Zugriff wurde verweigert."));
     QCOMPARE(ReadAll(target), kOldBytes);
+}
+
+// Whether the folder's file system makes files without a name (O_TMPFILE).
+static bool MakesUnnamedFiles(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+void FileReplaceTest::temporaryFileIsPrivate_data()
+{
+    QTest::addColumn<bool>("existing");     // an export of mode 644 is there
+    QTest::addColumn<bool>("unnamed");      // the file system makes unnamed files
+    QTest::addColumn<QString>("temporary"); // FileWriteOptions::temporaryPath
+    QTest::addColumn<bool>("killed");       // killed once the content is written
+    QTest::addColumn<QString>("left");      // the hidden file left: empty for none
+
+    for (const bool existing : {false, true}) {
+        const char* const what = existing ? "existing export" : "new export";
+        QTest::addRow("%s, unnamed file, killed", what) << existing << true << "" << true << "";
+        QTest::addRow("%s, named file, killed", what)
+            << existing << false << "" << true << ".mirelo-*.tmp";
+        QTest::addRow("%s, unnamed file", what) << existing << true << "" << false << "";
+        QTest::addRow("%s, named file", what) << existing << false << "" << false << "";
+    }
+    QTest::newRow("given name, named file, killed")
+        << false << false << "bericht.htm.new" << true << "bericht.htm.new";
+    QTest::newRow("given name, unnamed file, killed")
+        << false << true << "bericht.htm.new" << true << "";
+}
+
+void FileReplaceTest::temporaryFileIsPrivate()
+{
+    // Client names are health data: a program killed while it writes leaves no copy that
+    // another user can read, and the file itself gets its mode as before.
+    QFETCH(bool, existing);
+    QFETCH(bool, unnamed);
+    QFETCH(QString, temporary);
+    QFETCH(bool, killed);
+    QFETCH(QString, left);
+
+    if (unnamed && !MakesUnnamedFiles(dir->path()))
+        QSKIP("the file system of the temporary folder makes no unnamed files");
+    const QString target = dir->filePath(QStringLiteral("bericht.htm"));
+    if (existing)
+        WriteFile(target, kOldBytes, 0644);
+    FileWriteOptions options;
+    if (!temporary.isEmpty())
+        options.temporaryPath = dir->filePath(temporary);
+    FileReplaceFault fault;
+    fault.noUnnamedFiles = !unnamed;
+    fault.killedAfterWrite = killed;
+
+    const mode_t oldMask = ::umask(022);
+    const FileResult result = WriteFileReplacingWithFault(target, kNewBytes, options, fault);
+    ::umask(oldMask);
+
+    QCOMPARE(result.ok, !killed);
+    QStringList entries = Entries(dir->path());
+    QCOMPARE(entries.contains(QStringLiteral("bericht.htm")), existing || !killed);
+    entries.removeAll(QStringLiteral("bericht.htm"));
+    if (left.isEmpty()) {
+        QCOMPARE(entries, QStringList());
+    } else {
+        QCOMPARE(entries.size(), 1);
+        QVERIFY2(QDir::match(left, entries.front()), qPrintable(entries.front()));
+        const QString path = dir->filePath(entries.front());
+        QCOMPARE(ReadAll(path), kNewBytes); // complete, and still the user's alone
+        QCOMPARE(IdentityOf(path).mode, mode_t(0600));
+    }
+    if (killed && existing)
+        QCOMPARE(ReadAll(target), kOldBytes);
+    if (!killed) {
+        QCOMPARE(ReadAll(target), kNewBytes);
+        QCOMPARE(IdentityOf(target).mode, mode_t(0644)); // the old mode, or 666 less the umask
+    }
+}
+
+void FileReplaceTest::staleTemporariesGo()
+{
+    // What killed programs left beside an export goes at the next export into that folder:
+    // only regular files of this program's own temporary names, and only old ones, since a
+    // fresh one may belong to a program writing now.
+    enum class Kind { File, Link, Folder };
+    const struct {
+        const char* name;
+        Kind kind;
+        bool old;
+        bool stays;
+    } entries[] = {
+        {".mirelo-1abc.tmp", Kind::File, true, false},
+        {".mirelo-zz9.tmp", Kind::File, true, false},
+        {".mirelo-2def.tmp", Kind::File, false, true},  // perhaps a save running now
+        {".mirelo-3ghi.tmp", Kind::Link, true, true},   // a link is never removed
+        {".mirelo-4jkl.tmp", Kind::Folder, true, true}, // nor a folder
+        {".mirelo-5mno.tmp.bak", Kind::File, true, true},
+        {"x.mirelo-6pqr.tmp", Kind::File, true, true},
+        {".mirelo-7STU.tmp", Kind::File, true, true}, // not a name the program makes
+        {".mirelo-.tmp", Kind::File, true, true},
+        {"bericht.htm.new", Kind::File, true, true},
+    };
+    const QString outside = dir->filePath(QStringLiteral("ziel.txt"));
+    WriteFile(outside, kOldBytes);
+    const timeval hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    QStringList expected{"bericht.htm", "ziel.txt"};
+    for (const auto& entry : entries) {
+        const QString path = dir->filePath(QLatin1String(entry.name));
+        switch (entry.kind) {
+        case Kind::File:
+            WriteFile(path, kOldBytes, 0600);
+            break;
+        case Kind::Link:
+            QVERIFY(QFile::link(outside, path));
+            break;
+        case Kind::Folder:
+            QVERIFY(QDir().mkdir(path));
+            break;
+        }
+        if (entry.old)
+            QCOMPARE(::lutimes(QFile::encodeName(path).constData(), hourAgo), 0);
+        if (entry.stays)
+            expected << QLatin1String(entry.name);
+    }
+    ::utimes(QFile::encodeName(outside).constData(), hourAgo);
+
+    const FileResult result =
+        WriteFileReplacing(dir->filePath(QStringLiteral("bericht.htm")), kNewBytes);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    expected.sort();
+    QCOMPARE(Entries(dir->path()), expected);
+    QCOMPARE(ReadAll(outside), kOldBytes);
 }
 
 QTEST_GUILESS_MAIN(FileReplaceTest)

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The journal on disk: every cell comes back as it was written, unreadable files are told
 // apart, an unwritable folder is reported, and two programs never share a journal.
+#include "calc/numbers.h"
 #include "records/journal.h"
+#include "records/recordcompose.h"
 #include "tests/support/filesizelimit.h"
 
 #include <QDir>
@@ -66,6 +68,49 @@ QStringList Dump(const RecordStore& store)
     return lines;
 }
 
+// A classification row as the main window makes it, from the texts typed into its fields.
+std::pair<TabRecord, ClassificationSource> Classified(const QString& name, const char* score,
+                                                      const char* mean, const char* sd,
+                                                      int reliability, int alphaIndex, int nksDigit)
+{
+    ClassificationCheck check;
+    check.scoreText = score;
+    check.meanText = mean;
+    check.sdText = sd;
+    check.score = ParseDecimal(score);
+    check.mean = ParseDecimal(mean);
+    check.sd = ParseDecimal(sd);
+    check.reliabilityHundredths = reliability;
+    check.alpha = kErrorProbabilities[alphaIndex];
+    check.nksDigit = nksDigit;
+    check.result =
+        Classify(check.score, check.mean, check.sd, reliability, check.alpha.z, nksDigit);
+    if (!check.result.ok())
+        qFatal("no classification for %s", qPrintable(name));
+    return {MakeClassificationRecord(name, check), MakeClassificationSource(check)};
+}
+
+QByteArray Fixture(const char* name)
+{
+    const QByteArray bytes = ReadAll(QStringLiteral(RECORDS_JOURNAL_FIXTURES "/") + name);
+    if (bytes.isEmpty())
+        qFatal("no fixture %s", name);
+    return bytes;
+}
+
+// The losses of a reading as text: "1:3 source" is row 3 of the classification table back
+// without its source, "0:2 left" row 2 of the invariance table left out.
+QString LossText(const std::vector<JournalRowLoss>& losses)
+{
+    QStringList parts;
+    for (const JournalRowLoss& loss : losses)
+        parts << QStringLiteral("%1:%2 %3")
+                     .arg(loss.table)
+                     .arg(loss.row)
+                     .arg(loss.kind == JournalRowLoss::Kind::WithoutSource ? "source" : "left");
+    return parts.join(QStringLiteral(", "));
+}
+
 // What a program left when it ended between writing "<journal>.new" and renaming it.
 enum class Left { NewerComplete, OnlyComplete, Torn, OnlyTorn, OlderComplete };
 
@@ -83,6 +128,10 @@ private slots:
     void unreadable_data();
     void unreadable();
     void versionOneRowsHaveNoSource();
+    void soundFixtureComesBackWhole();
+    void rowLosses_data();
+    void rowLosses();
+    void largestJournalIsWithinTheLimit();
     void folder_data();
     void folder();
     void unwritableFolder_data();
@@ -133,15 +182,18 @@ void JournalTest::roundTrip_data()
 
     JournalTables sources;
     (void)sources[0].AddRecord(Row(QStringLiteral("Inv"), 1));
-    const ClassificationSource kept[] = {
-        {62, 50, 10, 90, 10, 0},
-        {87.25, 100, 15, 85, 5, 2},
-        {0.1 + 0.2, -1e-300, 1.7976931348623157e308, 1, 5, 7},
-        {-0.0, 0, 0, 99, 10, 1000},
-        {4.9e-324, 123456789.123456789, 1.0 / 3.0, 50, 10, 3},
+    // Rows as the main window makes them, with numbers whose every bit counts, and the most
+    // decimals a row can have: bounds cut to the cell's 45 characters.
+    const std::pair<TabRecord, ClassificationSource> kept[] = {
+        Classified("Wortschatz", "62", "50", "10", 90, 0, 0),
+        Classified("Rechnen", "87.25", "100", "15", 85, 1, -2),
+        Classified("Summe", "0.30000000000000004", "-1e-300", "0.3333333333333333", 1, 1, -7),
+        Classified("Null", "-0", "0", "0", 99, 0, -kMaxSourceDecimals),
+        Classified("Drittel", "123456789.123456789", "123456789.123456789",
+                   "0.333333333333333314829616256247390992939472198486328125", 50, 0, -3),
     };
     for (int k = 0; k < 5; ++k)
-        (void)sources[1].AddRecord(Row(QStringLiteral("Kl"), k + 1), kept[k], k == 2);
+        (void)sources[1].AddRecord(kept[k].first, kept[k].second, k == 2);
     (void)sources[1].AddRecord(Row(QStringLiteral("Kl"), 6)); // no source
     QTest::newRow("classification rows with and without their source") << sources;
 
@@ -221,41 +273,18 @@ void JournalTest::unreadable_data()
     QTest::newRow("no tables") << edited("\"tables\"", "\"tablez\"") << broken;
     QTest::newRow("mode 2") << edited("\"mode\":1", "\"mode\":2") << broken;
     QTest::newRow("mode twice") << edited("\"mode\":1", "\"mode\":0") << broken;
-    QTest::newRow("seven cells") << edited("\"R 1.7\"", "").replace(",]", "]") << broken;
-    QTest::newRow("a number as cell") << edited("\"R 1.7\"", "17") << broken;
-    QTest::newRow("exported missing") << edited("\"exported\"", "\"exportiert\"") << broken;
     QTest::newRow("negative deletions")
         << edited("\"deletedSinceExport\":0", "\"deletedSinceExport\":-1") << broken;
 
-    // A classification row whose source breaks the rules.
-    JournalTables withSource;
-    (void)withSource[1].AddRecord(Row(QStringLiteral("K"), 1),
-                                  ClassificationSource{62.5, 50, 10, 90, 10, 1});
-    const QByteArray goodSource = JournalBytes(withSource);
-    auto sourceEdited = [&goodSource](const char* from, const char* to) {
-        QByteArray bytes = goodSource;
-        if (!bytes.contains(from))
-            qFatal("no %s in the journal", from);
-        return bytes.replace(from, to);
-    };
-    QTest::newRow("source a number")
-        << sourceEdited("\"source\":{", "\"source\":7,\"x\":{") << broken;
-    QTest::newRow("source null") << sourceEdited("\"source\":{", "\"source\":null,\"x\":{")
-                                 << broken;
-    QTest::newRow("source without SD") << sourceEdited("\"sd\":10", "\"sD\":10") << broken;
-    QTest::newRow("score as text")
-        << sourceEdited("\"score\":62.5", "\"score\":\"62.5\"") << broken;
-    QTest::newRow("negative SD") << sourceEdited("\"sd\":10", "\"sd\":-10") << broken;
-    QTest::newRow("reliability 100")
-        << sourceEdited("\"reliabilityHundredths\":90", "\"reliabilityHundredths\":100") << broken;
-    QTest::newRow("reliability as a fraction")
-        << sourceEdited("\"reliabilityHundredths\":90", "\"reliabilityHundredths\":0.9") << broken;
-    QTest::newRow("error probability 1")
-        << sourceEdited("\"errorProbabilityPercent\":10", "\"errorProbabilityPercent\":1")
+    QTest::newRow("a number cut short")
+        << edited("\"deletedSinceExport\":0", "\"deletedSinceExport\":1e") << broken;
+    QTest::newRow("deletions 1e400")
+        << edited("\"deletedSinceExport\":0", "\"deletedSinceExport\":1e400") << broken;
+    QTest::newRow("a key twice at the top")
+        << edited("\"format\":", "\"format\":\"other\",\"format\":") << broken;
+    QTest::newRow("a key twice in a table")
+        << edited("\"deletedSinceExport\":0", "\"deletedSinceExport\":1,\"deletedSinceExport\":0")
         << broken;
-    QTest::newRow("negative decimals")
-        << sourceEdited("\"decimals\":1", "\"decimals\":-1") << broken;
-    QTest::newRow("decimals 1.5") << sourceEdited("\"decimals\":1", "\"decimals\":1.5") << broken;
 
     JournalTables tooMany;
     for (int k = 1; k <= kMaxRecords; ++k)
@@ -306,6 +335,211 @@ void JournalTest::versionOneRowsHaveNoSource()
     const QByteArray rewritten = JournalBytes(tables);
     QVERIFY(rewritten.contains("\"version\":" + QByteArray::number(kJournalVersion)));
     QVERIFY(!rewritten.contains("\"source\""));
+}
+
+void JournalTest::soundFixtureComesBackWhole()
+{
+    // A journal laid out by hand, rows as the program makes them: every source matches its
+    // cells, so nothing is lost.
+    const JournalReading reading = ReadJournal(Fixture("sound.json"));
+    QVERIFY2(reading.tables, qPrintable(reading.problem));
+    QCOMPARE(LossText(reading.losses), QString());
+    const JournalTables& tables = *reading.tables;
+    QCOMPARE(tables[0].RecordCount(), 2);
+    QCOMPARE(tables[1].RecordCount(), 5);
+    QCOMPARE(tables[1].DeletedSinceExport(), 1);
+    for (int k = 1; k <= 5; ++k)
+        QVERIFY(tables[1].Source(k).has_value());
+    QCOMPARE(tables[1].Source(2), (ClassificationSource{87.25, 100, 15, 85, 5, 2}));
+}
+
+void JournalTest::rowLosses_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("losses"); // LossText
+    QTest::addColumn<int>("invarianceRows");
+    QTest::addColumn<int>("classificationRows");
+
+    const QByteArray sound = Fixture("sound.json");
+    // Wortschatz, row 1 of the classification table: cells 62 / 50 / 10, bounds 57 and 67.
+    const QByteArray first =
+        R"j("source": { "score": 62, "mean": 50, "sd": 10, "reliabilityHundredths": 90, "errorProbabilityPercent": 10, "decimals": 0 })j";
+    auto edited = [&sound](const QByteArray& from, const QByteArray& to) {
+        QByteArray bytes = sound;
+        if (bytes.count(from) != 1)
+            qFatal("not once in the fixture: %s", from.constData());
+        return bytes.replace(from, to);
+    };
+    auto firstSource = [&](const char* members) {
+        return edited(first, QByteArray(R"j("source": { )j") + members + " }");
+    };
+    auto withoutFirstSource = [&](const char* name, const char* members) {
+        QTest::newRow(name) << firstSource(members) << "1:1 source" << 2 << 5;
+    };
+
+    // A source that breaks the rules: the row comes back, without it.
+    QTest::newRow("source a text")
+        << edited(first, R"j("source": "62 / 50 / 10")j") << "1:1 source" << 2 << 5;
+    QTest::newRow("source a number") << edited(first, R"j("source": 7)j") << "1:1 source" << 2 << 5;
+    QTest::newRow("source null") << edited(first, R"j("source": null)j") << "1:1 source" << 2 << 5;
+    QTest::newRow("source an array")
+        << edited(first, R"j("source": [62, 50, 10])j") << "1:1 source" << 2 << 5;
+    const char* const rest =
+        R"j(, "reliabilityHundredths": 90, "errorProbabilityPercent": 10, "decimals": 0)j";
+    const QByteArray scoreMean = R"j("score": 62, "mean": 50)j";
+    struct BadSource {
+        const char* name;
+        QByteArray members;
+    };
+    const BadSource bad[] = {
+        {"no SD", scoreMean + rest},
+        {"score as text", QByteArray(R"j("score": "62", "mean": 50, "sd": 10)j") + rest},
+        {"score 1e400", QByteArray(R"j("score": 1e400, "mean": 50, "sd": 10)j") + rest},
+        {"SD 1e-400", scoreMean + R"j(, "sd": 1e-400)j" + rest},
+        {"negative SD", scoreMean + R"j(, "sd": -10)j" + rest},
+        {"reliability 0",
+         scoreMean +
+             R"j(, "sd": 10, "reliabilityHundredths": 0, "errorProbabilityPercent": 10, "decimals": 0)j"},
+        {"reliability 100",
+         scoreMean +
+             R"j(, "sd": 10, "reliabilityHundredths": 100, "errorProbabilityPercent": 10, "decimals": 0)j"},
+        {"reliability 101",
+         scoreMean +
+             R"j(, "sd": 10, "reliabilityHundredths": 101, "errorProbabilityPercent": 10, "decimals": 0)j"},
+        {"reliability 90.5",
+         scoreMean +
+             R"j(, "sd": 10, "reliabilityHundredths": 90.5, "errorProbabilityPercent": 10, "decimals": 0)j"},
+        {"reliability as a fraction",
+         scoreMean +
+             R"j(, "sd": 10, "reliabilityHundredths": 0.9, "errorProbabilityPercent": 10, "decimals": 0)j"},
+        {"error probability 1",
+         scoreMean +
+             R"j(, "sd": 10, "reliabilityHundredths": 90, "errorProbabilityPercent": 1, "decimals": 0)j"},
+        {"error probability 7",
+         scoreMean +
+             R"j(, "sd": 10, "reliabilityHundredths": 90, "errorProbabilityPercent": 7, "decimals": 0)j"},
+        {"negative decimals",
+         scoreMean +
+             R"j(, "sd": 10, "reliabilityHundredths": 90, "errorProbabilityPercent": 10, "decimals": -1)j"},
+        {"decimals 1.5",
+         scoreMean +
+             R"j(, "sd": 10, "reliabilityHundredths": 90, "errorProbabilityPercent": 10, "decimals": 1.5)j"},
+        // Two such rows compared would need gigabytes; no row of the program has them.
+        {"decimals 2^30",
+         scoreMean +
+             R"j(, "sd": 10, "reliabilityHundredths": 90, "errorProbabilityPercent": 10, "decimals": 1073741824)j"},
+        // A sound source of another row: the cells show 62 / M = 50, SD = 10.
+        {"another calculation", R"j("score": 130, "mean": 100, "sd": 15)j" + QByteArray(rest)},
+        // The bounds stay 57 and 67, but the score cell shows 62.
+        {"score behind the shown bounds",
+         R"j("score": 62.4, "mean": 50, "sd": 10)j" + QByteArray(rest)},
+        {"mean differs", R"j("score": 62, "mean": 50.5, "sd": 10)j" + QByteArray(rest)},
+        // The bounds would read "56.8" and "67.2".
+        {"one decimal more",
+         scoreMean +
+             R"j(, "sd": 10, "reliabilityHundredths": 90, "errorProbabilityPercent": 10, "decimals": 1)j"},
+        {"another reliability",
+         scoreMean +
+             R"j(, "sd": 10, "reliabilityHundredths": 80, "errorProbabilityPercent": 10, "decimals": 0)j"},
+        {"another error probability",
+         scoreMean +
+             R"j(, "sd": 10, "reliabilityHundredths": 90, "errorProbabilityPercent": 5, "decimals": 0)j"},
+        // QJsonDocument keeps the last of two equal keys, here the matching one.
+        {"score twice", R"j("score": 130, "score": 62, "mean": 50, "sd": 10)j" + QByteArray(rest)},
+        {"score twice, once escaped",
+         R"j("\u0073core": 130, "score": 62, "mean": 50, "sd": 10)j" + QByteArray(rest)},
+    };
+    for (const BadSource& b : bad)
+        withoutFirstSource(b.name, b.members.constData());
+
+    QTest::newRow("unknown member in the source")
+        << firstSource(R"j("score": 62, "mean": 50, "sd": 10, "note": "x")j" + QByteArray(rest))
+        << "" << 2 << 5;
+    QTest::newRow("a source on an invariance row")
+        << edited(R"j("exported": true },)j", R"j("exported": true, )j" + first + " },")
+        << "0:1 source" << 2 << 5;
+
+    // A record that cannot be read is left out; the others come back.
+    const QByteArray secondCells =
+        R"j(["2", "Aufmerksamkeit", "0.80", "30", "0.61", "0.90", "0.29", "Nicht invariant (p<.05)"])j";
+    QTest::newRow("seven cells")
+        << edited(secondCells, R"j(["2", "Aufmerksamkeit", "0.80", "30", "0.61", "0.90", "0.29"])j")
+        << "0:2 left" << 1 << 5;
+    QTest::newRow("a number as cell")
+        << edited(secondCells,
+                  R"j(["2", "Aufmerksamkeit", "0.80", 30, "0.61", "0.90", "0.29", "x"])j")
+        << "0:2 left" << 1 << 5;
+    QTest::newRow("cells no array")
+        << edited(secondCells, R"j("2 Aufmerksamkeit")j") << "0:2 left" << 1 << 5;
+    QTest::newRow("exported missing")
+        << edited(R"j(, "0.61", "0.90", "0.29", "Nicht invariant (p<.05)"],
+          "exported": false })j",
+                  R"j(, "0.61", "0.90", "0.29", "Nicht invariant (p<.05)"] })j")
+        << "0:2 left" << 1 << 5;
+    QTest::newRow("exported twice")
+        << edited(R"j("exported": true },)j", R"j("exported": true, "exported": true },)j")
+        << "0:1 left" << 1 << 5;
+    QTest::newRow("a record that is a number")
+        << edited(R"j({ "cells": ["Merkfähigkeit")j", R"j(17, { "x": ["Merkfähigkeit")j")
+        << "1:3 left, 1:4 left" << 2 << 4;
+
+    // Several rows at once: each costs only itself.
+    QByteArray several = edited(secondCells, R"j(["2"])j");
+    several.replace(first, R"j("source": null)j");
+    several.replace(R"j("decimals": 3 })j", R"j("decimals": 4 })j");
+    QTest::newRow("several rows") << several << "0:2 left, 1:1 source, 1:4 source" << 1 << 5;
+}
+
+void JournalTest::rowLosses()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, losses);
+    QFETCH(int, invarianceRows);
+    QFETCH(int, classificationRows);
+
+    const JournalReading reading = ReadJournal(bytes);
+    QVERIFY2(reading.tables, qPrintable(reading.problem));
+    QCOMPARE(LossText(reading.losses), losses);
+    const JournalTables& tables = *reading.tables;
+    QCOMPARE(tables[0].RecordCount(), invarianceRows);
+    QCOMPARE(tables[1].RecordCount(), classificationRows);
+    // The rows that came back keep their cells; a row keeps its source unless it lost it.
+    int withSource = 0;
+    for (int k = 1; k <= classificationRows; ++k)
+        withSource += tables[1].Source(k).has_value() ? 1 : 0;
+    const auto sourcesLost = std::count_if(
+        reading.losses.cbegin(), reading.losses.cend(), [](const JournalRowLoss& loss) {
+            return loss.table == 1 && loss.kind == JournalRowLoss::Kind::WithoutSource;
+        });
+    QCOMPARE(withSource, classificationRows - static_cast<int>(sourcesLost));
+    QCOMPARE(tables[1].Record(classificationRows)[0], QStringLiteral("Schreiben"));
+    QCOMPARE(tables[1].DeletedSinceExport(), 1);
+
+    // Written again, it reads back whole.
+    const JournalReading again = ReadJournal(JournalBytes(tables));
+    QVERIFY(again.tables);
+    QCOMPARE(LossText(again.losses), QString());
+}
+
+void JournalTest::largestJournalIsWithinTheLimit()
+{
+    // The largest content the program writes: 2 x 100 rows of 45 characters that JSON writes
+    // longest (a control character as "\u0001"), each with a source of long numbers.
+    JournalTables tables;
+    TabRecord cells;
+    for (QString& cell : cells)
+        cell = QString(kMaxTabCellLength, QChar(1));
+    const ClassificationSource source{
+        -1.2345678901234567e-300, -2.2250738585072014e-308, 1.7976931348623157e308, 99, 10,
+        kMaxSourceDecimals};
+    for (int k = 1; k <= kMaxRecords; ++k) {
+        QVERIFY(tables[0].AddRecord(cells, source, true));
+        QVERIFY(tables[1].AddRecord(cells, source, true));
+    }
+    tables[1].SetDeletedSinceExport(1 << 30);
+    const QByteArray bytes = JournalBytes(tables);
+    QVERIFY2(bytes.size() <= kMaxJournalContentBytes, qPrintable(QString::number(bytes.size())));
+    QVERIFY(kMaxJournalContentBytes * 2 <= kMaxJournalBytes);
 }
 
 void JournalTest::folder_data()

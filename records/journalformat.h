@@ -1,0 +1,106 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The journal's content: both result tables as JSON and back. Where the file lives, who holds
+// it and how it is replaced is records/journal.h.
+//
+// Format, version 2: UTF-8 JSON, one object:
+//   {
+//     "format": "mirelo-journal",
+//     "version": 2,
+//     "tables": [
+//       { "mode": 0, "deletedSinceExport": 0,
+//         "records": [ { "cells": ["1", "Gedächtnis", "0.90", "100", "0.85", "0.93", "0.08",
+//                                   "Praktisch invariant (p<.05)"],
+//                        "exported": false } ] },
+//       { "mode": 1, "deletedSinceExport": 2,
+//         "records": [ { "cells": ["Wortschatz", "62", "50", "10", "57", "67", "P-M-K",
+//                                   "durchschnittlich - überdurchschnittlich"],
+//                        "exported": false,
+//                        "source": { "score": 62, "mean": 50, "sd": 10,
+//                                    "reliabilityHundredths": 90,
+//                                    "errorProbabilityPercent": 10, "decimals": 0 } } ] }
+//     ]
+//   }
+// "mode" is the table's kind (0 invariance, 1 classification); each mode appears at most once,
+// a missing one is an empty table. "records" holds at most 100 records in table order, each
+// with its eight cells as the table shows them (the row number of an invariance record is its
+// first cell), whether the last successful export held it and, for a classification, what it
+// was computed from ("source", see SourceJson; a record without it keeps none).
+// "deletedSinceExport" counts the exported records deleted after that export. Members a reader
+// does not know are ignored.
+//
+// A reader accepts its own version and older ones. It reads record by record:
+// - A file that is no JSON object, carries another "format", a version that is no whole number
+//   from 1 on, no "tables" array, a table that breaks its rules (mode, "deletedSinceExport",
+//   "records" no array or more than 100 of them) or a key twice outside a record is
+//   unreadable as a whole; one of a newer version is not for this program.
+// - A record that is no object, has no eight text cells or no "exported" truth value, or holds
+//   a key twice, is left out; the others come back.
+// - A record whose "source" is there but breaks SourceJson's rules (null, a text, a number out
+//   of range, more decimals than kMaxSourceDecimals, a key twice) or does not reproduce the
+//   record's cells (SourceReproducesCells) comes back without a source: it cannot be compared.
+//
+// Version 1 is version 2 without "source": its records are read without a source.
+#pragma once
+
+#include "records/tabrecord.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace mirelo
+{
+
+inline constexpr int kJournalVersion = 2;
+
+// The largest journal this program writes, with room to spare. Each cell holds at most 45
+// characters, and JSON writes each in at most 6 bytes (a control character as "\u0001"; other
+// characters as UTF-8, at most 4 bytes); a source holds six members, three of them doubles of
+// at most 24 characters. That is about 2.5 KiB a record and half a megabyte for two tables of
+// 100 records; twice that leaves room for a file laid out with blanks.
+inline constexpr qint64 kMaxCellJsonBytes = 2 + 6 * kMaxTabCellLength;
+inline constexpr qint64 kMaxSourceJsonBytes = 256;
+inline constexpr qint64 kMaxRecordJsonBytes =
+    kTabColumns * (kMaxCellJsonBytes + 1) + 64 + kMaxSourceJsonBytes;
+inline constexpr qint64 kMaxJournalContentBytes =
+    2 * (kMaxRecords * (kMaxRecordJsonBytes + 1) + 128) + 128;
+inline constexpr qint64 kMaxJournalBytes = 2 * kMaxJournalContentBytes;
+
+// The two tables as a journal keeps them: index 0 the invariance table, 1 the classification
+// table.
+using JournalTables = std::array<RecordStore, 2>;
+
+QByteArray JournalBytes(const JournalTables& tables);
+
+// The one text for a journal file that cannot be read as it was written.
+QString JournalDamagedText();
+
+// A record of a readable journal that did not come back whole.
+struct JournalRowLoss {
+    enum class Kind {
+        WithoutSource, // back without its calculation: it cannot be compared
+        LeftOut,       // not back at all: the record itself cannot be read
+    };
+    int table = 0; // 0 invariance, 1 classification
+    int row = 0;   // its number in the file's table, from 1
+    Kind kind = Kind::LeftOut;
+
+    bool operator==(const JournalRowLoss&) const = default;
+};
+
+struct JournalReading {
+    std::optional<JournalTables> tables; // nothing when the bytes are no readable journal
+    QString problem;                     // why not, in plain German
+    // The journal is well-formed but of a newer version: not broken, only not for this
+    // program; it is left as it is for the newer program.
+    bool newer = false;
+    // With tables: the records that did not come back whole, by table, each in file order.
+    std::vector<JournalRowLoss> losses;
+};
+JournalReading ReadJournal(const QByteArray& bytes);
+
+} // namespace mirelo
