@@ -35,8 +35,9 @@ int main(int argc, char* argv[])
     mirelo::MireloApplication::setDesktopFileName(QStringLiteral("org.mirelo.Mirelo"));
 
     fontConfig.Wait(); // the main window measures its texts as it is built
-    // The journal folder is the program's only place on disk besides the exports.
-    mirelo::ProgramWindows windows(mirelo::JournalFolder());
+    // The journal folder and the catalogue's folder are the program's only places on disk
+    // besides the exports.
+    mirelo::ProgramWindows windows(mirelo::JournalFolder(), mirelo::CatalogueFolder());
     // A logout or "kill PID": the orderly end, without a question (nobody is there to answer);
     // the tables keep their journal when rows would be lost, and remove it otherwise.
     bool terminated = false;

@@ -15,6 +15,7 @@
 #include "gui/menukeys.h"
 #include "gui/style.h"
 #include "gui/wheelguard.h"
+#include "records/catalogue.h"
 #include "records/recordcompose.h"
 #include "records/recordmodel.h"
 #include "ui_mainprog.h"
@@ -86,6 +87,7 @@ TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
     // Key codes rather than key names: a name would be looked up in the toolkit's translations.
     ui_->ErgebnisKopieren->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     ui_->Information2->setShortcut(QKeySequence(Qt::Key_F1));
+    ui_->TestWaehlen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     for (QLineEdit* output : {ui_->EOutputLG, ui_->EOutputRG, ui_->EOutputKint, ui_->EOutputInv,
                               ui_->klb, ui_->krb, ui_->klf}) {
         QPalette palette = output->palette();
@@ -156,6 +158,20 @@ TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
     connect(ui_->Information2, &QAction::triggered, this, guarded(&TMainProg::Information2Click));
     connect(ui_->ErgebnisKopieren, &QAction::triggered, this,
             guarded(&TMainProg::ErgebnisKopierenClick));
+    const std::pair<QAction*, CatalogueCommand> catalogueItems[] = {
+        {ui_->TestWaehlen, CatalogueCommand::Pick},
+        {ui_->KatalogAufnehmen, CatalogueCommand::AddCurrent},
+        {ui_->KatalogBearbeiten, CatalogueCommand::Edit},
+        {ui_->KatalogImportieren, CatalogueCommand::Import},
+        {ui_->KatalogExportieren, CatalogueCommand::Export}};
+    for (const auto& [action, command] : catalogueItems) {
+        connect(action, &QAction::triggered, this, [this, command = command] {
+            Guarded([this, command] {
+                if (catalogueCommands_)
+                    catalogueCommands_(command);
+            });
+        });
+    }
 
     FormCreate();
     ui_->EInputName->setFocus();
@@ -474,6 +490,42 @@ void TMainProg::Information2Click()
     if (FInfo_) {
         ShowInFront(FInfo_());
     }
+}
+
+void TMainProg::FillFromCatalogue(const CatalogueEntry& entry)
+{
+    ui_->EInputName->setText(DisplayName(entry));
+    ui_->reledit->setValue(entry.reliability);
+    if (entry.sampleSize)
+        ui_->Spnedit->setValue(*entry.sampleSize);
+    int scale = 0; // "benutzerdefiniert"
+    for (int i = 0; i < static_cast<int>(std::size(kScalePresets)); ++i) {
+        const ScalePreset& preset = kScalePresets[i];
+        if (!preset.userDefined && entry.mean == QLatin1StringView(preset.mean) &&
+            entry.sd == QLatin1StringView(preset.sd)) {
+            scale = i;
+            break;
+        }
+    }
+    ui_->skala->setCurrentIndex(scale);
+    if (kScalePresets[scale].userDefined) {
+        ui_->Medit->setText(entry.mean);
+        ui_->SDedit->setText(entry.sd);
+    }
+    activateWindow();
+    ui_->TWedit->setFocus(Qt::OtherFocusReason);
+    ui_->TWedit->selectAll();
+}
+
+CatalogueEntry TMainProg::CurrentFigures() const
+{
+    CatalogueEntry entry;
+    entry.shortName = ui_->EInputName->text().trimmed();
+    entry.mean = ui_->Medit->text().trimmed();
+    entry.sd = ui_->SDedit->text().trimmed();
+    entry.reliability = ui_->reledit->value();
+    entry.sampleSize = ui_->Spnedit->value();
+    return entry;
 }
 
 void TMainProg::closeEvent(QCloseEvent* event)

@@ -28,6 +28,10 @@ namespace mirelo
 
 class FieldRules;
 class RecordModel;
+struct CatalogueEntry;
+
+// The items of the "Testkatalog" menu.
+enum class CatalogueCommand { Pick, AddCurrent, Edit, Import, Export };
 
 class TMainProg : public QMainWindow
 {
@@ -44,6 +48,20 @@ public:
     void setTables(RecordModel& invariance, RecordModel& classification,
                    std::function<QWidget*()> invarianceWindow,
                    std::function<QWidget*()> classificationWindow);
+    // Carries out the items of the "Testkatalog" menu; the catalogue is read on first use.
+    void setCatalogueCommands(std::function<void(CatalogueCommand)> run)
+    {
+        catalogueCommands_ = std::move(run);
+    }
+    // Fills the fields from a catalogue entry as if it were typed, each through its own rules:
+    // the name, the reliability, the sample size when known, and the scale (its preset when M
+    // and SD are exactly a preset's, else "benutzerdefiniert" with M and SD). The focus then
+    // goes to the test score.
+    void FillFromCatalogue(const CatalogueEntry& entry);
+    // The figures the fields hold now, as an entry without test and subtest: the name as its
+    // short name, M, SD, the reliability and the sample size.
+    CatalogueEntry CurrentFigures() const;
+
     // Asked before the program ends by "Beenden" or the close button; false keeps it running.
     void setQuitGuard(std::function<bool()> mayQuit) { mayQuit_ = std::move(mayQuit); }
 
@@ -102,6 +120,7 @@ private:
     std::function<QWidget*()> classificationWindow_;
     TabRecord pendingRecord_; // the record being put together by an add
     std::function<bool()> mayQuit_;
+    std::function<void(CatalogueCommand)> catalogueCommands_;
 
     // The error probabilities selected for the next calculation (zInv with invSuffix, zKl).
     SignificanceLevel invLevel_ = kSignificanceLevels[kDefaultSignificanceLevel];

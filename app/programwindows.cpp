@@ -20,16 +20,20 @@ std::unique_ptr<TFTabelle> TableWindow(RecordModel& model, int mode)
 
 } // namespace
 
-ProgramWindows::ProgramWindows(const QString& journalFolder)
+ProgramWindows::ProgramWindows(const QString& journalFolder, const QString& catalogueFolder)
     : Tables(journalFolder), FInfo([] { return std::make_unique<TFInfo>(); }),
       FTabelle([this] { return TableWindow(Tables.Invariance(), 0); }),
       FTabelle2([this] { return TableWindow(Tables.Classification(), 1); }),
+      Catalogue([this, catalogueFolder] {
+          return std::make_unique<CatalogueActions>(catalogueFolder, MainProg);
+      }),
       Guard(Tables, &MainProg)
 {
     MainProg.setInfoWindow([this] { return &FInfo.get(); });
     MainProg.setTables(
         Tables.Invariance(), Tables.Classification(), [this] { return &FTabelle.get(); },
         [this] { return &FTabelle2.get(); });
+    MainProg.setCatalogueCommands([this](CatalogueCommand command) { Catalogue->Run(command); });
     MainProg.setQuitGuard([this] { return Guard.MayQuit(); });
     // The desktop session ending: the same question, when the session lets the program ask.
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &Guard,

@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's result tables and its four windows, created once in the order the program
+// The program's result tables and its windows, created once in the order the program
 // needs them and living until it ends; the secondary windows are only shown and hidden.
 #pragma once
 
+#include "app/catalogueactions.h"
 #include "app/infowindow.h"
 #include "app/mainprog.h"
 #include "app/sessionguard.h"
@@ -18,8 +19,9 @@ namespace mirelo
 
 struct ProgramWindows {
     // `journalFolder`: where the journal of the tables is written; main() passes
-    // mirelo::JournalFolder(), a test a folder of its own.
-    explicit ProgramWindows(const QString& journalFolder);
+    // mirelo::JournalFolder(), a test a folder of its own. `catalogueFolder`: where the test
+    // catalogue is kept, mirelo::CatalogueFolder() for the program.
+    ProgramWindows(const QString& journalFolder, const QString& catalogueFolder);
 
     // The data, with its journal; each table window is given the model it shows.
     mirelo::ResultTables Tables;
@@ -28,6 +30,8 @@ struct ProgramWindows {
     OnFirstUse<TFInfo> FInfo;                // information window
     OnFirstUse<mirelo::TFTabelle> FTabelle;  // invariance table (mode 0)
     OnFirstUse<mirelo::TFTabelle> FTabelle2; // classification table (mode 1)
+    // The test catalogue and its windows, read and built with the first item of its menu.
+    OnFirstUse<mirelo::CatalogueActions> Catalogue;
     // The question before the program ends and the restore at start; it holds no window or
     // table alive and needs none of them when it goes.
     mirelo::SessionGuard Guard;

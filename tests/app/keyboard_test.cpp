@@ -368,16 +368,17 @@ void KeyboardTest::menuBarByKeyboard()
     QTRY_COMPARE(FocusedControl(), QStringLiteral("TWedit"));
     QVERIFY(bar->activeAction() == nullptr);
 
-    // "Hilfe" > "Information" by keyboard.
+    // "Hilfe" > "Information" by keyboard, past "Testkatalog".
     enter();
     keyTo(Qt::Key_Right);
     keyTo(Qt::Key_Right);
-    QTRY_COMPARE(bar->activeAction(), menus[2]);
+    keyTo(Qt::Key_Right);
+    QTRY_COMPARE(bar->activeAction(), menus[3]);
     if (!opens) {
         keyTo(Qt::Key_Return);
     }
-    QTRY_COMPARE(QApplication::activePopupWidget(), menus[2]->menu());
-    QTest::keyClick(menus[2]->menu(), Qt::Key_Return);
+    QTRY_COMPARE(QApplication::activePopupWidget(), menus[3]->menu());
+    QTest::keyClick(menus[3]->menu(), Qt::Key_Return);
     QTRY_VERIFY(info->isVisible());
     QVERIFY(QApplication::activePopupWidget() == nullptr);
     QVERIFY(bar->activeAction() == nullptr);
@@ -391,7 +392,7 @@ void KeyboardTest::menuAccessKeys()
     auto* field = child<QLineEdit>("Medit");
     field->setFocus();
     QTest::keyClick(field, Qt::Key_H, Qt::AltModifier);
-    QTRY_COMPARE(QApplication::activePopupWidget(), bar->actions().at(2)->menu());
+    QTRY_COMPARE(QApplication::activePopupWidget(), bar->actions().at(3)->menu());
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_I);
     QTRY_VERIFY(info->isVisible());
     QCOMPARE(field->text(), QStringLiteral("0"));

@@ -123,13 +123,14 @@ void MainProgTest::startUpState()
     QCOMPARE(QApplication::focusWidget(), child<QLineEdit>("EInputName"));
 
     const QList<QAction*> menus = window->menuBar()->actions();
-    QCOMPARE(menus.size(), 3);
-    // The captions with their access keys (Alt+D, Alt+B, Alt+H; B, I in the menus).
+    QCOMPARE(menus.size(), 4);
+    // The captions with their access keys (Alt+D, Alt+B, Alt+T, Alt+H; B, I in the menus).
     QCOMPARE(menus[0]->text(), QStringLiteral("&Datei"));
     QCOMPARE(menus[0]->menu()->actions().at(0)->text(), QStringLiteral("&Beenden"));
     QCOMPARE(menus[1]->text(), QStringLiteral("&Bearbeiten"));
-    QCOMPARE(menus[2]->text(), QStringLiteral("&Hilfe"));
-    QAction* info = menus[2]->menu()->actions().at(0);
+    QCOMPARE(menus[2]->text(), QStringLiteral("&Testkatalog"));
+    QCOMPARE(menus[3]->text(), QStringLiteral("&Hilfe"));
+    QAction* info = menus[3]->menu()->actions().at(0);
     QCOMPARE(info->text(), QStringLiteral("&Information"));
     QCOMPARE(info->shortcut(), QKeySequence(Qt::Key_F1));
 }

@@ -21,8 +21,8 @@ appears() { eventually xdotool search --onlyvisible --name "$1"; }
 
 # The focus starts in the name field.
 xdotool type --delay 40 "Abc"
-xdotool key --delay 100 F10 Right Right Return
-check "F10, Right, Right, Enter opens \"Information\"" "$(appears "^Information$")" yes
+xdotool key --delay 100 F10 Right Right Right Return
+check "F10, Right, Right, Right, Enter opens \"Information\"" "$(appears "^Information$")" yes
 info=$(xdotool search --onlyvisible --name "^Information$" | head -n1)
 xdotool windowfocus --sync "$info"
 xdotool key --delay 40 Return # its "OK" button

@@ -111,7 +111,7 @@ void ReportCopyTest::menuBetweenDateiAndHilfe()
     for (QAction* action : window->findChild<QMenuBar*>()->actions()) {
         titles << action->text();
     }
-    QCOMPARE(titles, QStringList({"&Datei", "&Bearbeiten", "&Hilfe"}));
+    QCOMPARE(titles, QStringList({"&Datei", "&Bearbeiten", "&Testkatalog", "&Hilfe"}));
     QMenu* menu = child<QMenu>("Bearbeiten");
     QCOMPARE(menu->actions(), QList<QAction*>{copyAction()});
     QCOMPARE(copyAction()->text(), QStringLiteral("Ergebnis &kopieren"));

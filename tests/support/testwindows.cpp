@@ -7,17 +7,25 @@ TestWindows::TestWindows()
     if (!state_.isValid()) {
         qFatal("no temporary state folder for the windows");
     }
+    // Whatever reads the data folder on its own finds the fixture's.
+    hadDataHome_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    dataHome_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(state_.filePath(QStringLiteral("data"))));
 }
 
 TestWindows::~TestWindows()
 {
     End();
+    if (hadDataHome_)
+        qputenv("XDG_DATA_HOME", dataHome_);
+    else
+        qunsetenv("XDG_DATA_HOME");
 }
 
 void TestWindows::Create()
 {
     End();
-    windows_ = std::make_unique<mirelo::ProgramWindows>(JournalFolder());
+    windows_ = std::make_unique<mirelo::ProgramWindows>(JournalFolder(), CatalogueFolder());
 }
 
 bool TestWindows::Open()
@@ -34,6 +42,11 @@ void TestWindows::End()
 QString TestWindows::JournalFolder() const
 {
     return state_.filePath(QStringLiteral("mirelo"));
+}
+
+QString TestWindows::CatalogueFolder() const
+{
+    return state_.filePath(QStringLiteral("data/mirelo"));
 }
 
 QString TestWindows::StatePath(const QString& name) const

@@ -16,8 +16,8 @@
 #include <memory>
 
 // Owns a temporary state folder, removed with everything in it when the fixture goes, and the
-// program's windows on it: the windows a test creates never write into the user's state
-// folder, whether the test runs under CTest or by hand. Tests reach the windows through the
+// program's windows on it: the windows a test creates never write into the user's state or
+// data folder, whether the test runs under CTest or by hand. Tests reach the windows through the
 // accessors below, so that how the program holds its windows stays the fixture's business.
 //
 //     void init() { windows = std::make_unique<TestWindows>(); QVERIFY(windows->Open()); }
@@ -45,6 +45,9 @@ public:
     // Where the journal is written: "mirelo" in the state folder, created by the program only
     // when it writes.
     QString JournalFolder() const;
+    // Where the test catalogue is kept: "mirelo" in a data folder of the fixture's own, which is
+    // also the process's XDG_DATA_HOME while the fixture lives.
+    QString CatalogueFolder() const;
     // A path in the state folder, for files of a test's own (an export, a blocking file).
     QString StatePath(const QString& name) const;
 
@@ -56,9 +59,12 @@ public:
     mirelo::TFTabelle& FTabelle2() { return windows_->FTabelle2.get(); } // classification table
     mirelo::ResultTables& Tables() { return windows_->Tables; }
     mirelo::SessionGuard& Guard() { return windows_->Guard; }
+    mirelo::CatalogueActions& Catalogue() { return windows_->Catalogue.get(); }
 
 private:
     QTemporaryDir state_;
+    QByteArray dataHome_; // XDG_DATA_HOME before the fixture
+    bool hadDataHome_ = false;
     std::unique_ptr<mirelo::ProgramWindows> windows_;
 };
 

@@ -1,0 +1,259 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/catalogueactions.h"
+
+#include "gui/errorreport.h"
+#include "gui/filenameprovider.h"
+#include "records/fileerrors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace mirelo
+{
+
+namespace
+{
+
+const QString kTitle = QStringLiteral("Testkatalog");
+// A CSV file larger than this is no catalogue.
+constexpr qint64 kMaxCsvSize = 16 * 1024 * 1024;
+// The bad rows named in the question; the rest are counted.
+constexpr std::size_t kProblemsShown = 15;
+
+std::optional<QString> AskWithDialogs(QWidget* parent, bool save)
+{
+    if (save) {
+        DialogFileNameProvider dialog(
+            {SaveFileType{QStringLiteral("CSV-Datei (*.csv)"), {QStringLiteral("csv")}}});
+        return dialog.askSaveFileName(parent);
+    }
+    const QString name =
+        QFileDialog::getOpenFileName(parent, QStringLiteral("Testkatalog importieren"), QString(),
+                                     QStringLiteral("CSV-Dateien (*.csv *.txt);;Alle Dateien (*)"));
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+// Asks `text` with the two answers; true for `yes`.
+bool Ask(QWidget* parent, const QString& text, const QString& informative, const QString& yes,
+         const QString& no, QMessageBox::Icon icon = QMessageBox::Question)
+{
+    QMessageBox box(icon, kTitle, text, QMessageBox::NoButton, parent);
+    box.setInformativeText(informative);
+    QPushButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
+    QPushButton* noButton = box.addButton(no, QMessageBox::RejectRole);
+    box.setDefaultButton(yesButton);
+    box.setEscapeButton(noButton);
+    box.exec();
+    return box.clickedButton() == yesButton;
+}
+
+} // namespace
+
+CatalogueActions::CatalogueActions(QString folder, TMainProg& main)
+    : store_(std::move(folder)), main_(main),
+      picker_([this] { return std::make_unique<TFKatalogWahl>(&main_); }),
+      entryWindow_([this] { return std::make_unique<TFKatalogEintrag>(&main_); }),
+      editor_([this] { return std::make_unique<TFKatalogEdit>(*this); }),
+      fileQuestion_(AskWithDialogs)
+{
+    store_.Load();
+    if (!store_.Problem().isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, kTitle, store_.Problem(), QMessageBox::Ok, &main_);
+        box.setObjectName(QStringLiteral("CatalogueProblem"));
+        box.exec();
+    }
+}
+
+void CatalogueActions::Run(CatalogueCommand command)
+{
+    switch (command) {
+    case CatalogueCommand::Pick:
+        Pick();
+        break;
+    case CatalogueCommand::AddCurrent:
+        AddCurrent();
+        break;
+    case CatalogueCommand::Edit:
+        Edit();
+        break;
+    case CatalogueCommand::Import:
+        Import(&main_);
+        break;
+    case CatalogueCommand::Export:
+        Export(&main_);
+        break;
+    }
+}
+
+void CatalogueActions::Pick()
+{
+    const std::optional<CatalogueEntry> picked = Picker().Pick(store_.Entries());
+    if (picked)
+        main_.FillFromCatalogue(*picked);
+}
+
+void CatalogueActions::AddCurrent()
+{
+    CatalogueEntry figures = main_.CurrentFigures();
+    // The figures first: the names are asked only for figures the catalogue can keep.
+    CatalogueEntry check = figures;
+    check.test = QStringLiteral("Test");
+    if (const QString reason = CheckEntry(check); !reason.isEmpty()) {
+        ShowErrorBox(&main_, QStringLiteral("Die Angaben können nicht in den Katalog: ") + reason);
+        return;
+    }
+    const std::optional<CatalogueEntry> entry = EntryWindow().Ask(figures);
+    if (!entry)
+        return;
+    for (const CatalogueEntry& present : store_.Entries()) {
+        if (SameSubtest(present, *entry) &&
+            !Ask(&main_, QStringLiteral("„%1“ steht schon im Katalog.").arg(DisplayName(present)),
+                 QStringLiteral("Sollen die neuen Angaben die alten ersetzen?"),
+                 QStringLiteral("Ersetzen"), QStringLiteral("Behalten")))
+            return;
+    }
+    const FileResult result = store_.Put(*entry);
+    if (!result)
+        ShowErrorBox(&main_, result.error);
+    if (editor_.built())
+        Editor().Reload();
+}
+
+void CatalogueActions::Edit()
+{
+    TFKatalogEdit& editor = Editor();
+    editor.Reload();
+    editor.show();
+    editor.raise();
+    editor.activateWindow();
+}
+
+void CatalogueActions::Import(QWidget* parent)
+{
+    const std::optional<QString> name = fileQuestion_(parent, false);
+    if (!name)
+        return;
+    const QString native = QDir::toNativeSeparators(*name);
+    QFile file(*name);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowErrorBox(parent,
+                     QStringLiteral("Die Datei „%1“ kann nicht gelesen werden. ").arg(native) +
+                         FileErrorText(errno != 0 ? errno : EACCES));
+        return;
+    }
+    if (file.size() > kMaxCsvSize) {
+        ShowErrorBox(
+            parent,
+            QStringLiteral("Die Datei „%1“ ist zu groß für einen Testkatalog.").arg(native));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ShowErrorBox(parent,
+                     QStringLiteral("Die Datei „%1“ kann nicht gelesen werden. ").arg(native) +
+                         FileErrorText(errno != 0 ? errno : EIO));
+        return;
+    }
+    const CsvImport read = ReadCatalogueCsv(bytes);
+    if (!read.failure.isEmpty()) {
+        ShowErrorBox(parent, QStringLiteral("Die Datei „%1“ ist kein Testkatalog. ").arg(native) +
+                                 read.failure);
+        return;
+    }
+    TakeImport(parent, read);
+}
+
+bool CatalogueActions::TakeImport(QWidget* parent, const CsvImport& read)
+{
+    if (!read.problems.empty()) {
+        QStringList lines;
+        for (std::size_t i = 0; i < read.problems.size() && i < kProblemsShown; ++i)
+            lines << QStringLiteral("Zeile %1: %2")
+                         .arg(read.problems[i].line)
+                         .arg(read.problems[i].reason);
+        if (read.problems.size() > kProblemsShown)
+            lines << QStringLiteral("… und %1 weitere.").arg(read.problems.size() - kProblemsShown);
+        const QString text =
+            read.problems.size() == 1
+                ? QStringLiteral("Eine Zeile der Datei kann nicht übernommen werden:")
+                : QStringLiteral("%1 Zeilen der Datei können nicht übernommen werden:")
+                      .arg(read.problems.size());
+        if (read.entries.empty()) {
+            QMessageBox box(QMessageBox::Warning, kTitle, text, QMessageBox::Ok, parent);
+            box.setInformativeText(lines.join(u'\n') +
+                                   QStringLiteral("\n\nDie Datei enthält keine gute Zeile."));
+            box.exec();
+            return false;
+        }
+        if (!Ask(parent, text, lines.join(u'\n'),
+                 QStringLiteral("%1 gute übernehmen").arg(read.entries.size()),
+                 QStringLiteral("Keine übernehmen"), QMessageBox::Warning))
+            return false;
+    }
+    std::vector<CatalogueEntry> entries = store_.Entries();
+    int present = 0;
+    for (const CatalogueEntry& entry : read.entries) {
+        present += std::any_of(entries.begin(), entries.end(),
+                               [&](const CatalogueEntry& e) { return SameSubtest(e, entry); });
+    }
+    bool replace = false;
+    if (present > 0)
+        replace =
+            Ask(parent,
+                present == 1
+                    ? QStringLiteral("Ein Test der Datei steht schon im Katalog.")
+                    : QStringLiteral("%1 Tests der Datei stehen schon im Katalog.").arg(present),
+                QStringLiteral("Gleicher Test und Untertest: sollen die Angaben der Datei "
+                               "die des Katalogs ersetzen oder sollen diese bleiben?"),
+                QStringLiteral("Ersetzen"), QStringLiteral("Behalten"));
+    int taken = 0;
+    for (const CatalogueEntry& entry : read.entries) {
+        auto same = std::find_if(entries.begin(), entries.end(),
+                                 [&](const CatalogueEntry& e) { return SameSubtest(e, entry); });
+        if (same == entries.end()) {
+            entries.push_back(entry);
+            ++taken;
+        } else if (replace) {
+            *same = entry;
+            ++taken;
+        }
+    }
+    if (taken == 0)
+        return false;
+    if (!Save(parent, std::move(entries)))
+        return false;
+    if (editor_.built())
+        Editor().Reload();
+    return true;
+}
+
+void CatalogueActions::Export(QWidget* parent)
+{
+    const std::optional<QString> name = fileQuestion_(parent, true);
+    if (!name)
+        return;
+    const FileResult result = WriteFileReplacing(*name, CatalogueCsv(store_.Entries()));
+    if (!result)
+        ShowErrorBox(parent, result.error);
+}
+
+bool CatalogueActions::Save(QWidget* parent, std::vector<CatalogueEntry> entries)
+{
+    const FileResult result = store_.Replace(std::move(entries));
+    if (!result)
+        ShowErrorBox(parent, result.error);
+    return result.ok;
+}
+
+} // namespace mirelo

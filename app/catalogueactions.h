@@ -1,0 +1,67 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The items of the main window's "Testkatalog" menu: picking a test into the main window's
+// fields, taking the current figures into the catalogue, the edit window, and the CSV import
+// and export. Built on first use: the catalogue is read then, not at start-up.
+#pragma once
+
+#include "app/catalogeditor.h"
+#include "app/catalogentry.h"
+#include "app/catalogpicker.h"
+#include "app/mainprog.h"
+#include "gui/onfirstuse.h"
+#include "records/catalogcsv.h"
+#include "records/catalogue.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace mirelo
+{
+
+class CatalogueActions
+{
+public:
+    // Reads the catalogue in `folder`; a file that cannot be read is set aside and the user is
+    // told so over `main`.
+    CatalogueActions(QString folder, TMainProg& main);
+
+    void Run(CatalogueCommand command);
+    void Pick();
+    void AddCurrent();
+    void Edit();
+    // Both over `parent`, the window whose item or button asked.
+    void Import(QWidget* parent);
+    void Export(QWidget* parent);
+
+    // Adds the rows read from a CSV file as the user decides: each bad row shown with its line
+    // and reason, then the good ones or none; entries whose test and subtest are in the
+    // catalogue already replace theirs or are left out, asked once. Answers whether the
+    // catalogue changed.
+    bool TakeImport(QWidget* parent, const CsvImport& read);
+    // Writes `entries` as the catalogue; a failure is shown over `parent`. Answers whether it
+    // was written.
+    bool Save(QWidget* parent, std::vector<CatalogueEntry> entries);
+
+    Catalogue& Store() { return store_; }
+    TFKatalogWahl& Picker() { return picker_.get(); }
+    TFKatalogEintrag& EntryWindow() { return entryWindow_.get(); }
+    TFKatalogEdit& Editor() { return editor_.get(); }
+
+    // Where the import (save false) and the export (save true) get the name of their file;
+    // nothing when the user cancels. The program asks with the file dialogs; a test answers.
+    using FileQuestion = std::function<std::optional<QString>(QWidget* parent, bool save)>;
+    void SetFileQuestion(FileQuestion question) { fileQuestion_ = std::move(question); }
+
+private:
+    Catalogue store_;
+    TMainProg& main_;
+    OnFirstUse<TFKatalogWahl> picker_;
+    OnFirstUse<TFKatalogEintrag> entryWindow_;
+    OnFirstUse<TFKatalogEdit> editor_;
+    FileQuestion fileQuestion_;
+};
+
+} // namespace mirelo
