@@ -24,6 +24,8 @@ public:
         return *window_;
     }
     Window* operator->() { return &get(); }
+    // Whether the window has been built.
+    bool built() const { return window_ != nullptr; }
 
 private:
     std::function<std::unique_ptr<Window>()> make_;
