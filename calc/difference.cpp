@@ -3,30 +3,12 @@
 
 #include "calc/difference.h"
 
+#include "calc/valuechecks.h"
+
 #include <cmath>
 
 namespace mirelo
 {
-
-namespace
-{
-
-// The value as a double, or none when it does not fit one.
-std::optional<double> AsDouble(long double value)
-{
-    const double stored = static_cast<double>(value);
-    if (!std::isfinite(stored)) {
-        return std::nullopt;
-    }
-    return stored;
-}
-
-bool IsReliability(double r)
-{
-    return r >= 0.0 && r <= 1.0; // false for NaN
-}
-
-} // namespace
 
 std::optional<double> StandardScoreDifference(double score1, double mean1, double sd1,
                                               double score2, double mean2, double sd2)
@@ -43,17 +25,17 @@ std::optional<double> StandardScoreDifference(double score1, double mean1, doubl
     // positive SD; only the result can be too large for a double.
     const long double z1 = (static_cast<long double>(score1) - mean1) / sd1;
     const long double z2 = (static_cast<long double>(score2) - mean2) / sd2;
-    return AsDouble(z1 - z2);
+    return AsFiniteDouble(z1 - z2);
 }
 
 std::optional<double> CriticalDifference(double reliability1, double reliability2, double z)
 {
-    if (!IsReliability(reliability1) || !IsReliability(reliability2) || !std::isfinite(z) ||
-        !(z > 0.0)) {
+    if (!IsReliabilityCoefficient(reliability1) || !IsReliabilityCoefficient(reliability2) ||
+        !std::isfinite(z) || !(z > 0.0)) {
         return std::nullopt;
     }
     const long double unreliability = 2.0L - reliability1 - reliability2; // in [0, 2]
-    return AsDouble(z * std::sqrt(unreliability));
+    return AsFiniteDouble(z * std::sqrt(unreliability));
 }
 
 bool IsSignificantDifference(double difference, double critical)

@@ -3,6 +3,8 @@
 
 #include "calc/truescore.h"
 
+#include "calc/valuechecks.h"
+
 #include <cmath>
 
 namespace mirelo
@@ -10,21 +12,6 @@ namespace mirelo
 
 namespace
 {
-
-// The value as a double, or none when it does not fit one.
-std::optional<double> AsDouble(long double value)
-{
-    const double stored = static_cast<double>(value);
-    if (!std::isfinite(stored)) {
-        return std::nullopt;
-    }
-    return stored;
-}
-
-bool IsReliability(double r)
-{
-    return r >= 0.0 && r <= 1.0; // false for NaN
-}
 
 bool IsSd(double sd)
 {
@@ -35,28 +22,28 @@ bool IsSd(double sd)
 
 std::optional<double> EstimatedTrueScore(double score, double mean, double reliability)
 {
-    if (!std::isfinite(score) || !std::isfinite(mean) || !IsReliability(reliability)) {
+    if (!std::isfinite(score) || !std::isfinite(mean) || !IsReliabilityCoefficient(reliability)) {
         return std::nullopt;
     }
     // The difference of two finite doubles fits the extended range.
-    return AsDouble(mean + reliability * (static_cast<long double>(score) - mean));
+    return AsFiniteDouble(mean + reliability * (static_cast<long double>(score) - mean));
 }
 
 std::optional<double> StandardErrorOfEstimation(double sd, double reliability)
 {
-    if (!IsSd(sd) || !IsReliability(reliability)) {
+    if (!IsSd(sd) || !IsReliabilityCoefficient(reliability)) {
         return std::nullopt;
     }
     const long double r = reliability;
-    return AsDouble(sd * std::sqrt(r * (1.0L - r)));
+    return AsFiniteDouble(sd * std::sqrt(r * (1.0L - r)));
 }
 
 std::optional<double> StandardErrorOfMeasurement(double sd, double reliability)
 {
-    if (!IsSd(sd) || !IsReliability(reliability)) {
+    if (!IsSd(sd) || !IsReliabilityCoefficient(reliability)) {
         return std::nullopt;
     }
-    return AsDouble(sd * std::sqrt(1.0L - reliability));
+    return AsFiniteDouble(sd * std::sqrt(1.0L - reliability));
 }
 
 } // namespace mirelo

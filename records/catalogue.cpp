@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "records/catalogue.h"
+#include "records/filereplace.h"
 
 #include "calc/numbers.h"
 #include "records/fileerrors.h"
@@ -61,30 +62,6 @@ bool IsDecimal(const QString& text, bool positive)
     } catch (const CalcError&) {
         return false;
     }
-}
-
-// Creates `folder` and the folders above it that are missing, each for the user alone (mode
-// 700); the catalogue's own folder is made the user's alone if it was not. Answers 0 or the
-// error number.
-int MakePrivateFolder(const QString& folder)
-{
-    const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
-    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
-        const QByteArray part = slash < 0 ? path : path.left(slash);
-        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
-            return errno;
-        if (slash < 0)
-            break;
-    }
-    struct stat info {
-    };
-    if (::stat(path.constData(), &info) != 0)
-        return errno;
-    if (!S_ISDIR(info.st_mode))
-        return ENOTDIR;
-    if ((info.st_mode & 077) != 0 && info.st_uid == ::geteuid())
-        ::chmod(path.constData(), info.st_mode & 07700);
-    return 0;
 }
 
 std::optional<QString> TextMember(const QJsonObject& object, QLatin1StringView key, bool required)

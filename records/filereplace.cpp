@@ -6,6 +6,7 @@
 #include "records/fileerrors.h"
 #include "records/filereplace_p.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -503,6 +504,27 @@ FileResult WriteFileReplacing(const QString& path, const QByteArray& bytes,
                               const FileWriteOptions& options)
 {
     return WriteFileReplacingWithFault(path, bytes, options, FileReplaceFault{});
+}
+
+int MakePrivateFolder(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
+    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
+        const QByteArray part = slash < 0 ? path : path.left(slash);
+        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
+            return errno;
+        if (slash < 0)
+            break;
+    }
+    struct stat info {
+    };
+    if (::stat(path.constData(), &info) != 0)
+        return errno;
+    if (!S_ISDIR(info.st_mode))
+        return ENOTDIR;
+    if ((info.st_mode & 077) != 0 && info.st_uid == ::geteuid())
+        ::chmod(path.constData(), info.st_mode & 07700);
+    return 0;
 }
 
 } // namespace mirelo

@@ -74,4 +74,10 @@ struct FileWriteOptions {
 [[nodiscard]] FileResult WriteFileReplacing(const QString& path, const QByteArray& bytes,
                                             const FileWriteOptions& options = {});
 
+// Creates `folder` and the folders above it that are missing, each for the user alone (mode
+// 700); `folder` itself is made the user's alone if it was not (and is the user's). The folder
+// for the files the program keeps of its own accord (the journal, the test catalogue). Answers
+// 0 or the error number (ENOTDIR when something else than a folder stands there).
+[[nodiscard]] int MakePrivateFolder(const QString& folder);
+
 } // namespace mirelo

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "records/journal.h"
+#include "records/filereplace.h"
 
 #include "records/fileerrors.h"
 
@@ -50,30 +51,6 @@ std::unique_ptr<QLockFile> HeldLock(const QString& journalPath)
 QString Native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-// Creates `folder` and the folders above it that are missing, each for the user alone (mode
-// 700). The journal's own folder is made the user's alone if it was not. Answers 0 or the
-// error number.
-int MakeFolder(const QString& folder)
-{
-    const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
-    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
-        const QByteArray part = slash < 0 ? path : path.left(slash);
-        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
-            return errno;
-        if (slash < 0)
-            break;
-    }
-    struct stat info {
-    };
-    if (::stat(path.constData(), &info) != 0)
-        return errno;
-    if (!S_ISDIR(info.st_mode))
-        return ENOTDIR;
-    if ((info.st_mode & 077) != 0 && info.st_uid == ::geteuid())
-        ::chmod(path.constData(), info.st_mode & 07700);
-    return 0;
 }
 
 // Makes a file the user's alone (mode 600); a link or anything but a regular file is left.
@@ -211,7 +188,7 @@ SessionJournal::~SessionJournal() = default;
 
 FileResult SessionJournal::Open()
 {
-    if (const int error = MakeFolder(folder_))
+    if (const int error = MakePrivateFolder(folder_))
         return FileResult::Failure(
             QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden. ").arg(Native(folder_)) +
             FileErrorText(error));
