@@ -139,11 +139,9 @@ void ProfileWindow::alphaselChange()
 
 std::unique_ptr<QMimeData> ProfileWindow::ClipboardData() const
 {
-    auto mime = std::make_unique<QMimeData>();
     const qreal screenRatio = screen() != nullptr ? screen()->devicePixelRatio() : 1.0;
-    mime->setData(QStringLiteral("image/png"),
-                  ProfilePng(ui->ProfilBild->rows(), ReportWidth(*ui->ProfilBild),
-                             kClipboardScale * screenRatio));
+    auto mime = std::make_unique<ProfileMimeData>(
+        ui->ProfilBild->rows(), ReportWidth(*ui->ProfilBild), kClipboardScale * screenRatio);
     mime->setText(PairsText());
     return mime;
 }

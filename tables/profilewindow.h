@@ -5,8 +5,9 @@
 // probability. It follows the model while it is shown: the changes of one pass of the event
 // loop (an add, a delete, a restore) redraw it once, and only when they change what it shows
 // (marking the rows exported does not); a hidden window catches up when it is shown again.
-// "Kopieren" (Ctrl+C) puts the picture (PNG, at twice the screen's pixel ratio) and the pairs
-// as text on the clipboard; "Speichern unter …" writes the picture as a PNG or a PDF file.
+// "Kopieren" (Ctrl+C) puts the pairs as text and the picture (PNG, at twice the screen's
+// pixel ratio, drawn and encoded only when a paste asks for it) on the clipboard; "Speichern
+// unter …" writes the picture as a PNG or a PDF file.
 #pragma once
 
 #include "gui/filenameprovider.h"
@@ -40,7 +41,8 @@ public:
 
     // The text below the picture: the significant pairs and the notes.
     QString PairsText() const;
-    // What "Kopieren" puts on the clipboard: "image/png" and the pairs as plain text.
+    // What "Kopieren" puts on the clipboard: the pairs as plain text and "image/png", which is
+    // drawn and encoded when it is first asked for (ProfileMimeData).
     std::unique_ptr<QMimeData> ClipboardData() const;
 
     // Writes the picture to `fileName`: a PDF when the name ends in ".pdf" (in any case), a PNG

@@ -117,6 +117,7 @@ private slots:
     void ticksAsTheMainWindowWritesThem();
     void longNamesStandWhole();
     void copyPutsPictureAndPairs();
+    void copyDrawsThePictureWhenAsked();
     void refreshesOnlyWhenNeeded_data();
     void refreshesOnlyWhenNeeded();
     void savesPdfAndPng();
@@ -464,6 +465,39 @@ void ProfileWindowTest::copyPutsPictureAndPairs()
     QApplication::clipboard()->clear();
     QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
     QVERIFY(QApplication::clipboard()->mimeData()->hasFormat("image/png"));
+}
+
+// A paste that takes text gets it without the picture being drawn; a paste that takes the
+// picture gets the same image as drawn for the report, opaque.
+void ProfileWindowTest::copyDrawsThePictureWhenAsked()
+{
+    RecordModel model;
+    model.SetMode(1);
+    Fill(model, kSixTScores);
+    ProfileWindow window(model);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const std::unique_ptr<QMimeData> data = window.ClipboardData();
+    auto* profile = qobject_cast<ProfileMimeData*>(data.get());
+    QVERIFY(profile != nullptr);
+    QVERIFY(profile->formats().contains("image/png"));
+    QVERIFY(profile->hasFormat("image/png"));
+    QCOMPARE(profile->text(), window.PairsText());
+    QVERIFY(!profile->pngEncoded());
+
+    const QByteArray png = profile->data("image/png");
+    QVERIFY(profile->pngEncoded());
+    QCOMPARE(profile->data("image/png"), png);
+    QImage image;
+    QVERIFY(image.loadFromData(png, "PNG"));
+    QVERIFY(!image.hasAlphaChannel());
+    auto* picture = window.findChild<ProfilePicture*>("ProfilBild");
+    QImage drawn = ProfileImage(picture->rows(), picture->width(), window.devicePixelRatio() * 2);
+    drawn.setDevicePixelRatio(1); // a PNG keeps no pixel ratio
+    QCOMPARE(image.size(), drawn.size());
+    QCOMPARE(image.convertToFormat(QImage::Format_RGB32),
+             drawn.convertToFormat(QImage::Format_RGB32));
 }
 
 void ProfileWindowTest::refreshesOnlyWhenNeeded_data()
