@@ -45,6 +45,8 @@ struct ProfileRow {
     double upper = 0.0;
     int decimals = 0;
     std::optional<int> reliabilityHundredths; // only when the row keeps what it came from
+
+    bool operator==(const ProfileRow&) const = default;
 };
 
 // The lines of a classification table, in the table's order.

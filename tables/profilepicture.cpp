@@ -17,6 +17,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace mirelo
 {
@@ -193,7 +194,8 @@ QImage ProfileImage(const std::vector<ProfileRow>& rows, int width, qreal scale)
     const ProfileAxis axis = CommonAxis(rows);
     const ProfileLayout layout =
         LayoutProfile(rows, axis, QFontMetrics(font), width, LongNames::WidenPicture);
-    QImage image(QSize(layout.width, layout.height) * scale, QImage::Format_ARGB32_Premultiplied);
+    // Opaque: without an alpha channel the picture is a quarter smaller in memory and as PNG.
+    QImage image(QSize(layout.width, layout.height) * scale, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -208,6 +210,34 @@ QByteArray ProfilePng(const std::vector<ProfileRow>& rows, int width, qreal scal
     buffer.open(QIODevice::WriteOnly);
     ProfileImage(rows, width, scale).save(&buffer, "PNG");
     return bytes;
+}
+
+ProfileMimeData::ProfileMimeData(std::vector<ProfileRow> rows, int width, qreal scale)
+    : rows_(std::move(rows)), width_(width), scale_(scale)
+{
+}
+
+QStringList ProfileMimeData::formats() const
+{
+    QStringList list = QMimeData::formats();
+    const QString png = QStringLiteral("image/png");
+    if (!list.contains(png))
+        list.prepend(png);
+    return list;
+}
+
+bool ProfileMimeData::hasFormat(const QString& mimeType) const
+{
+    return mimeType == QLatin1StringView("image/png") || QMimeData::hasFormat(mimeType);
+}
+
+QVariant ProfileMimeData::retrieveData(const QString& mimeType, QMetaType type) const
+{
+    if (mimeType != QLatin1StringView("image/png"))
+        return QMimeData::retrieveData(mimeType, type);
+    if (!png_)
+        png_ = ProfilePng(rows_, width_, scale_);
+    return *png_;
 }
 
 QByteArray ProfilePdf(const std::vector<ProfileRow>& rows, int width)

@@ -14,11 +14,13 @@
 #include <QByteArray>
 #include <QFont>
 #include <QImage>
+#include <QMimeData>
 #include <QPalette>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QFontMetrics;
@@ -89,6 +91,31 @@ QImage ProfileImage(const std::vector<ProfileRow>& rows, int width, qreal scale)
 // with the names as text.
 QByteArray ProfilePng(const std::vector<ProfileRow>& rows, int width, qreal scale);
 QByteArray ProfilePdf(const std::vector<ProfileRow>& rows, int width);
+
+// The profile on the clipboard: its text as set, and "image/png" (ProfilePng of the rows kept
+// here) drawn and encoded only when a client first asks for it, so that a paste that takes
+// text costs no picture.
+class ProfileMimeData : public QMimeData
+{
+    Q_OBJECT
+
+public:
+    ProfileMimeData(std::vector<ProfileRow> rows, int width, qreal scale);
+
+    QStringList formats() const override;
+    bool hasFormat(const QString& mimeType) const override;
+    // Whether the PNG has been encoded yet.
+    bool pngEncoded() const { return png_.has_value(); }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
+
+private:
+    std::vector<ProfileRow> rows_;
+    int width_ = 0;
+    qreal scale_ = 1.0;
+    mutable std::optional<QByteArray> png_;
+};
 
 // The font of the profile, on screen and in files.
 QFont ProfileFont();

@@ -43,6 +43,14 @@ int ReportWidth(const QWidget& picture)
     return picture.isVisible() ? picture.width() : picture.sizeHint().width();
 }
 
+// The error probability chosen in `box`.
+const DifferenceProbability& ChosenProbability(const QComboBox& box)
+{
+    const int index = std::clamp(box.currentIndex(), 0,
+                                 static_cast<int>(std::size(kDifferenceProbabilities)) - 1);
+    return kDifferenceProbabilities[index];
+}
+
 } // namespace
 
 ProfileWindow::ProfileWindow(RecordModel& model, QWidget* parent)
@@ -72,10 +80,10 @@ ProfileWindow::ProfileWindow(RecordModel& model, QWidget* parent)
     connect(ui->BKopieren, &QPushButton::clicked, this, &ProfileWindow::BKopierenClick);
     connect(ui->BSpeichern, &QPushButton::clicked, this, &ProfileWindow::BSpeichernClick);
     connect(ui->BSchliessen, &QPushButton::clicked, this, &QWidget::close);
-    connect(model_, &RecordModel::recordsChanged, this, &ProfileWindow::Refresh);
-    connect(model_, &QAbstractItemModel::modelReset, this, &ProfileWindow::Refresh);
+    connect(model_, &RecordModel::recordsChanged, this, &ProfileWindow::TableChanged);
+    connect(model_, &QAbstractItemModel::modelReset, this, &ProfileWindow::TableChanged);
     EnterPressesButton::ApplyTo(this);
-    Refresh();
+    RefreshIfStale(true);
 }
 
 ProfileWindow::~ProfileWindow() = default;
@@ -86,33 +94,54 @@ std::vector<SaveFileType> ProfileWindow::FileTypes()
             {QStringLiteral("PDF-Dokument (*.pdf)"), {QStringLiteral("pdf")}}};
 }
 
-void ProfileWindow::Refresh()
+void ProfileWindow::TableChanged()
 {
-    ui->ProfilBild->setRows(ProfileRows(model_->Records()));
+    stale_ = true;
+    if (!isVisible() || refreshQueued_)
+        return;
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { RefreshIfStale(); }, Qt::QueuedConnection);
+}
+
+void ProfileWindow::RefreshIfStale(bool force)
+{
+    refreshQueued_ = false;
+    if (!stale_ || (!force && !isVisible()))
+        return;
+    stale_ = false;
+    std::vector<ProfileRow> rows = ProfileRows(model_->Records());
+    // An export marks the rows exported, which the profile does not show.
+    if (refreshed_ && rows == ui->ProfilBild->rows())
+        return;
+    refreshed_ = true;
+    ui->ProfilBild->setRows(std::move(rows));
+    ShowPairs();
+    emit refreshed();
+}
+
+void ProfileWindow::ShowPairs()
+{
+    findings_ = ComparePairs(ui->ProfilBild->rows(), ChosenProbability(*ui->alphasel).z);
     ui->PaarListe->setPlainText(PairsText());
 }
 
 QString ProfileWindow::PairsText() const
 {
-    const int index = std::clamp(ui->alphasel->currentIndex(), 0,
-                                 static_cast<int>(std::size(kDifferenceProbabilities)) - 1);
-    const DifferenceProbability& probability = kDifferenceProbabilities[index];
-    const std::vector<ProfileRow>& rows = ui->ProfilBild->rows();
-    return mirelo::PairsText(rows, ComparePairs(rows, probability.z), probability.percent);
+    return mirelo::PairsText(ui->ProfilBild->rows(), findings_,
+                             ChosenProbability(*ui->alphasel).percent);
 }
 
 void ProfileWindow::alphaselChange()
 {
-    ui->PaarListe->setPlainText(PairsText());
+    ShowPairs();
 }
 
 std::unique_ptr<QMimeData> ProfileWindow::ClipboardData() const
 {
-    auto mime = std::make_unique<QMimeData>();
     const qreal screenRatio = screen() != nullptr ? screen()->devicePixelRatio() : 1.0;
-    mime->setData(QStringLiteral("image/png"),
-                  ProfilePng(ui->ProfilBild->rows(), ReportWidth(*ui->ProfilBild),
-                             kClipboardScale * screenRatio));
+    auto mime = std::make_unique<ProfileMimeData>(
+        ui->ProfilBild->rows(), ReportWidth(*ui->ProfilBild), kClipboardScale * screenRatio);
     mime->setText(PairsText());
     return mime;
 }
@@ -124,6 +153,7 @@ void ProfileWindow::BKopierenClick()
 
 bool ProfileWindow::SaveTo(const QString& fileName)
 {
+    RefreshIfStale(true);
     const std::vector<ProfileRow>& rows = ui->ProfilBild->rows();
     const int width = ReportWidth(*ui->ProfilBild);
     const bool pdf = fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
@@ -153,6 +183,8 @@ void ProfileWindow::SetFileNameProvider(std::unique_ptr<FileNameProvider> provid
 
 void ProfileWindow::showEvent(QShowEvent* event)
 {
+    // Changes made while the window was hidden show at once, before the first paint.
+    RefreshIfStale(true);
     if (!sized_) {
         FitToRows();
         sized_ = true;

@@ -2,12 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The profile window "Profil": every row of the classification table as one line of a picture
 // (ProfilePicture), below it the pairs of rows whose scores differ reliably at a chosen error
-// probability. It follows the model: an add, a delete or a restore redraws it. "Kopieren"
-// (Ctrl+C) puts the picture (PNG, at twice the screen's pixel ratio) and the pairs as text on
-// the clipboard; "Speichern unter …" writes the picture as a PNG or a PDF file.
+// probability. It follows the model while it is shown: the changes of one pass of the event
+// loop (an add, a delete, a restore) redraw it once, and only when they change what it shows
+// (marking the rows exported does not); a hidden window catches up when it is shown again.
+// "Kopieren" (Ctrl+C) puts the pairs as text and the picture (PNG, at twice the screen's
+// pixel ratio, drawn and encoded only when a paste asks for it) on the clipboard; "Speichern
+// unter …" writes the picture as a PNG or a PDF file.
 #pragma once
 
 #include "gui/filenameprovider.h"
+#include "records/profile.h"
 
 #include <QWidget>
 
@@ -37,7 +41,8 @@ public:
 
     // The text below the picture: the significant pairs and the notes.
     QString PairsText() const;
-    // What "Kopieren" puts on the clipboard: "image/png" and the pairs as plain text.
+    // What "Kopieren" puts on the clipboard: the pairs as plain text and "image/png", which is
+    // drawn and encoded when it is first asked for (ProfileMimeData).
     std::unique_ptr<QMimeData> ClipboardData() const;
 
     // Writes the picture to `fileName`: a PDF when the name ends in ".pdf" (in any case), a PNG
@@ -52,8 +57,17 @@ public:
     // The save dialog's types: PNG first, then PDF.
     static std::vector<SaveFileType> FileTypes();
 
+signals:
+    // After the picture and the pairs were made anew from the table.
+    void refreshed();
+
 private:
-    void Refresh();
+    // The table changed: refresh once the event loop comes round, if the window is shown.
+    void TableChanged();
+    // Makes the picture and the pairs anew if the table changed since the last time and what
+    // the window shows differs; `force` also when the window is hidden.
+    void RefreshIfStale(bool force = false);
+    void ShowPairs();
     void alphaselChange();
     void BKopierenClick();
     void BSpeichernClick();
@@ -64,6 +78,10 @@ private:
     RecordModel* model_ = nullptr;
     std::unique_ptr<FileNameProvider> fileNames_;
     bool sized_ = false;
+    bool stale_ = true;
+    bool refreshQueued_ = false;
+    bool refreshed_ = false; // the picture and the pairs were made at least once
+    PairFindings findings_;  // of the rows shown, at the chosen error probability
 
 protected:
     void showEvent(QShowEvent* event) override;

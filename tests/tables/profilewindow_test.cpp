@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -93,7 +94,11 @@ std::vector<Row> Many(int count)
 
 } // namespace
 
+// What a refresh test does to the table.
+enum class TableStep { Add, ThreeAdds, Delete, Export, Restore, RestoreSame };
+
 Q_DECLARE_METATYPE(std::vector<Row>)
+Q_DECLARE_METATYPE(TableStep)
 
 class ProfileWindowTest : public QObject
 {
@@ -112,6 +117,9 @@ private slots:
     void ticksAsTheMainWindowWritesThem();
     void longNamesStandWhole();
     void copyPutsPictureAndPairs();
+    void copyDrawsThePictureWhenAsked();
+    void refreshesOnlyWhenNeeded_data();
+    void refreshesOnlyWhenNeeded();
     void savesPdfAndPng();
     void followsTheTable();
 };
@@ -459,6 +467,121 @@ void ProfileWindowTest::copyPutsPictureAndPairs()
     QVERIFY(QApplication::clipboard()->mimeData()->hasFormat("image/png"));
 }
 
+// A paste that takes text gets it without the picture being drawn; a paste that takes the
+// picture gets the same image as drawn for the report, opaque.
+void ProfileWindowTest::copyDrawsThePictureWhenAsked()
+{
+    RecordModel model;
+    model.SetMode(1);
+    Fill(model, kSixTScores);
+    ProfileWindow window(model);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const std::unique_ptr<QMimeData> data = window.ClipboardData();
+    auto* profile = qobject_cast<ProfileMimeData*>(data.get());
+    QVERIFY(profile != nullptr);
+    QVERIFY(profile->formats().contains("image/png"));
+    QVERIFY(profile->hasFormat("image/png"));
+    QCOMPARE(profile->text(), window.PairsText());
+    QVERIFY(!profile->pngEncoded());
+
+    const QByteArray png = profile->data("image/png");
+    QVERIFY(profile->pngEncoded());
+    QCOMPARE(profile->data("image/png"), png);
+    QImage image;
+    QVERIFY(image.loadFromData(png, "PNG"));
+    QVERIFY(!image.hasAlphaChannel());
+    auto* picture = window.findChild<ProfilePicture*>("ProfilBild");
+    QImage drawn = ProfileImage(picture->rows(), picture->width(), window.devicePixelRatio() * 2);
+    drawn.setDevicePixelRatio(1); // a PNG keeps no pixel ratio
+    QCOMPARE(image.size(), drawn.size());
+    QCOMPARE(image.convertToFormat(QImage::Format_RGB32),
+             drawn.convertToFormat(QImage::Format_RGB32));
+}
+
+void ProfileWindowTest::refreshesOnlyWhenNeeded_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<TableStep>("step");
+    QTest::addColumn<int>("refreshes");      // while the step's events are handled
+    QTest::addColumn<int>("refreshesAfter"); // when a hidden window is shown afterwards
+
+    QTest::newRow("shown: add") << true << TableStep::Add << 1 << 0;
+    QTest::newRow("shown: three adds at once") << true << TableStep::ThreeAdds << 1 << 0;
+    QTest::newRow("shown: delete") << true << TableStep::Delete << 1 << 0;
+    QTest::newRow("shown: export") << true << TableStep::Export << 0 << 0;
+    QTest::newRow("shown: restore") << true << TableStep::Restore << 1 << 0;
+    QTest::newRow("shown: restore of the rows there are")
+        << true << TableStep::RestoreSame << 0 << 0;
+    QTest::newRow("hidden: add") << false << TableStep::Add << 0 << 1;
+    QTest::newRow("hidden: three adds at once") << false << TableStep::ThreeAdds << 0 << 1;
+    QTest::newRow("hidden: export") << false << TableStep::Export << 0 << 0;
+    QTest::newRow("hidden: restore") << false << TableStep::Restore << 0 << 1;
+}
+
+// The window makes its picture and pairs anew once per change it shows, and only while shown;
+// a hidden window catches up once when it is shown again.
+void ProfileWindowTest::refreshesOnlyWhenNeeded()
+{
+    QFETCH(bool, shown);
+    QFETCH(TableStep, step);
+    QFETCH(int, refreshes);
+    QFETCH(int, refreshesAfter);
+
+    RecordModel model;
+    model.SetMode(1);
+    Fill(model, {kSixTScores[0], kSixTScores[1], kSixTScores[2]});
+    const RecordStore same = model.Records();
+    RecordModel other;
+    other.SetMode(1);
+    Fill(other, {kSixTScores[4], kSixTScores[5]});
+
+    ProfileWindow window(model);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (!shown)
+        window.hide();
+    QCoreApplication::processEvents();
+    QSignalSpy spy(&window, &ProfileWindow::refreshed);
+
+    switch (step) {
+    case TableStep::Add:
+        Fill(model, {kSixTScores[4]});
+        break;
+    case TableStep::ThreeAdds:
+        Fill(model, {kSixTScores[3], kSixTScores[4], kSixTScores[5]});
+        break;
+    case TableStep::Delete:
+        model.RemoveRecords(2, 2);
+        break;
+    case TableStep::Export:
+        model.MarkExported();
+        break;
+    case TableStep::Restore:
+        model.ReplaceRecords(other.Records());
+        break;
+    case TableStep::RestoreSame:
+        model.ReplaceRecords(same);
+        break;
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.count(), refreshes);
+
+    spy.clear();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.count(), refreshesAfter);
+
+    // Whatever the way, the window now shows the table and its pairs.
+    const auto* picture = window.findChild<ProfilePicture*>("ProfilBild");
+    QCOMPARE(picture->rows(), ProfileRows(model.Records()));
+    QCOMPARE(window.PairsText(),
+             PairsText(picture->rows(), ComparePairs(picture->rows(), kZTwoSided5Percent), 5));
+}
+
 void ProfileWindowTest::savesPdfAndPng()
 {
     RecordModel model;
@@ -527,17 +650,17 @@ void ProfileWindowTest::followsTheTable()
         "durchschnittlich - überdurchschnittlich"));
 
     Fill(model, {kSixTScores[4]});
-    QCOMPARE(picture->rows().size(), 3U);
+    QTRY_COMPARE(picture->rows().size(), 3U);
     QVERIFY(picture->accessibleDescription().contains("Mosaik-Test"));
     QVERIFY(profile->PairsText().contains("„Mosaik-Test“"));
 
     model.RemoveRecords(1, 1);
-    QCOMPARE(picture->rows().size(), 2U);
+    QTRY_COMPARE(picture->rows().size(), 2U);
     QVERIFY(!picture->accessibleDescription().contains("Wortschatz"));
     QCOMPARE(picture->rows().front().name, QString("Rechnen"));
 
     table.RestoreRecords(RecordStore());
-    QCOMPARE(picture->rows().size(), 0U);
+    QTRY_COMPARE(picture->rows().size(), 0U);
 
     // The context menu names it.
     bool named = false;
