@@ -18,7 +18,7 @@ namespace Ui
 {
 // The form keeps the name the window has always had as its object name.
 class TFVergleich;
-}
+} // namespace Ui
 
 namespace mirelo
 {

@@ -19,7 +19,7 @@ namespace Ui
 {
 // The form keeps the name the window has always had as its object name.
 class TFProfil;
-}
+} // namespace Ui
 
 namespace mirelo
 {
