@@ -229,6 +229,12 @@ int DecimalsDigitFromMeanText(std::string_view text)
     return -static_cast<int>(characters < kMax ? characters : kMax);
 }
 
+int SideOfBound(double bound, std::string_view boundText, double value, std::string_view valueText)
+{
+    const BandEdge edge{value, DecimalFromText(valueText).value_or(DecimalOf(value))};
+    return Side({bound, DecimalFromText(boundText)}, edge);
+}
+
 ClassificationResult Classify(double score, double mean, double sd, int reliabilityHundredths,
                               double z, int nksDigit)
 {

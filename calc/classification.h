@@ -141,6 +141,16 @@ struct ClassificationResult {
 ClassificationResult Classify(double score, double mean, double sd, int reliabilityHundredths,
                               double z, int nksDigit);
 
+// Where a rounded bound stands against a number the user typed, the way Classify sets its
+// bounds against the band edges: -1 below it, 0 on it, +1 above it. A bound whose text
+// `boundText` shows exactly the decimal `valueText` (as typed, "70", "69.50") is on it,
+// whatever the last bits of the binary values say; otherwise the binary values decide.
+//   SideOfBound(69.99, "69.99", 70, "70")  == -1
+//   SideOfBound(0.4, "0.4", 0.30000000000000004, "0.4") == 0   (equal as the user reads it)
+//   SideOfBound(70.5, "70.5", 70, "70")    == +1
+// A text that is not a decimal number counts as the shortest text of its value.
+int SideOfBound(double bound, std::string_view boundText, double value, std::string_view valueText);
+
 // A classification as the user saw it: the three texts it read (UTF-8, as they stood in the
 // fields) with their numbers, the reliability, the error probability and the rounding digit,
 // together with its successful result (bounds and verdict set). A record of the classification

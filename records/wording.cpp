@@ -79,6 +79,14 @@ QString PercentText(int percent)
     return QString::number(percent) + kNoBreakSpace + QLatin1Char('%');
 }
 
+QString ProbabilityPercentText(double probability)
+{
+    if (!std::isfinite(probability))
+        return {};
+    return QString::fromStdString(FormatFixed(100.0 * probability, kShownSignificantDigits, 1)) +
+           kNoBreakSpace + QLatin1Char('%');
+}
+
 QString ErrorProbabilityNote(int percent)
 {
     return QStringLiteral("Irrtumswahrscheinlichkeit ") + PercentText(percent);

@@ -31,6 +31,10 @@ QString CellText(const QString& cell);
 
 // A whole percent with a non-breaking space before the sign: PercentText(5) == "5 %".
 QString PercentText(int percent);
+// A probability (0..1) in percent with one decimal and the same space:
+//   ProbabilityPercentText(0.8399) == "84.0 %",  ProbabilityPercentText(1) == "100.0 %";
+// empty for NaN.
+QString ProbabilityPercentText(double probability);
 // "Irrtumswahrscheinlichkeit 5 %", the note behind a verdict.
 QString ErrorProbabilityNote(int percent);
 // "bedeutsam" or "nicht bedeutsam".

@@ -11,6 +11,7 @@
 #include "records/tablemodes.h"
 #include "tables/comparisonwindow.h"
 #include "tables/profilewindow.h"
+#include "tables/scorecheckwindow.h"
 #include "tables/tablecopy.h"
 #include "ui_tabelle.h"
 
@@ -181,6 +182,7 @@ void TFTabelle::SetMode(int mode)
     if (mode == 1 && compare_ == nullptr) {
         addCompareAction();
         addProfileAction();
+        addCheckAction();
     }
 }
 
@@ -226,6 +228,35 @@ void TFTabelle::addCompareAction()
     connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, update);
     connect(model_, &RecordModel::recordsChanged, this, update);
     update();
+}
+
+void TFTabelle::addCheckAction()
+{
+    QTableView* grid = ui->STabelle;
+    checkAction_ = new QAction(QStringLiteral("Testwert prüfen …"), grid);
+    checkAction_->setObjectName(QStringLiteral("TestwertPruefen"));
+    // "T" for Testwert and Trennwert.
+    checkAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    checkAction_->setShortcutContext(Qt::WindowShortcut);
+    checkAction_->setShortcutVisibleInContextMenu(true);
+    // Before comparing two rows, which stays the menu's last item.
+    grid->insertAction(compare_, checkAction_);
+    connect(checkAction_, &QAction::triggered, this, &TFTabelle::checkRow);
+    auto update = [this] { checkAction_->setEnabled(selectedRecords().size() == 1); };
+    connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, update);
+    connect(model_, &RecordModel::recordsChanged, this, update);
+    update();
+}
+
+void TFTabelle::checkRow()
+{
+    const QList<int> records = selectedRecords();
+    if (records.size() != 1)
+        return;
+    auto* window = new ScoreCheckWindow(ComparedRowOf(model_->Records(), records[0]), this);
+    window->setObjectName(QStringLiteral("FPruefen"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
 }
 
 QList<int> TFTabelle::selectedRecords() const

@@ -90,6 +90,10 @@ private:
     void addCompareAction();
     void addProfileAction();
     void compareRows();
+    // "Testwert prüfen …" of the classification table: with exactly one row selected, opens the
+    // window that checks its true score.
+    void addCheckAction();
+    void checkRow();
     // The selected rows that hold records, as record numbers, top to bottom.
     QList<int> selectedRecords() const;
 
@@ -100,6 +104,7 @@ private:
     QAction* compare_ = nullptr; // classification table only
     ProfileWindow* profile_ = nullptr;
     QAction* profileAction_ = nullptr;
+    QAction* checkAction_ = nullptr;
 };
 
 } // namespace mirelo

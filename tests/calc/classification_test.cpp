@@ -402,4 +402,34 @@ TEST(ScalePresets, TextsAreNumbersWithoutDecimals)
     }
 }
 
+// A bound against a number the user typed: equal as read in decimal is on it, otherwise the
+// binary values decide.
+TEST(SideOfBound, CaseTable)
+{
+    struct SideCase {
+        double bound;
+        const char* boundText;
+        double value;
+        const char* valueText;
+        int side;
+    };
+    const SideCase cases[] = {
+        {69.99, "69.99", 70, "70", -1},
+        {70, "70", 70, "70.0", 0},
+        {70.5, "70.5", 70, "70", 1},
+        // 0.1 + 0.2 in binary lies above the double 0.3; typed "0.3" it is the same number.
+        {0.3, "0.3", 0.1 + 0.2, "0.3", 0},
+        {0.3, "0.3", 0.1 + 0.2, "0.30000000000000004", -1},
+        {-5, "-5", -5, "-5", 0},
+        {-5, "-5", -4.5, "-4.5", -1},
+        // A value text that is no decimal counts as the shortest text of its value.
+        {70, "70", 70, " 70", 0},
+        {70, "70", 70.25, "x", -1},
+    };
+    for (const SideCase& c : cases) {
+        SCOPED_TRACE(std::string(c.boundText) + " against " + c.valueText);
+        EXPECT_EQ(mirelo::SideOfBound(c.bound, c.boundText, c.value, c.valueText), c.side);
+    }
+}
+
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace mirelo;
 
 namespace
@@ -213,6 +215,12 @@ void WordingTest::amounts()
     QCOMPARE(DecimalsOfText("62"), 0);
     QCOMPARE(ShownScaleNumber(7.5), QString("7.5"));
     QCOMPARE(ShownScaleNumber(1e300), QString("1E+300"));
+    // A probability in percent with one decimal, rounded half up on its digits.
+    QCOMPARE(ProbabilityPercentText(0.83991), QString("84.0") + kNbsp + "%");
+    QCOMPARE(ProbabilityPercentText(0.00049), QString("0.0") + kNbsp + "%");
+    QCOMPARE(ProbabilityPercentText(0.99951), QString("100.0") + kNbsp + "%");
+    QCOMPARE(ProbabilityPercentText(0.0625), QString("6.3") + kNbsp + "%");
+    QCOMPARE(ProbabilityPercentText(std::nan("")), QString());
 }
 
 QTEST_GUILESS_MAIN(WordingTest)

@@ -150,9 +150,9 @@ void ComparisonTest::contextMenuComparesTwoClickedRows()
     QVERIFY(f.compare->isEnabled());
 
     const QStringList items = ChooseLastMenuItem(f.grid);
-    QCOMPARE(items,
-             (QStringList{"Kopieren\tCtrl+C", "Alles kopieren", "",
-                          "Profil anzeigen …\tCtrl+Shift+P", "Testwerte vergleichen …\tCtrl+D"}));
+    QCOMPARE(items, (QStringList{"Kopieren\tCtrl+C", "Alles kopieren", "",
+                                 "Profil anzeigen …\tCtrl+Shift+P", "Testwert prüfen …\tCtrl+T",
+                                 "Testwerte vergleichen …\tCtrl+D"}));
     ComparisonWindow* window = f.openWindow();
     QVERIFY(window != nullptr);
     QCOMPARE(window->windowTitle(), QStringLiteral("Testwerte vergleichen"));

@@ -274,7 +274,7 @@ void TableCopyTest::tableWindowCopiesAllFromItsContextMenu()
     // The classification table's menu ends with its profile and comparing two rows, after a
     // separator.
     QCOMPARE(texts, QStringList({"Kopieren", "Alles kopieren", "", "Profil anzeigen …",
-                                 "Testwerte vergleichen …"}));
+                                 "Testwert prüfen …", "Testwerte vergleichen …"}));
     table.clickRow(0);
     PutMarker();
     table.window.findChild<QAction*>(QStringLiteral("AllesKopieren"))->trigger();
