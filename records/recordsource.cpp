@@ -8,7 +8,6 @@
 #include "records/jsonnumber.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace mirelo
 {
@@ -33,7 +32,7 @@ std::optional<double> Finite(const QJsonValue& value)
 bool IsErrorProbability(int percent)
 {
     for (const ErrorProbability& p : kErrorProbabilities) {
-        if (std::atoi(p.text) == percent)
+        if (p.percent == percent)
             return true;
     }
     return false;
