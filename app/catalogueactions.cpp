@@ -3,6 +3,7 @@
 
 #include "app/catalogueactions.h"
 
+#include "gui/busycursor.h"
 #include "gui/errorreport.h"
 #include "gui/filenameprovider.h"
 #include "records/fileerrors.h"
@@ -243,7 +244,9 @@ void CatalogueActions::Export(QWidget* parent)
     const std::optional<QString> name = fileQuestion_(parent, true);
     if (!name)
         return;
+    std::optional<BusyCursor> busy(std::in_place);
     const FileResult result = WriteFileReplacing(*name, CatalogueCsv(store_.Entries()));
+    busy.reset();
     if (!result)
         ShowErrorBox(parent, result.error);
 }

@@ -4,6 +4,7 @@
 #include "tables/profilewindow.h"
 
 #include "calc/difference.h"
+#include "gui/busycursor.h"
 #include "gui/buttonkeys.h"
 #include "gui/fonts.h"
 #include "records/filereplace.h"
@@ -24,6 +25,7 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <optional>
 
 namespace mirelo
 {
@@ -157,9 +159,12 @@ bool ProfileWindow::SaveTo(const QString& fileName)
     const std::vector<ProfileRow>& rows = ui->ProfilBild->rows();
     const int width = ReportWidth(*ui->ProfilBild);
     const bool pdf = fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    // The window waits until the file is on the disk; the cursor says so.
+    std::optional<BusyCursor> busy(std::in_place);
     const QByteArray bytes =
         pdf ? ProfilePdf(rows, width) : ProfilePng(rows, width, kClipboardScale);
     const FileResult written = WriteFileReplacing(fileName, bytes);
+    busy.reset();
     if (written.ok)
         return true;
     QMessageBox::critical(

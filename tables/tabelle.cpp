@@ -3,6 +3,7 @@
 
 #include "tables/tabelle.h"
 
+#include "gui/busycursor.h"
 #include "gui/buttonkeys.h"
 #include "gui/fonts.h"
 #include "records/filereplace.h"
@@ -26,6 +27,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace mirelo
@@ -373,11 +375,14 @@ bool TFTabelle::ExportHtml(const QString& fileName)
     buffer.open(QIODevice::WriteOnly);
     // A page that could not be put together completely is not written at all. The page is
     // durable once written: a power cut does not take back what the window reported saved.
+    // The window waits until the page is on the disk; the cursor says so.
+    std::optional<BusyCursor> busy(std::in_place);
     const FileResult written =
         WriteHtmlTable(buffer, page, model_->Records())
             ? WriteFileReplacing(fileName, html)
             : FileResult::Failure(QStringLiteral("Die Seite konnte nicht vollständig erstellt "
                                                  "werden."));
+    busy.reset();
     if (written.ok) {
         model_->MarkExported();
         hide();

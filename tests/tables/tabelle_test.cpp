@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -665,6 +666,8 @@ void TabelleTest::exportMarksRecordsExported()
         QVERIFY(!window->ExportHtml(dir->path())); // a folder: the export fails
         QCOMPARE(box.count, 1);
     }
+    // The busy cursor of the write is gone again, also after a failure.
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QCOMPARE(window->Records().UnexportedCount(), 3);
     QVERIFY(window->ExportHtml(dir->filePath("a.htm")));
     QCOMPARE(window->Records().UnexportedCount(), 0);
