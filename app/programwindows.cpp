@@ -11,10 +11,10 @@ namespace mirelo
 namespace
 {
 
-std::unique_ptr<TFTabelle> TableWindow(RecordModel& model, int mode)
+std::unique_ptr<TFTabelle> TableWindow(RecordModel& model, TableKind kind)
 {
     auto window = std::make_unique<TFTabelle>(model);
-    window->SetMode(mode);
+    window->SetMode(kind);
     return window;
 }
 
@@ -22,8 +22,8 @@ std::unique_ptr<TFTabelle> TableWindow(RecordModel& model, int mode)
 
 ProgramWindows::ProgramWindows(const QString& journalFolder, const QString& catalogueFolder)
     : Tables(journalFolder), FInfo([] { return std::make_unique<TFInfo>(); }),
-      FTabelle([this] { return TableWindow(Tables.Invariance(), 0); }),
-      FTabelle2([this] { return TableWindow(Tables.Classification(), 1); }),
+      FTabelle([this] { return TableWindow(Tables.Invariance(), TableKind::Invariance); }),
+      FTabelle2([this] { return TableWindow(Tables.Classification(), TableKind::Classification); }),
       Catalogue([this, catalogueFolder] {
           return std::make_unique<CatalogueActions>(catalogueFolder, MainProg);
       }),

@@ -189,8 +189,8 @@ std::vector<TableChanges> SessionGuard::changes() const
     std::vector<TableChanges> result;
     if (!tables_)
         return result;
-    for (int mode = 0; mode < 2; ++mode) {
-        const RecordModel& table = tables_->Table(mode);
+    for (const TableKind kind : kTableKinds) {
+        const RecordModel& table = tables_->Table(kind);
         const RecordStore& store = table.Records();
         result.push_back({table.Title(), store.UnexportedCount()});
     }

@@ -209,7 +209,8 @@ int main(int argc, char* argv[])
         });
 
     // The page alone, written into memory: what the export costs without the file system.
-    mirelo::HtmlPage page{file, table.Title(), mirelo::TableModeFor(0)->headers, {}};
+    mirelo::HtmlPage page{
+        file, table.Title(), mirelo::TableModeFor(mirelo::TableKind::Invariance)->headers, {}};
     Measure(
         "HTML page, 100 rows, into memory", repetitions, [] {},
         [&] {

@@ -6,6 +6,7 @@
 #include "records/jsonnumber.h"
 #include "records/jsonscan.h"
 #include "records/sourcecheck.h"
+#include "records/tablemodes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,7 +39,7 @@ const QString source = QStringLiteral("source");
 
 const QString kFormat = QStringLiteral("mirelo-journal");
 
-QJsonObject TableObject(int mode, const RecordStore& store)
+QJsonObject TableObject(TableKind kind, const RecordStore& store)
 {
     QJsonArray records;
     for (int k = 1; k <= store.RecordCount(); ++k) {
@@ -50,7 +51,7 @@ QJsonObject TableObject(int mode, const RecordStore& store)
             record.insert(key::source, SourceJson(*source));
         records.append(record);
     }
-    return QJsonObject{{key::mode, mode},
+    return QJsonObject{{key::mode, KindNumber(kind)},
                        {key::deletedSinceExport, store.DeletedSinceExport()},
                        {key::records, records}};
 }
@@ -132,8 +133,8 @@ QString JournalDamagedText()
 QByteArray JournalBytes(const JournalTables& tables)
 {
     QJsonArray list;
-    for (int mode = 0; mode < static_cast<int>(tables.size()); ++mode)
-        list.append(TableObject(mode, tables[mode]));
+    for (const TableKind kind : kTableKinds)
+        list.append(TableObject(kind, tables[KindNumber(kind)]));
     const QJsonObject root{
         {key::format, kFormat}, {key::version, kJournalVersion}, {key::tables, list}};
     return QJsonDocument(root).toJson(QJsonDocument::Compact);

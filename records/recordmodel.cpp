@@ -10,9 +10,9 @@ namespace mirelo
 
 RecordModel::RecordModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-bool RecordModel::SetMode(int mode)
+bool RecordModel::SetMode(TableKind kind)
 {
-    const std::optional<TableMode> table = TableModeFor(mode);
+    const std::optional<TableMode> table = TableModeFor(kind);
     if (!table)
         return false;
     title_ = table->title;

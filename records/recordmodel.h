@@ -25,9 +25,9 @@ class RecordModel : public QAbstractTableModel
 public:
     explicit RecordModel(QObject* parent = nullptr);
 
-    // Mode 0 (invariance) or 1 (classification): title and header texts. Any other number
-    // changes nothing and answers false.
-    bool SetMode(int mode);
+    // The invariance or the classification table: title and header texts. A value that is no
+    // kind changes nothing and answers false.
+    bool SetMode(TableKind kind);
     const QString& Title() const { return title_; }
     const std::array<QString, kTabColumns>& Headers() const { return headers_; }
 

@@ -9,8 +9,8 @@ namespace mirelo
 ResultTables::ResultTables(QString journalFolder, QObject* parent)
     : QObject(parent), folder_(std::move(journalFolder)), journal_(folder_)
 {
-    invariance_.SetMode(0);
-    classification_.SetMode(1);
+    invariance_.SetMode(TableKind::Invariance);
+    classification_.SetMode(TableKind::Classification);
     for (RecordModel* table : {&invariance_, &classification_})
         connect(table, &RecordModel::recordsChanged, this, &ResultTables::writeJournal);
     connect(&journal_, &JournalWriter::writeFailed, this, &ResultTables::journalWriteFailed);
@@ -37,8 +37,8 @@ JournalTables ResultTables::Contents() const
 
 void ResultTables::Restore(const JournalTables& tables)
 {
-    for (int mode = 0; mode < static_cast<int>(tables.size()); ++mode)
-        Table(mode).ReplaceRecords(tables[mode]);
+    for (const TableKind kind : kTableKinds)
+        Table(kind).ReplaceRecords(tables[KindNumber(kind)]);
 }
 
 void ResultTables::TakeOver(const JournalTables& tables, std::unique_ptr<EarlierJournal> earlier)

@@ -32,9 +32,14 @@ public:
     ResultTables(const ResultTables&) = delete;
     ResultTables& operator=(const ResultTables&) = delete;
 
-    // Mode 0 the invariance table, mode 1 the classification table.
-    RecordModel& Table(int mode) { return mode == 0 ? invariance_ : classification_; }
-    const RecordModel& Table(int mode) const { return mode == 0 ? invariance_ : classification_; }
+    RecordModel& Table(TableKind kind)
+    {
+        return kind == TableKind::Invariance ? invariance_ : classification_;
+    }
+    const RecordModel& Table(TableKind kind) const
+    {
+        return kind == TableKind::Invariance ? invariance_ : classification_;
+    }
     RecordModel& Invariance() { return invariance_; }
     RecordModel& Classification() { return classification_; }
 

@@ -6,26 +6,25 @@
 namespace mirelo
 {
 
-std::optional<TableMode> TableModeFor(int mode)
+std::optional<TableMode> TableModeFor(TableKind kind)
 {
-    switch (mode) {
-    case kInvarianceMode:
+    switch (kind) {
+    case TableKind::Invariance:
         return TableMode{QStringLiteral("Invarianzberechnung nach Huber"),
                          {QStringLiteral("Nr."), QStringLiteral("Bezeichnung"),
                           QStringLiteral("Rel.-koeff."), QStringLiteral("Sp N"),
                           QStringLiteral("Linke Grenze"), QStringLiteral("Rechte Grenze"),
                           QStringLiteral("Intervall"), QStringLiteral("Invarianz")},
                          {30, 195, 60, 40, 75, 80, 45, 175}};
-    case kClassificationMode:
+    case TableKind::Classification:
         return TableMode{QStringLiteral("Klassifikation der Testwerte nach Westhoff und Kluck"),
                          {QStringLiteral("Bezeichnung"), QStringLiteral("Testwert"),
                           QStringLiteral("SP-M"), QStringLiteral("SP-SD"),
                           QStringLiteral("L-Grenze"), QStringLiteral("R-Grenze"),
                           QStringLiteral("Methode"), QStringLiteral("Klassifikation")},
                          {205, 50, 40, 40, 50, 50, 50, 215}};
-    default:
-        return std::nullopt;
     }
+    return std::nullopt;
 }
 
 } // namespace mirelo

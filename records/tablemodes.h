@@ -13,8 +13,15 @@
 namespace mirelo
 {
 
-inline constexpr int kInvarianceMode = 0;
-inline constexpr int kClassificationMode = 1;
+// The kind of a result table. The numbers are those the journal and the case file write.
+enum class TableKind { Invariance = 0, Classification = 1 };
+inline constexpr std::array<TableKind, 2> kTableKinds{TableKind::Invariance,
+                                                      TableKind::Classification};
+// The kind's number in a file (0 or 1); the tables of a file stand in this order.
+constexpr int KindNumber(TableKind kind)
+{
+    return static_cast<int>(kind);
+}
 
 struct TableMode {
     QString title;
@@ -22,7 +29,7 @@ struct TableMode {
     std::array<int, kTabColumns> columnWidths; // pixels
 };
 
-// Mode 0: the invariance table; mode 1: the classification table; nothing for any other number.
-std::optional<TableMode> TableModeFor(int mode);
+// The title, headers and widths of a kind of table; nothing for a value that is no kind.
+std::optional<TableMode> TableModeFor(TableKind kind);
 
 } // namespace mirelo

@@ -174,14 +174,14 @@ TFTabelle::TFTabelle(RecordModel& model, QWidget* parent)
 
 TFTabelle::~TFTabelle() = default;
 
-void TFTabelle::SetMode(int mode)
+void TFTabelle::SetMode(TableKind kind)
 {
-    const std::optional<TableMode> table = TableModeFor(mode);
-    if (!table || !model_->SetMode(mode))
+    const std::optional<TableMode> table = TableModeFor(kind);
+    if (!table || !model_->SetMode(kind))
         return;
     for (int c = 0; c < kTabColumns; ++c)
         ui->STabelle->setColumnWidth(c, table->columnWidths[c]);
-    if (mode == 1 && compare_ == nullptr) {
+    if (kind == TableKind::Classification && compare_ == nullptr) {
         addCompareAction();
         addProfileAction();
         addCheckAction();

@@ -8,6 +8,7 @@
 
 #include "gui/filenameprovider.h"
 #include "records/htmlwriter.h"
+#include "records/tablemodes.h"
 #include "records/tabrecord.h"
 
 #include <QString>
@@ -41,9 +42,9 @@ public:
     explicit TFTabelle(RecordModel& model, QWidget* parent = nullptr);
     ~TFTabelle() override;
 
-    // Mode 0 makes the invariance table, mode 1 the classification table: title, header texts
-    // and column widths. Any other number changes nothing.
-    void SetMode(int mode);
+    // Makes the invariance or the classification table: title, header texts and column widths.
+    // A value that is no kind changes nothing.
+    void SetMode(TableKind kind);
     QString Title() const;
 
     // Appends a record (cells cut to 45 characters), with what it was computed from when that

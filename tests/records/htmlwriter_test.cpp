@@ -25,9 +25,9 @@ QByteArray Golden(const QString& name)
     return file.readAll();
 }
 
-HtmlPage PageFor(int mode, const QString& fileName)
+HtmlPage PageFor(TableKind kind, const QString& fileName)
 {
-    const TableMode table = *TableModeFor(mode);
+    const TableMode table = *TableModeFor(kind);
     return {fileName, table.title, table.headers, kStamp};
 }
 
@@ -87,21 +87,22 @@ private slots:
 
 void HtmlWriterTest::goldenPages_data()
 {
-    QTest::addColumn<int>("mode");
+    QTest::addColumn<TableKind>("kind");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QStringList>("record");
     QTest::addColumn<QString>("golden");
     QTest::addColumn<int>("lines");
 
     QTest::newRow("empty invariance table: 16 lines")
-        << kInvarianceMode << "/daten/leer.htm" << QStringList{} << "invariance_empty.htm" << 16;
+        << TableKind::Invariance << "/daten/leer.htm" << QStringList{} << "invariance_empty.htm"
+        << 16;
     QTest::newRow("one invariance record: 26 lines, umlauts, escaped name")
-        << kInvarianceMode << "/daten/Prüfung & Test.htm"
+        << TableKind::Invariance << "/daten/Prüfung & Test.htm"
         << QStringList{"1",    "Gedächtnis", "0.90", "100",
                        "0.85", "0.93",       "0.08", "Praktisch invariant (p<.05)"}
         << "invariance_one.htm" << 26;
     QTest::newRow("one classification record")
-        << kClassificationMode << "/daten/klass.htm"
+        << TableKind::Classification << "/daten/klass.htm"
         << QStringList{"Rechnen & Logik",
                        "65",
                        "50",
@@ -115,7 +116,7 @@ void HtmlWriterTest::goldenPages_data()
 
 void HtmlWriterTest::goldenPages()
 {
-    QFETCH(int, mode);
+    QFETCH(TableKind, kind);
     QFETCH(QString, fileName);
     QFETCH(QStringList, record);
     QFETCH(QString, golden);
@@ -129,7 +130,7 @@ void HtmlWriterTest::goldenPages()
     }
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    QVERIFY(WriteHtmlTable(buffer, PageFor(mode, fileName), store));
+    QVERIFY(WriteHtmlTable(buffer, PageFor(kind, fileName), store));
 
     const QByteArray page = buffer.data();
     QCOMPARE(page, Golden(golden));
@@ -182,7 +183,7 @@ void HtmlWriterTest::htmlText_data()
 void HtmlWriterTest::controlCharactersNeverReachThePage()
 {
     const QString controls = QStringLiteral("\r\n\t\a\x1B") + QChar(0);
-    HtmlPage page = PageFor(kInvarianceMode, QStringLiteral("/daten/a") + controls + "b.htm");
+    HtmlPage page = PageFor(TableKind::Invariance, QStringLiteral("/daten/a") + controls + "b.htm");
     page.title += controls;
     page.headers[3] += controls;
     page.stamp.time += controls;
@@ -244,7 +245,8 @@ void HtmlWriterTest::shortWritesAreContinued()
     QVERIFY(store.AddRecord(
         {"1", "Gedächtnis", "0.90", "100", "0.85", "0.93", "0.08", "Praktisch invariant (p<.05)"}));
     LimitedDevice device(1 << 20, 7);
-    QVERIFY(WriteHtmlTable(device, PageFor(kInvarianceMode, "/daten/Prüfung & Test.htm"), store));
+    QVERIFY(
+        WriteHtmlTable(device, PageFor(TableKind::Invariance, "/daten/Prüfung & Test.htm"), store));
     QCOMPARE(device.written, Golden("invariance_one.htm"));
 }
 
@@ -269,7 +271,8 @@ void HtmlWriterTest::stopsAtRefusedWrite()
     QVERIFY(store.AddRecord(
         {"1", "Gedächtnis", "0.90", "100", "0.85", "0.93", "0.08", "Praktisch invariant (p<.05)"}));
     LimitedDevice device(capacity, 1 << 20);
-    QVERIFY(!WriteHtmlTable(device, PageFor(kInvarianceMode, "/daten/Prüfung & Test.htm"), store));
+    QVERIFY(!WriteHtmlTable(device, PageFor(TableKind::Invariance, "/daten/Prüfung & Test.htm"),
+                            store));
     QCOMPARE(device.written, Golden("invariance_one.htm").left(capacity));
     QCOMPARE(device.callsAfterRefusal, 0);
 }

@@ -106,7 +106,7 @@ void RecordModelTest::rules()
     QFETCH(int, deletedSinceExport);
 
     RecordModel model;
-    model.SetMode(kInvarianceMode);
+    model.SetMode(TableKind::Invariance);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy changes(&model, &RecordModel::recordsChanged);
     int next = 1;
@@ -185,8 +185,8 @@ void RecordModelTest::modes()
     QFETCH(QStringList, headers);
 
     RecordModel model;
-    QVERIFY(model.SetMode(kInvarianceMode));
-    QCOMPARE(model.SetMode(mode), mode == 0 || mode == 1);
+    QVERIFY(model.SetMode(TableKind::Invariance));
+    QCOMPARE(model.SetMode(static_cast<TableKind>(mode)), mode == 0 || mode == 1);
     QCOMPARE(model.Title(), title);
     for (int c = 0; c < kTabColumns; ++c) {
         QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), headers[c]);

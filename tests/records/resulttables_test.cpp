@@ -80,8 +80,9 @@ void ResultTablesTest::cleanup()
 void ResultTablesTest::journalGoesToTheGivenFolder()
 {
     ResultTables tables(folder());
-    QCOMPARE(tables.Table(0).Title(), QStringLiteral("Invarianzberechnung nach Huber"));
-    QCOMPARE(tables.Table(1).Title(),
+    QCOMPARE(tables.Table(TableKind::Invariance).Title(),
+             QStringLiteral("Invarianzberechnung nach Huber"));
+    QCOMPARE(tables.Table(TableKind::Classification).Title(),
              QStringLiteral("Klassifikation der Testwerte nach Westhoff und Kluck"));
     QVERIFY(!QDir(folder()).exists()); // nothing before the first change
 

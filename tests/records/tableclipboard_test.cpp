@@ -15,9 +15,9 @@ namespace
 
 using Rows = std::vector<TabRecord>;
 
-QStringList Headers(int mode)
+QStringList Headers(TableKind kind)
 {
-    const std::array<QString, kTabColumns> headers = TableModeFor(mode)->headers;
+    const std::array<QString, kTabColumns> headers = TableModeFor(kind)->headers;
     return QStringList(headers.begin(), headers.end());
 }
 
@@ -88,7 +88,7 @@ void TableClipboardTest::html()
 {
     QFETCH(Rows, rows);
     QFETCH(QString, body);
-    QCOMPARE(TableHtml(Headers(kInvarianceMode), rows),
+    QCOMPARE(TableHtml(Headers(TableKind::Invariance), rows),
              kHtmlHead + kInvarianceHeaderRow + body + kHtmlTail);
 }
 
@@ -120,7 +120,7 @@ void TableClipboardTest::plainText()
 {
     QFETCH(Rows, rows);
     QFETCH(QString, body);
-    QCOMPARE(TablePlainText(Headers(kInvarianceMode), rows), kInvarianceHeaderLine + body);
+    QCOMPARE(TablePlainText(Headers(TableKind::Invariance), rows), kInvarianceHeaderLine + body);
 }
 
 void TableClipboardTest::mimeDataCarriesBothAsUtf8()
@@ -128,16 +128,16 @@ void TableClipboardTest::mimeDataCarriesBothAsUtf8()
     const Rows rows{MakeClassificationRecord(
         QStringLiteral("Größe"), QStringLiteral("65"), QStringLiteral("50"), QStringLiteral("10"),
         QStringLiteral("60"), QStringLiteral("70"), QStringLiteral("durchschnittlich"))};
-    const std::unique_ptr<QMimeData> data = TableMimeData(Headers(kClassificationMode), rows);
+    const std::unique_ptr<QMimeData> data = TableMimeData(Headers(TableKind::Classification), rows);
     QVERIFY(data->formats().contains(QStringLiteral("text/html")));
     QVERIFY(data->formats().contains(QStringLiteral("text/plain")));
     QCOMPARE(data->data(QStringLiteral("text/html")),
-             TableHtml(Headers(kClassificationMode), rows).toUtf8());
+             TableHtml(Headers(TableKind::Classification), rows).toUtf8());
     // "Größe" as UTF-8 bytes, not Windows-1252 and not as character references.
     QVERIFY(data->data(QStringLiteral("text/html"))
                 .contains("<td>Gr\xC3\xB6\xC3\x9F"
                           "e</td>"));
-    QCOMPARE(data->html(), TableHtml(Headers(kClassificationMode), rows));
+    QCOMPARE(data->html(), TableHtml(Headers(TableKind::Classification), rows));
     QCOMPARE(data->text(), QStringLiteral("Bezeichnung\tTestwert\tSP-M\tSP-SD\tL-Grenze\tR-Grenze\t"
                                           "Methode\tKlassifikation\nGröße\t65\t50\t10\t60\t70\t"
                                           "P-M-K\tdurchschnittlich\n"));

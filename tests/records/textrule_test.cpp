@@ -131,11 +131,11 @@ void TextRuleTest::restoredJournalLeavesNoControlCharacter()
         R"("exported":false}]}]})";
     const JournalReading reading = ReadJournal(journal);
     QVERIFY2(reading.tables, qPrintable(reading.problem));
-    const RecordStore& store = (*reading.tables)[kInvarianceMode];
+    const RecordStore& store = (*reading.tables)[KindNumber(TableKind::Invariance)];
     QCOMPARE(store.RecordCount(), 1);
     QCOMPARE(store.Record(1)[1], QStringLiteral("Meier\r\nAnna")); // the journal keeps the cell
 
-    const TableMode mode = *TableModeFor(kInvarianceMode);
+    const TableMode mode = *TableModeFor(TableKind::Invariance);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QVERIFY(WriteHtmlTable(buffer, {"/daten/t.htm", mode.title, mode.headers, {"1.1.26", "12:00"}},

@@ -52,7 +52,7 @@ void AddClassification(TFTabelle& table, const QString& name, const char* score,
 struct ComparisonFixture {
     ComparisonFixture()
     {
-        table.SetMode(kClassificationMode);
+        table.SetMode(TableKind::Classification);
         AddClassification(table, QStringLiteral("Wortschatz"), "62", "50", "10", 90);
         AddClassification(table, QStringLiteral("Aufmerksamkeit"), "50", "50", "10", 80);
         AddClassification(table, QStringLiteral("Rechnen"), "45", "50", "10", 80);
@@ -255,7 +255,7 @@ void ComparisonTest::rowsOfAnOlderJournalExplainWhy()
         R"j("exported":false},{"cells":["Rechnen","45","50","10","40","50","P-M-K","y"],)j"
         R"j("exported":false}]}]})j");
     QVERIFY(reading.tables);
-    f.table.RestoreRecords((*reading.tables)[kClassificationMode]);
+    f.table.RestoreRecords((*reading.tables)[KindNumber(TableKind::Classification)]);
     f.clickRow(0);
     f.clickRow(1, Qt::ControlModifier);
     QTest::keyClick(f.grid, Qt::Key_D, Qt::ControlModifier);
@@ -346,7 +346,7 @@ void ComparisonTest::invarianceTableHasNoComparison()
 {
     RecordModel records;
     TFTabelle table(records);
-    table.SetMode(kInvarianceMode);
+    table.SetMode(TableKind::Invariance);
     QVERIFY(table.findChild<QAction*>(QStringLiteral("TestwerteVergleichen")) == nullptr);
 }
 

@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     }
     mirelo::RecordModel records;
     mirelo::TFTabelle window(records);
-    window.SetMode(0);
+    window.SetMode(mirelo::TableKind::Invariance);
     if (!window.AddRecord({"1", "Neue Seite", "0.90", "100", "0.85", "0.93", "0.08",
                            "Praktisch invariant (p<.05)"}))
         return 2;

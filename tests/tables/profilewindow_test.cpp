@@ -77,7 +77,7 @@ const std::vector<Row> kSixTScores = {
 std::vector<ProfileRow> RowsOf(const std::vector<Row>& rows)
 {
     RecordModel model;
-    model.SetMode(1);
+    model.SetMode(TableKind::Classification);
     Fill(model, rows);
     return ProfileRows(model.Records());
 }
@@ -299,7 +299,7 @@ void ProfileWindowTest::pairs()
     QFETCH(QString, text);
 
     RecordModel model;
-    model.SetMode(1);
+    model.SetMode(TableKind::Classification);
     Fill(model, rows);
     ProfileWindow window(model);
     auto* alpha = window.findChild<QComboBox*>("alphasel");
@@ -316,7 +316,7 @@ void ProfileWindowTest::pairs()
 void ProfileWindowTest::reasons()
 {
     RecordModel model;
-    model.SetMode(1);
+    model.SetMode(TableKind::Classification);
     Fill(model, {kSixTScores[0], kSixTScores[1]});
     // A valid calculation, but bounds that cannot be read: not "SD 0".
     TabRecord cells = Cells(kSixTScores[2]);
@@ -343,7 +343,7 @@ void ProfileWindowTest::reasons()
 
     // Only the pair beyond the range: not called "kein Unterschied ist bedeutsam".
     RecordModel tinyOnly;
-    tinyOnly.SetMode(1);
+    tinyOnly.SetMode(TableKind::Classification);
     for (const double score : {1e300, -1e300}) {
         QVERIFY(tinyOnly.AddRecord(Cells({"W", score, 0, 1e-300, score, score, 90, "x"}),
                                    ClassificationSource{score, 0, 1e-300, 90, 10, 0}));
@@ -381,7 +381,7 @@ void ProfileWindowTest::sameWordsAsTheComparison()
     };
     for (const std::vector<Row>& pair : pairs) {
         RecordModel model;
-        model.SetMode(1);
+        model.SetMode(TableKind::Classification);
         Fill(model, pair);
         const ScoreComparison comparison =
             CompareRows(ComparedRowOf(model.Records(), 1), ComparedRowOf(model.Records(), 2), 1);
@@ -401,7 +401,7 @@ void ProfileWindowTest::sameWordsAsTheComparison()
 void ProfileWindowTest::ticksAsTheMainWindowWritesThem()
 {
     RecordModel model;
-    model.SetMode(1);
+    model.SetMode(TableKind::Classification);
     TabRecord cells = Cells(kSixTScores[0]);
     cells[4] = "58.00";
     cells[5] = "66.00";
@@ -441,7 +441,7 @@ void ProfileWindowTest::longNamesStandWhole()
 void ProfileWindowTest::copyPutsPictureAndPairs()
 {
     RecordModel model;
-    model.SetMode(1);
+    model.SetMode(TableKind::Classification);
     Fill(model, kSixTScores);
     ProfileWindow window(model);
     window.show();
@@ -472,7 +472,7 @@ void ProfileWindowTest::copyPutsPictureAndPairs()
 void ProfileWindowTest::copyDrawsThePictureWhenAsked()
 {
     RecordModel model;
-    model.SetMode(1);
+    model.SetMode(TableKind::Classification);
     Fill(model, kSixTScores);
     ProfileWindow window(model);
     window.show();
@@ -530,11 +530,11 @@ void ProfileWindowTest::refreshesOnlyWhenNeeded()
     QFETCH(int, refreshesAfter);
 
     RecordModel model;
-    model.SetMode(1);
+    model.SetMode(TableKind::Classification);
     Fill(model, {kSixTScores[0], kSixTScores[1], kSixTScores[2]});
     const RecordStore same = model.Records();
     RecordModel other;
-    other.SetMode(1);
+    other.SetMode(TableKind::Classification);
     Fill(other, {kSixTScores[4], kSixTScores[5]});
 
     ProfileWindow window(model);
@@ -585,7 +585,7 @@ void ProfileWindowTest::refreshesOnlyWhenNeeded()
 void ProfileWindowTest::savesPdfAndPng()
 {
     RecordModel model;
-    model.SetMode(1);
+    model.SetMode(TableKind::Classification);
     Fill(model, kSixTScores);
     ProfileWindow window(model);
     window.resize(680, 400);
@@ -633,10 +633,10 @@ void ProfileWindowTest::savesPdfAndPng()
 void ProfileWindowTest::followsTheTable()
 {
     RecordModel model;
-    model.SetMode(1);
+    model.SetMode(TableKind::Classification);
     Fill(model, {kSixTScores[0], kSixTScores[1]});
     TFTabelle table(model);
-    table.SetMode(1);
+    table.SetMode(TableKind::Classification);
     table.show();
     QVERIFY(QTest::qWaitForWindowExposed(&table));
     QTest::keyClick(&table, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);

@@ -54,7 +54,7 @@ void AddClassification(TFTabelle& table, const QString& name, const char* score,
 struct CheckFixture {
     CheckFixture()
     {
-        table.SetMode(kClassificationMode);
+        table.SetMode(TableKind::Classification);
         AddClassification(table, QStringLiteral("Gesamt-IQ"), "62", "100", "15", 95, 1);
         AddClassification(table, QStringLiteral("Wortschatz"), "62", "50", "10", 90, 0);
         if (!ShowActive(table))
@@ -216,7 +216,7 @@ void ScoreCheckWindowTest::rowThatCannotBeChecked()
         R"j("records":[{"cells":["Wortschatz","62","50","10","58","66","P-M-K","x"],)j"
         R"j("exported":false}]}]})j");
     QVERIFY(reading.tables);
-    f.table.RestoreRecords((*reading.tables)[kClassificationMode]);
+    f.table.RestoreRecords((*reading.tables)[KindNumber(TableKind::Classification)]);
     f.clickRow(0);
     QTest::keyClick(f.grid, Qt::Key_T, Qt::ControlModifier);
     ScoreCheckWindow* window = f.openWindow();

@@ -168,7 +168,7 @@ void TabelleTest::init()
 {
     model = std::make_unique<RecordModel>();
     window = std::make_unique<TFTabelle>(*model);
-    window->SetMode(kInvarianceMode);
+    window->SetMode(TableKind::Invariance);
     window->SetStampSource([] { return kStamp; });
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
@@ -315,7 +315,7 @@ void TabelleTest::modes()
 
     RecordModel records;
     TFTabelle table(records);
-    table.SetMode(mode);
+    table.SetMode(static_cast<TableKind>(mode));
     QCOMPARE(table.Title(), title);
     auto* g = table.findChild<QTableView*>("STabelle");
     // Every header text is drawn whole inside its column, margins included.
@@ -331,8 +331,8 @@ void TabelleTest::modes()
 
 void TabelleTest::unknownModeChangesNothing()
 {
-    window->SetMode(2);
-    window->SetMode(-1);
+    window->SetMode(static_cast<TableKind>(2));
+    window->SetMode(static_cast<TableKind>(-1));
     QCOMPARE(window->Title(), QStringLiteral("Invarianzberechnung nach Huber"));
     QCOMPARE(grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nr."));
     QCOMPARE(grid()->columnWidth(1), 195);
@@ -354,7 +354,7 @@ void TabelleTest::showsTheModelItIsGiven()
     // The records live in the model, which the window only shows: rows added to the model
     // before and after the window was made, and records put back into the model directly.
     RecordModel records;
-    QVERIFY(records.SetMode(kClassificationMode));
+    QVERIFY(records.SetMode(TableKind::Classification));
     QVERIFY(records.AddRecord(Tagged(QStringLiteral("vorher"))));
     TFTabelle shown(records);
     auto* g = shown.findChild<QTableView*>("STabelle");

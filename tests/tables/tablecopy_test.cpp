@@ -198,7 +198,7 @@ namespace
 struct ShownTable {
     explicit ShownTable(int count)
     {
-        window.SetMode(kClassificationMode);
+        window.SetMode(TableKind::Classification);
         for (int k = 1; k <= count; ++k) {
             TabRecord record;
             for (int c = 0; c < kTabColumns; ++c) {
@@ -288,7 +288,8 @@ void TableCopyTest::tableWindowColumnsWidenByDragging()
     auto* view = qobject_cast<QTableView*>(table.grid);
     QVERIFY(view != nullptr);
     QHeaderView* header = view->horizontalHeader();
-    const std::array<int, kTabColumns> widths = TableModeFor(kClassificationMode)->columnWidths;
+    const std::array<int, kTabColumns> widths =
+        TableModeFor(TableKind::Classification)->columnWidths;
     for (int c = 0; c < kTabColumns; ++c) {
         QCOMPARE(header->sectionSize(c), widths[c]);
     }
