@@ -4,6 +4,7 @@
 #include "app/commandline.h"
 
 #include "app/mireloversion.h"
+#include "records/wording.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -77,11 +78,6 @@ int UsageError(QTextStream& err, const QString& message)
         << "Mit »mirelo --help« werden die Optionen angezeigt.\n";
     err.flush();
     return kExitUsage;
-}
-
-QString Quoted(const QString& text)
-{
-    return QStringLiteral("„%1“").arg(text);
 }
 
 // What the parser found wrong with an option it knows, in the program's words: a value

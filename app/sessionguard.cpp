@@ -5,6 +5,7 @@
 
 #include "gui/asker.h"
 #include "records/resulttables.h"
+#include "records/wording.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,15 +24,6 @@ QString Rows(int n)
     return n == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(n);
 }
 
-// A table's title in quotes, kept on one line: its blanks become non-breaking ones, so that a
-// message box breaks its lines only outside the quotes.
-QString Quoted(const QString& title)
-{
-    QString kept = title;
-    kept.replace(u' ', QChar(0x00A0));
-    return QStringLiteral("„%1“").arg(kept);
-}
-
 } // namespace
 
 std::optional<QString> QuitQuestionText(const std::vector<TableChanges>& tables)
@@ -39,7 +31,7 @@ std::optional<QString> QuitQuestionText(const std::vector<TableChanges>& tables)
     QStringList lines;
     for (const TableChanges& table : tables) {
         if (table.unexported > 0)
-            lines << Quoted(table.title) + QStringLiteral(": ") + Rows(table.unexported) +
+            lines << QuotedUnbroken(table.title) + QStringLiteral(": ") + Rows(table.unexported) +
                          QStringLiteral(" nicht exportiert");
     }
     if (lines.isEmpty())
@@ -55,7 +47,8 @@ QString RestoreDetailsText(const std::vector<TableChanges>& titles, const Journa
         const RecordStore& store = tables[i];
         if (store.RecordCount() == 0)
             continue;
-        QString line = Quoted(titles[i].title) + QStringLiteral(": ") + Rows(store.RecordCount());
+        QString line =
+            QuotedUnbroken(titles[i].title) + QStringLiteral(": ") + Rows(store.RecordCount());
         const int exported = store.RecordCount() - store.UnexportedCount();
         if (exported > 0)
             line += QStringLiteral(" (davon %1 bereits exportiert)").arg(exported);
@@ -81,7 +74,7 @@ QString RestoreLossText(const std::vector<TableChanges>& titles,
             const QString why = kind == JournalRowLoss::Kind::WithoutSource
                                     ? QStringLiteral(" ohne gespeicherte Berechnung: ")
                                     : QStringLiteral(" nicht lesbar, nicht wiederhergestellt: ");
-            lines << Quoted(titles[table].title) + QStringLiteral(": ") +
+            lines << QuotedUnbroken(titles[table].title) + QStringLiteral(": ") +
                          Rows(static_cast<int>(rows.size())) + why +
                          rows.join(QStringLiteral(", "));
         }

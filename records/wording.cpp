@@ -48,6 +48,13 @@ QString Quoted(const QString& text)
     return QStringLiteral("„") + CellText(text) + QStringLiteral("“");
 }
 
+QString QuotedUnbroken(const QString& text)
+{
+    QString kept = CellText(text);
+    kept.replace(u' ', QChar(0x00A0));
+    return Quoted(kept);
+}
+
 QString RowName(const QString& name, int number)
 {
     const QString line = CellText(name);

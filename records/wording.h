@@ -14,6 +14,9 @@ namespace mirelo
 // A text in German quotes, made one line first (CellText):
 //   Quoted("Wortschatz") == "„Wortschatz“",  Quoted("A\nB") == "„A B“"
 QString Quoted(const QString& text);
+// The same held on one line where a message box wraps its text: a table's title in a question.
+//   QuotedUnbroken("Klassifikation der Testwerte") == "„Klassifikation\u00A0der\u00A0Testwerte“"
+QString QuotedUnbroken(const QString& text);
 
 // The name a row goes by, made one line: its name, or "Zeile n" (n its 1-based number) when
 // the name is empty or blank.

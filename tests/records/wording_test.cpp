@@ -80,6 +80,12 @@ void WordingTest::names()
     QFETCH(QString, quoted);
     QCOMPARE(RowName(name, 4), rowName);
     QCOMPARE(QuotedRowName(name, 4), quoted);
+    // A title in a question is held on one line: no blank inside the quotes is left to break.
+    if (!quoted.startsWith(u'Z')) {
+        const QString unbroken = QuotedUnbroken(name);
+        QVERIFY(!unbroken.contains(u' '));
+        QCOMPARE(QString(unbroken).replace(QChar(0x00A0), u' '), quoted);
+    }
 }
 
 void WordingTest::shownNumbers_data()
