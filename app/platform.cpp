@@ -111,9 +111,7 @@ private:
 void ApplyAppLook(QApplication& app)
 {
     QApplication::setStyle(new GroupFrameStyle);
-    QFont font(QString::fromLatin1(kFontFamily));
-    font.setPixelSize(kDefaultFontPixels);
-    QApplication::setFont(font);
+    QApplication::setFont(ProgramFont());
 
     QApplication::installTranslator(new ToolkitTranslator(&app));
 }

@@ -4,11 +4,22 @@
 // pixels by default, 13 pixels for the main window's group boxes.
 #pragma once
 
+#include <QFont>
+#include <QString>
+
 namespace mirelo
 {
 
 inline constexpr const char* kFontFamily = "Liberation Sans";
 inline constexpr int kDefaultFontPixels = 11;
 inline constexpr int kGroupFontPixels = 13;
+
+// The font every window starts from.
+inline QFont ProgramFont()
+{
+    QFont font(QString::fromLatin1(kFontFamily));
+    font.setPixelSize(kDefaultFontPixels);
+    return font;
+}
 
 } // namespace mirelo

@@ -4,44 +4,23 @@
 #include "tables/comparisonwindow.h"
 
 #include "calc/difference.h"
-#include "gui/buttonkeys.h"
 #include "gui/fonts.h"
+#include "gui/resultdialog.h"
 #include "ui_comparisonwindow.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QShortcut>
 
 namespace mirelo
 {
-
-namespace
-{
-
-// A name fits its column; the whole name is in the tooltip.
-void ShowName(QLabel* label, const QString& name)
-{
-    label->setText(label->fontMetrics().elidedText(name, Qt::ElideRight, label->width()));
-    label->setToolTip(name);
-}
-
-} // namespace
 
 ComparisonWindow::ComparisonWindow(ComparedRow first, ComparedRow second, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFVergleich>()), first_(std::move(first)),
       second_(std::move(second))
 {
-    QFont font(QString::fromLatin1(kFontFamily));
-    font.setPixelSize(kDefaultFontPixels);
-    setFont(font);
+    setFont(ProgramFont());
     ui->setupUi(this);
-    // Names are the user's text, never markup.
-    for (QLabel* label : findChildren<QLabel*>())
-        label->setTextFormat(Qt::PlainText);
-    setWindowModality(Qt::WindowModal);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(size());
+    FinishResultDialog(*this, *ui->BClose, [this] { BKopierenClick(); });
 
     for (const DifferenceProbability& probability : kDifferenceProbabilities)
         ui->difsel->addItem(QString::fromLatin1(probability.text));
@@ -49,11 +28,6 @@ ComparisonWindow::ComparisonWindow(ComparedRow first, ComparedRow second, QWidge
 
     connect(ui->difsel, &QComboBox::currentIndexChanged, this, &ComparisonWindow::difselChange);
     connect(ui->BKopieren, &QPushButton::clicked, this, &ComparisonWindow::BKopierenClick);
-    connect(ui->BClose, &QPushButton::clicked, this, &QDialog::reject);
-    auto* copy = new QShortcut(QKeySequence::Copy, this);
-    connect(copy, &QShortcut::activated, this, &ComparisonWindow::BKopierenClick);
-    // Escape closes the window as a dialog does; Enter presses the focused button.
-    EnterPressesButton::ApplyTo(this);
 
     difselChange();
 }
@@ -73,7 +47,7 @@ void ComparisonWindow::showComparison(const ScoreComparison& comparison)
     const std::array<QLabel*, 2> reliabilities{ui->LRel1, ui->LRel2};
     for (std::size_t i = 0; i < 2; ++i) {
         const ShownRow& row = comparison.rows[i];
-        ShowName(names[i], row.name);
+        ShowElidedName(*names[i], row.name);
         scores[i]->setText(row.score);
         scales[i]->setText(row.scale);
         reliabilities[i]->setText(row.reliability);

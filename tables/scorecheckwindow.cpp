@@ -3,8 +3,8 @@
 
 #include "tables/scorecheckwindow.h"
 
-#include "gui/buttonkeys.h"
 #include "gui/fonts.h"
+#include "gui/resultdialog.h"
 #include "ui_scorecheckwindow.h"
 
 #include <QApplication>
@@ -12,7 +12,6 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 
 namespace mirelo
 {
@@ -39,29 +38,14 @@ public:
     }
 };
 
-// A name fits its column; the whole name is in the tooltip.
-void ShowName(QLabel* label, const QString& name)
-{
-    label->setText(label->fontMetrics().elidedText(name, Qt::ElideRight, label->width()));
-    label->setToolTip(name);
-}
-
 } // namespace
 
 ScoreCheckWindow::ScoreCheckWindow(ComparedRow row, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFPruefen>()), row_(std::move(row))
 {
-    QFont font(QString::fromLatin1(kFontFamily));
-    font.setPixelSize(kDefaultFontPixels);
-    setFont(font);
+    setFont(ProgramFont());
     ui->setupUi(this);
-    // Names are the user's text, never markup.
-    for (QLabel* label : findChildren<QLabel*>())
-        label->setTextFormat(Qt::PlainText);
-    setWindowModality(Qt::WindowModal);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(size());
+    FinishResultDialog(*this, *ui->BClose, [this] { BKopierenClick(); });
 
     for (int i = 0; i < static_cast<int>(std::size(kCheckLevels)); ++i) {
         ui->irrsel->addItem(QString::fromLatin1(kCheckLevels[i].text));
@@ -82,11 +66,6 @@ ScoreCheckWindow::ScoreCheckWindow(ComparedRow row, QWidget* parent)
     connect(ui->satzsel, &QComboBox::currentIndexChanged, this, &ScoreCheckWindow::recompute);
     connect(ui->trennwert, &QLineEdit::textChanged, this, &ScoreCheckWindow::recompute);
     connect(ui->BKopieren, &QPushButton::clicked, this, &ScoreCheckWindow::BKopierenClick);
-    connect(ui->BClose, &QPushButton::clicked, this, &QDialog::reject);
-    auto* copy = new QShortcut(QKeySequence::Copy, this);
-    connect(copy, &QShortcut::activated, this, &ScoreCheckWindow::BKopierenClick);
-    // Escape closes the window as a dialog does; Enter presses the focused button.
-    EnterPressesButton::ApplyTo(this);
 
     recompute();
 }
@@ -106,7 +85,7 @@ void ScoreCheckWindow::recompute()
 
 void ScoreCheckWindow::showCheck(const ScoreCheck& check)
 {
-    ShowName(ui->LName, check.row.name);
+    ShowElidedName(*ui->LName, check.row.name);
     ui->LWert->setText(check.row.score);
     ui->LSkala->setText(check.row.scale);
     ui->LRel->setText(check.row.reliability);
