@@ -4,13 +4,13 @@
 #include "app/catalogeditor.h"
 
 #include "app/catalogueactions.h"
+#include "gui/asker.h"
 #include "gui/buttonkeys.h"
 #include "gui/errorreport.h"
 #include "records/textrule.h"
 #include "ui_catalogeditor.h"
 
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -221,14 +221,15 @@ void TFKatalogEdit::LoeschenClick()
                   .arg(DisplayName(entries[static_cast<std::size_t>(rows.front())]))
             : QStringLiteral("Sollen die %1 markierten Tests aus dem Katalog gelöscht werden?")
                   .arg(rows.size());
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Testkatalog"), question,
-                    QMessageBox::NoButton, this);
-    QPushButton* erase = box.addButton(QStringLiteral("Löschen"), QMessageBox::AcceptRole);
-    QPushButton* keep = box.addButton(QStringLiteral("Behalten"), QMessageBox::RejectRole);
-    box.setDefaultButton(keep);
-    box.setEscapeButton(keep);
-    box.exec();
-    if (box.clickedButton() != erase)
+    const QString erase = QStringLiteral("Löschen");
+    const QString keep = QStringLiteral("Behalten");
+    Message ask =
+        Notice(QStringLiteral("CatalogueDeleteQuestion"), QMessageBox::Question, question);
+    ask.title = QStringLiteral("Testkatalog");
+    ask.buttons = {{erase, QMessageBox::AcceptRole}, {keep, QMessageBox::RejectRole}};
+    ask.defaultButton = keep;
+    ask.escapeButton = keep;
+    if (Ask(this, ask) != erase)
         return;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
         entries.erase(entries.begin() + *row);

@@ -3,6 +3,7 @@
 
 #include "app/catalogueactions.h"
 
+#include "gui/asker.h"
 #include "gui/busycursor.h"
 #include "gui/errorreport.h"
 #include "gui/filenameprovider.h"
@@ -11,8 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include <algorithm>
 #include <cerrno>
@@ -45,17 +44,24 @@ std::optional<QString> AskWithDialogs(QWidget* parent, bool save)
 }
 
 // Asks `text` with the two answers; true for `yes`.
-bool Ask(QWidget* parent, const QString& text, const QString& informative, const QString& yes,
-         const QString& no, QMessageBox::Icon icon = QMessageBox::Question)
+bool AskYesNo(QWidget* parent, const QString& name, const QString& text, const QString& informative,
+              const QString& yes, const QString& no, QMessageBox::Icon icon = QMessageBox::Question)
 {
-    QMessageBox box(icon, kTitle, text, QMessageBox::NoButton, parent);
-    box.setInformativeText(informative);
-    QPushButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
-    QPushButton* noButton = box.addButton(no, QMessageBox::RejectRole);
-    box.setDefaultButton(yesButton);
-    box.setEscapeButton(noButton);
-    box.exec();
-    return box.clickedButton() == yesButton;
+    Message question = Notice(name, icon, text, informative);
+    question.title = kTitle;
+    question.buttons = {{yes, QMessageBox::AcceptRole}, {no, QMessageBox::RejectRole}};
+    question.defaultButton = yes;
+    question.escapeButton = no;
+    return Ask(parent, question) == yes;
+}
+
+// A message with one OK button, titled as the catalogue's boxes are.
+void Tell(QWidget* parent, const QString& name, const QString& text,
+          const QString& informative = {})
+{
+    Message message = Notice(name, QMessageBox::Warning, text, informative);
+    message.title = kTitle;
+    Ask(parent, message);
 }
 
 } // namespace
@@ -68,11 +74,8 @@ CatalogueActions::CatalogueActions(QString folder, TMainProg& main)
       fileQuestion_(AskWithDialogs)
 {
     store_.Load();
-    if (!store_.Problem().isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, kTitle, store_.Problem(), QMessageBox::Ok, &main_);
-        box.setObjectName(QStringLiteral("CatalogueProblem"));
-        box.exec();
-    }
+    if (!store_.Problem().isEmpty())
+        Tell(&main_, QStringLiteral("CatalogueProblem"), store_.Problem());
 }
 
 void CatalogueActions::Run(CatalogueCommand command)
@@ -118,9 +121,10 @@ void CatalogueActions::AddCurrent()
         return;
     for (const CatalogueEntry& present : store_.Entries()) {
         if (SameSubtest(present, *entry) &&
-            !Ask(&main_, QStringLiteral("„%1“ steht schon im Katalog.").arg(DisplayName(present)),
-                 QStringLiteral("Sollen die neuen Angaben die alten ersetzen?"),
-                 QStringLiteral("Ersetzen"), QStringLiteral("Behalten")))
+            !AskYesNo(&main_, QStringLiteral("CatalogueReplaceEntry"),
+                      QStringLiteral("„%1“ steht schon im Katalog.").arg(DisplayName(present)),
+                      QStringLiteral("Sollen die neuen Angaben die alten ersetzen?"),
+                      QStringLiteral("Ersetzen"), QStringLiteral("Behalten")))
             return;
     }
     const FileResult result = store_.Put(*entry);
@@ -191,15 +195,13 @@ bool CatalogueActions::TakeImport(QWidget* parent, const CsvImport& read)
                 : QStringLiteral("%1 Zeilen der Datei können nicht übernommen werden:")
                       .arg(read.problems.size());
         if (read.entries.empty()) {
-            QMessageBox box(QMessageBox::Warning, kTitle, text, QMessageBox::Ok, parent);
-            box.setInformativeText(lines.join(u'\n') +
-                                   QStringLiteral("\n\nDie Datei enthält keine gute Zeile."));
-            box.exec();
+            Tell(parent, QStringLiteral("CatalogueImportNothing"), text,
+                 lines.join(u'\n') + QStringLiteral("\n\nDie Datei enthält keine gute Zeile."));
             return false;
         }
-        if (!Ask(parent, text, lines.join(u'\n'),
-                 QStringLiteral("%1 gute übernehmen").arg(read.entries.size()),
-                 QStringLiteral("Keine übernehmen"), QMessageBox::Warning))
+        if (!AskYesNo(parent, QStringLiteral("CatalogueImportSome"), text, lines.join(u'\n'),
+                      QStringLiteral("%1 gute übernehmen").arg(read.entries.size()),
+                      QStringLiteral("Keine übernehmen"), QMessageBox::Warning))
             return false;
     }
     std::vector<CatalogueEntry> entries = store_.Entries();
@@ -210,14 +212,14 @@ bool CatalogueActions::TakeImport(QWidget* parent, const CsvImport& read)
     }
     bool replace = false;
     if (present > 0)
-        replace =
-            Ask(parent,
-                present == 1
-                    ? QStringLiteral("Ein Test der Datei steht schon im Katalog.")
-                    : QStringLiteral("%1 Tests der Datei stehen schon im Katalog.").arg(present),
-                QStringLiteral("Gleicher Test und Untertest: sollen die Angaben der Datei "
-                               "die des Katalogs ersetzen oder sollen diese bleiben?"),
-                QStringLiteral("Ersetzen"), QStringLiteral("Behalten"));
+        replace = AskYesNo(
+            parent, QStringLiteral("CatalogueImportReplace"),
+            present == 1
+                ? QStringLiteral("Ein Test der Datei steht schon im Katalog.")
+                : QStringLiteral("%1 Tests der Datei stehen schon im Katalog.").arg(present),
+            QStringLiteral("Gleicher Test und Untertest: sollen die Angaben der Datei "
+                           "die des Katalogs ersetzen oder sollen diese bleiben?"),
+            QStringLiteral("Ersetzen"), QStringLiteral("Behalten"));
     int taken = 0;
     for (const CatalogueEntry& entry : read.entries) {
         auto same = std::find_if(entries.begin(), entries.end(),

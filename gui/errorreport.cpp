@@ -3,17 +3,18 @@
 
 #include "gui/errorreport.h"
 
+#include "gui/asker.h"
+
 #include <QApplication>
-#include <QMessageBox>
 
 namespace mirelo
 {
 
 void ShowErrorBox(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), text, QMessageBox::Ok,
-                    parent ? parent : QApplication::activeWindow());
-    box.exec();
+    Message error = Notice(QStringLiteral("ErrorBox"), QMessageBox::Critical, text);
+    error.title = QStringLiteral("Fehler");
+    Ask(parent ? parent : QApplication::activeWindow(), error);
 }
 
 void ReportUncaught(const std::exception& error)

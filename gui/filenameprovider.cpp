@@ -3,10 +3,10 @@
 
 #include "gui/filenameprovider.h"
 
+#include "gui/asker.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace mirelo
 {
@@ -77,12 +77,15 @@ QString ReplaceQuestion(const QString& fileName)
 
 bool MayReplace(QWidget* parent, const QString& fileName)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Speichern unter"),
-                    ReplaceQuestion(fileName), QMessageBox::Yes | QMessageBox::No, parent);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Ersetzen"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Nicht ersetzen"));
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    const QString replace = QStringLiteral("Ersetzen");
+    const QString keep = QStringLiteral("Nicht ersetzen");
+    Message question =
+        Notice(QStringLiteral("ReplaceQuestion"), QMessageBox::Warning, ReplaceQuestion(fileName));
+    question.title = QStringLiteral("Speichern unter");
+    question.buttons = {{replace, QMessageBox::YesRole}, {keep, QMessageBox::NoRole}};
+    question.defaultButton = keep;
+    question.escapeButton = keep;
+    return Ask(parent, question) == replace;
 }
 
 QString WithHtmSuffix(const QString& fileName)

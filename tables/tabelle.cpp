@@ -5,6 +5,7 @@
 
 #include "gui/busycursor.h"
 #include "gui/buttonkeys.h"
+#include "gui/errorreport.h"
 #include "gui/fonts.h"
 #include "records/filereplace.h"
 #include "records/recordmodel.h"
@@ -21,7 +22,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QShowEvent>
 #include <QTableView>
@@ -390,10 +390,9 @@ bool TFTabelle::ExportHtml(const QString& fileName)
     }
     const QString& error = written.error;
 
-    QMessageBox::critical(
-        this, QStringLiteral("Fehler"),
-        QStringLiteral("Die Tabelle konnte nicht in die Datei „%1“ gespeichert werden.\n\n%2")
-            .arg(QDir::toNativeSeparators(fileName), error));
+    ShowErrorBox(
+        this, QStringLiteral("Die Tabelle konnte nicht in die Datei „%1“ gespeichert werden.\n\n%2")
+                  .arg(QDir::toNativeSeparators(fileName), error));
     return false;
 }
 
