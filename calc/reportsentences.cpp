@@ -165,12 +165,8 @@ std::string InvarianceSentence(int reliabilityHundredths, int sampleSize, int al
 ClassificationFacts FactsOf(const ClassificationCheck& check)
 {
     const ClassificationResult& result = check.result;
-    return {check.score,
-            check.mean,
-            check.sd,
-            check.reliabilityHundredths,
-            check.alpha.percent,
-            -check.nksDigit,
+    return {{check.score, check.mean, check.sd, check.reliabilityHundredths, check.alpha.percent,
+             -check.nksDigit},
             result.lower.value_or(0.0),
             result.upper.value_or(0.0),
             result.left.value_or(""),

@@ -23,15 +23,21 @@
 namespace mirelo
 {
 
-// A successful classification as shown: what it was computed from and its results.
-struct ClassificationFacts {
+// What a classification was computed from, as a result row keeps it.
+struct ClassificationSource {
     double score = 0.0;
     double mean = 0.0;
     double sd = 0.0;
     int reliabilityHundredths = 0; // 90 means .90
     int alphaPercent = 10;         // error probability: 10 or 5, a confidence of 90 % or 95 %
     int decimals = 0;              // decimals of the bounds (minus the rounding digit)
-    double lower = 0.0;            // the bounds as rounded
+
+    bool operator==(const ClassificationSource&) const = default;
+};
+
+// A successful classification as shown: what it was computed from and its results.
+struct ClassificationFacts : ClassificationSource {
+    double lower = 0.0; // the bounds as rounded
     double upper = 0.0;
     std::string left; // the bounds as shown
     std::string right;

@@ -54,10 +54,7 @@ TabRecord MakeClassificationRecord(const QString& name, const ClassificationChec
 ClassificationSource MakeClassificationSource(const ClassificationCheck& check)
 {
     // The facts a report sentence is written from hold the same numbers, read by one rule.
-    const ClassificationFacts facts = FactsOf(check);
-    return ClassificationSource{facts.score,        facts.mean,
-                                facts.sd,           facts.reliabilityHundredths,
-                                facts.alphaPercent, facts.decimals};
+    return FactsOf(check);
 }
 
 } // namespace mirelo

@@ -5,6 +5,8 @@
 // among them the reliability, which no cell shows.
 #pragma once
 
+#include "calc/reportsentences.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 
@@ -19,17 +21,6 @@ namespace mirelo
 // a text of any length, and its decimals give the bounds' decimals, so rows with far more
 // than the five decimals of the decimals field are the program's own.
 inline constexpr int kMaxSourceDecimals = 323;
-
-struct ClassificationSource {
-    double score = 0.0;
-    double mean = 0.0;
-    double sd = 0.0;
-    int reliabilityHundredths = 0; // 90 means .90
-    int alphaPercent = 0;          // error probability of the interval: 10 or 5
-    int decimals = 0;              // decimals of the bounds (minus the rounding digit)
-
-    bool operator==(const ClassificationSource&) const = default;
-};
 
 // The source as the journal keeps it, one JSON object:
 //   {"score": 62, "mean": 50, "sd": 10, "reliabilityHundredths": 90,
