@@ -39,20 +39,6 @@ QStringList Cells(const CatalogueEntry& entry)
             entry.note};
 }
 
-// Digits only, at most `most` of them.
-std::optional<int> Digits(const QString& text, int most)
-{
-    if (text.isEmpty() || text.size() > most)
-        return std::nullopt;
-    int value = 0;
-    for (const QChar c : text) {
-        if (c.unicode() < u'0' || c.unicode() > u'9')
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value;
-}
-
 } // namespace
 
 std::optional<int> TFKatalogEdit::ReliabilityText(const QString& text)
@@ -63,7 +49,7 @@ std::optional<int> TFKatalogEdit::ReliabilityText(const QString& text)
         digits.remove(0, 2);
     else if (digits.startsWith(u'.'))
         digits.remove(0, 1);
-    const std::optional<int> value = Digits(digits, 2);
+    const std::optional<int> value = DigitsValue(digits, 2);
     if (!value)
         return std::nullopt;
     return digits.size() == 1 ? *value * 10 : *value;
@@ -150,7 +136,7 @@ void TFKatalogEdit::EintraegeChange(QTableWidgetItem* item)
     case CSample:
         if (text.isEmpty())
             entry.sampleSize.reset();
-        else if (const auto size = Digits(text, 9))
+        else if (const auto size = DigitsValue(text, 9))
             entry.sampleSize = *size;
         else
             problem = QStringLiteral("Die Stichprobengröße „%1“ ist keine ganze Zahl.").arg(text);

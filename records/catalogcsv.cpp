@@ -196,16 +196,7 @@ std::optional<int> Hundredths(const QString& field)
 // A whole number, digits only.
 std::optional<int> SampleSize(const QString& field)
 {
-    const QString text = field.trimmed();
-    if (text.isEmpty() || text.size() > 9)
-        return std::nullopt;
-    int value = 0;
-    for (const QChar c : text) {
-        if (c.unicode() < u'0' || c.unicode() > u'9')
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value;
+    return DigitsValue(field.trimmed(), 9);
 }
 
 QString CsvField(const QString& text)

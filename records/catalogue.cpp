@@ -116,6 +116,19 @@ bool Matches(const CatalogueEntry& entry, QStringView typed)
     return true;
 }
 
+std::optional<int> DigitsValue(QStringView text, int most)
+{
+    if (text.isEmpty() || text.size() > most)
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : text) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
 bool SameSubtest(const CatalogueEntry& a, const CatalogueEntry& b)
 {
     return a.test.trimmed().compare(b.test.trimmed(), Qt::CaseInsensitive) == 0 &&

@@ -75,6 +75,12 @@ bool Matches(const CatalogueEntry& entry, QStringView typed);
 // dropped, "ß" as "ss":  SearchForm(u"Gedächtnis STRASSE Größe") == "gedachtnis strasse grosse"
 QString SearchForm(QStringView text);
 
+// A whole number written in at most `most` decimal digits and nothing else, as the catalogue's
+// fields take a reliability's digits or a sample size:
+//   DigitsValue(u"0087", 4) == 87,  DigitsValue(u"", 2), DigitsValue(u"1e3", 9) and
+//   DigitsValue(u"123", 2) have no value
+std::optional<int> DigitsValue(QStringView text, int most);
+
 // The same test and subtest (case ignored): one such entry replaces the other.
 bool SameSubtest(const CatalogueEntry& a, const CatalogueEntry& b);
 

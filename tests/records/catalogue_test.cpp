@@ -88,6 +88,8 @@ private slots:
     void matches();
     void displayName_data();
     void displayName();
+    void digitsValue_data();
+    void digitsValue();
     void folder_data();
     void folder();
 
@@ -334,6 +336,31 @@ void CatalogueTest::folder()
     qputenv("XDG_DATA_HOME", old);
     expected.replace("HOME/", QDir::homePath() + u'/');
     QCOMPARE(folder, expected);
+}
+
+void CatalogueTest::digitsValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("most");
+    QTest::addColumn<std::optional<int>>("expected");
+    QTest::newRow("digits") << "87" << 2 << std::optional<int>(87);
+    QTest::newRow("leading zeros") << "0087" << 4 << std::optional<int>(87);
+    QTest::newRow("the most digits") << "999999999" << 9 << std::optional<int>(999999999);
+    QTest::newRow("one digit too many") << "123" << 2 << std::optional<int>();
+    QTest::newRow("empty") << "" << 2 << std::optional<int>();
+    QTest::newRow("sign") << "-5" << 9 << std::optional<int>();
+    QTest::newRow("exponent") << "1e3" << 9 << std::optional<int>();
+    QTest::newRow("point") << "8.5" << 9 << std::optional<int>();
+    QTest::newRow("space") << " 8" << 9 << std::optional<int>();
+    QTest::newRow("Arabic-Indic digit") << "٨" << 9 << std::optional<int>();
+}
+
+void CatalogueTest::digitsValue()
+{
+    QFETCH(QString, text);
+    QFETCH(int, most);
+    QFETCH(std::optional<int>, expected);
+    QCOMPARE(DigitsValue(text, most), expected);
 }
 
 QTEST_GUILESS_MAIN(CatalogueTest)
