@@ -174,6 +174,33 @@ QString IpsativeTableHtml(const IpsativeTable& table)
     return html + QStringLiteral("</table>\n");
 }
 
+QString IpsativeMeanText(const std::vector<ProfileRow>& rows, const IpsativeFindings& findings)
+{
+    if (!findings.computed)
+        return {};
+    return findings.inScalePoints
+               ? ShownNumber(findings.personMean, FewestDecimals(rows, findings))
+               : QStringLiteral("z = %1").arg(ShownNumber(findings.personMean, 2));
+}
+
+QString IpsativeCopyText(const QString& pairs, const IpsativeTable& table, const QString& sentences)
+{
+    return pairs + QStringLiteral("\n\n") + IpsativeTableTsv(table) + QLatin1Char('\n') + sentences;
+}
+
+QString IpsativeCopyHtml(const QString& pairs, const IpsativeTable& table, const QString& sentences)
+{
+    const auto paragraph = [](const QString& text) {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            line = line.toHtmlEscaped();
+        return QStringLiteral("<p>%1</p>\n").arg(lines.join(QStringLiteral("<br>\n")));
+    };
+    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n") +
+           paragraph(pairs) + IpsativeTableHtml(table) + paragraph(sentences) +
+           QStringLiteral("</body></html>\n");
+}
+
 QString IpsativeText(const std::vector<ProfileRow>& rows, const IpsativeFindings& findings,
                      int percent, Correction correction)
 {
@@ -190,10 +217,7 @@ QString IpsativeText(const std::vector<ProfileRow>& rows, const IpsativeFindings
         lines << QStringLiteral("Stärken und Schwächen lassen sich nicht berechnen, weil die "
                                 "Zahlen den Zahlenbereich übersteigen.");
     } else {
-        const QString mean =
-            findings.inScalePoints
-                ? ShownNumber(findings.personMean, fewest)
-                : QStringLiteral("z = %1").arg(ShownNumber(findings.personMean, 2));
+        const QString mean = IpsativeMeanText(rows, findings);
         lines << QStringLiteral("Stärken und Schwächen gegenüber dem eigenen Mittelwert (%1) bei "
                                 "%2:")
                      .arg(mean, probability);
