@@ -40,6 +40,7 @@ constexpr int kLinesShownAtOpening = 12;
 constexpr int kOpeningWidth = 680;
 // Drawn at twice the screen's pixel ratio, the picture stays sharp when a report is printed.
 constexpr qreal kClipboardScale = 2.0;
+constexpr int kHeaderLineLength = 18; // characters of a line of the table's header
 
 // The width the picture is drawn at for the report: as the window shows it, or as it would
 // open when it is not shown.
@@ -80,6 +81,20 @@ ProfileMarks MarksOf(const std::vector<ProfileRow>& rows, const IpsativeFindings
     return marks;
 }
 
+// A header of the table in lines of about `width` characters, broken at blanks, so that the
+// columns stay as narrow as their numbers.
+QString Wrapped(const QString& text, int width)
+{
+    QStringList lines;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        if (!lines.isEmpty() && lines.back().size() + 1 + word.size() <= width)
+            lines.back() += QLatin1Char(' ') + word;
+        else
+            lines << word;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 // The table's lines and then the sentences, as the PDF puts them below the picture.
 QStringList BelowThePicture(const IpsativeTable& table, const QString& sentences)
 {
@@ -111,6 +126,7 @@ ProfileWindow::ProfileWindow(RecordModel& model, QWidget* parent)
     ui->LKorrektur->setEnabled(false);
     ui->IpsativTeil->setVisible(false);
     ui->IpsativTabelle->verticalHeader()->setVisible(false);
+    ui->IpsativTabelle->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 
     auto* copy = new QAction(QStringLiteral("Kopieren"), this);
     copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -228,7 +244,10 @@ void ProfileWindow::ShowStrengths()
     QTableWidget* grid = ui->IpsativTabelle;
     grid->clear();
     grid->setColumnCount(static_cast<int>(table.header.size()));
-    grid->setHorizontalHeaderLabels(table.header);
+    QStringList header;
+    for (const QString& head : table.header)
+        header << Wrapped(head, kHeaderLineLength);
+    grid->setHorizontalHeaderLabels(header);
     grid->setRowCount(static_cast<int>(table.cells.size()));
     for (size_t r = 0; r < table.cells.size(); ++r) {
         const QStringList& cells = table.cells[r];
