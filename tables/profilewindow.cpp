@@ -288,11 +288,17 @@ void ProfileWindow::StrengthsToggled(bool on)
     // The window grows by the part below when it is switched on and gives the room back
     // when it is switched off; the picture keeps its height.
     const bool resizeWindow = isVisible() && !isMaximized() && !isFullScreen();
-    const int part = ui->IpsativTeil->sizeHint().height() + layout()->spacing();
+    if (on)
+        grownBy_ = resizeWindow ? ui->IpsativTeil->sizeHint().height() + layout()->spacing() : 0;
+    // Taken before the layout's new minimum may already have changed the height.
+    const int target = height() + (on ? grownBy_ : -grownBy_);
     ui->IpsativTeil->setVisible(on);
     ShowStrengths();
+    layout()->activate();
     if (resizeWindow)
-        resize(width(), std::max(minimumSizeHint().height(), height() + (on ? part : -part)));
+        resize(width(), std::max(target, minimumHeight()));
+    if (!on)
+        grownBy_ = 0;
 }
 
 void ProfileWindow::ShowPairs()

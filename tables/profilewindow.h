@@ -102,6 +102,7 @@ private:
     PairFindings findings_;               // of the rows shown, at the chosen error probability
     IpsativeFindings strengths_;          // when "Stärken und Schwächen" is on
     std::vector<ProfileRow> leftOutRows_; // the rows the user took out of the analysis
+    int grownBy_ = 0; // what the window grew by when the analysis was switched on
 
 protected:
     void showEvent(QShowEvent* event) override;
