@@ -331,9 +331,9 @@ std::unique_ptr<QMimeData> ProfileWindow::ClipboardData() const
     }
     const IpsativeTable table = StrengthsTable();
     const QString sentences = StrengthsText();
-    mime->setText(IpsativeCopyText(PairsText(), table, sentences));
-    mime->setData(QStringLiteral("text/html"),
-                  IpsativeCopyHtml(PairsText(), table, sentences).toUtf8());
+    const QString pairs = PairsText();
+    mime->setText(IpsativeCopyText(pairs, table, sentences));
+    mime->setData(QStringLiteral("text/html"), IpsativeCopyHtml(pairs, table, sentences).toUtf8());
     return mime;
 }
 
