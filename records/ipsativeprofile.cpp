@@ -190,11 +190,15 @@ QString IpsativeCopyText(const QString& pairs, const IpsativeTable& table, const
 
 QString IpsativeCopyHtml(const QString& pairs, const IpsativeTable& table, const QString& sentences)
 {
-    const auto paragraph = [](const QString& text) {
-        QStringList lines = text.split(QLatin1Char('\n'));
-        for (QString& line : lines)
-            line = line.toHtmlEscaped();
-        return QStringLiteral("<p>%1</p>\n").arg(lines.join(QStringLiteral("<br>\n")));
+    // As toHtmlEscaped() escapes, but by whole-text replacements: the pairs of a long profile
+    // run to thousands of lines.
+    const auto paragraph = [](QString text) {
+        text.replace(QLatin1Char('&'), QLatin1String("&amp;"))
+            .replace(QLatin1Char('<'), QLatin1String("&lt;"))
+            .replace(QLatin1Char('>'), QLatin1String("&gt;"))
+            .replace(QLatin1Char('"'), QLatin1String("&quot;"))
+            .replace(QLatin1Char('\n'), QLatin1String("<br>\n"));
+        return QStringLiteral("<p>") + text + QStringLiteral("</p>\n");
     };
     return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n") +
            paragraph(pairs) + IpsativeTableHtml(table) + paragraph(sentences) +
