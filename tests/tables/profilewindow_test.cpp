@@ -174,6 +174,8 @@ private slots:
     void strengthsNeedThreeRows();
     void strengthsFollowTheTableWhenShown();
     void strengthsInThePdfAndPng();
+    void marksHaveTheirOwnColumn_data();
+    void marksHaveTheirOwnColumn();
 };
 
 void ProfileWindowTest::layout_data()
@@ -1015,6 +1017,60 @@ void ProfileWindowTest::strengthsInThePdfAndPng()
           "+25.5", "ist eine Schwäche", "Nicht einbezogen, weil abgewählt"}) {
         QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
     }
+}
+
+void ProfileWindowTest::marksHaveTheirOwnColumn_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<double>("personMean");
+    QTest::addColumn<bool>("lineDrawn");
+
+    QTest::newRow("window width") << 680 << -0.5 << true;
+    QTest::newRow("narrow: ranks") << 420 << 0.25 << true;
+    QTest::newRow("narrower than the columns") << 300 << 0.0 << true;
+    QTest::newRow("mean beyond the scale") << 680 << 3.5 << false;
+}
+
+// With marks, each line keeps name, scale, mark and remark apart, the legend stands inside the
+// picture below the caption, and the mean's line is on the scale or not drawn.
+void ProfileWindowTest::marksHaveTheirOwnColumn()
+{
+    QFETCH(int, width);
+    QFETCH(double, personMean);
+    QFETCH(bool, lineDrawn);
+
+    const std::vector<ProfileRow> rows = RowsOf(kSixTScores);
+    ProfileMarks marks;
+    marks.shown = true;
+    marks.personMean = personMean;
+    marks.legend = "eigener Mittelwert (53.5)";
+    marks.directions = {1, 0, 0, -1, 1, 0};
+    const QFontMetrics metrics(ProfileFont());
+    const ProfileLayout layout =
+        LayoutProfile(rows, CommonAxis(rows), metrics, width, LongNames::WidenPicture, marks);
+    QCOMPARE(layout.height, ProfileHeight(6, ProfileFont(), true));
+    QCOMPARE(layout.height, ProfileHeight(6, ProfileFont()) + metrics.height() + 2);
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const ProfileLayout::Line& line = layout.lines[i];
+        QCOMPARE(line.mark, marks.directions[i]);
+        QVERIFY(line.nameBox.right() < layout.scale.left - kIntervalArrowRoom);
+        QVERIFY(line.markBox.left() > layout.scale.right() + kIntervalArrowRoom);
+        QVERIFY(line.markBox.right() < line.remarkBox.left());
+        QVERIFY(line.markBox.width() > metrics.horizontalAdvance("Schwäche") + 8);
+        QVERIFY(line.remarkBox.right() < layout.width);
+    }
+    QVERIFY(layout.legendBox.top() > layout.captionBox.bottom());
+    QVERIFY(layout.legendBox.bottom() < layout.height);
+    QCOMPARE(layout.legend, marks.legend);
+    QCOMPARE(layout.meanX.has_value(), lineDrawn);
+    if (lineDrawn)
+        QCOMPARE(*layout.meanX, layout.scale.xAt(personMean));
+
+    // Without marks the layout is the one it always was.
+    const ProfileLayout plain = LayoutProfile(rows, CommonAxis(rows), metrics, width);
+    QCOMPARE(LayoutProfile(rows, CommonAxis(rows), metrics, width, LongNames::Elide, {}).scale.left,
+             plain.scale.left);
+    QVERIFY(!plain.meanX && plain.legend.isEmpty() && plain.lines[0].markBox.isNull());
 }
 
 QTEST_MAIN(ProfileWindowTest)
