@@ -3,17 +3,22 @@
 // What the profile window costs the window's thread for one step of the classification table:
 // an add (the last row of ROWS), an export marking the rows exported, a restore of ROWS rows,
 // an add while the window is hidden, and a copy (the clipboard's data made and its text read,
-// as a paste that wants text does). Each step runs once in Step(), with the events it leaves
-// behind, so that instruction counts are repeatable on a busy machine:
+// as a paste that wants text does); with the strengths and weaknesses: opening the window on
+// ROWS rows, switching the analysis on, and a copy with it on (text and HTML read, as a paste
+// into a word processor does; copystrengthspng also draws the picture). Each step runs once in
+// Step(), with the events it leaves behind, so that instruction counts are repeatable on a busy
+// machine:
 //
 //   valgrind --tool=callgrind --toggle-collect='*Step*' mirelo_profilewindow add 100
 //
 // Run on its own, it also prints the step's processor time of this thread in milliseconds.
-// Usage: mirelo_profilewindow add|export|restore|hiddenadd|copy|copypng ROWS   (ROWS 2..100)
+// Usage: mirelo_profilewindow STEP ROWS   (ROWS 2..100), STEP one of add, export, restore,
+//        hiddenadd, copy, copypng, open, strengths, copystrengths, copystrengthspng
 #include "tables/profilewindow.h"
 #include "records/recordmodel.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QMimeData>
 #include <QTest>
@@ -72,19 +77,34 @@ int main(int argc, char* argv[])
     const char* what = argc > 1 ? argv[1] : "add";
     const int rows = argc > 2 ? std::atoi(argv[2]) : 100;
     if (rows < 2 || rows > 100) {
-        std::fprintf(stderr,
-                     "usage: mirelo_profilewindow add|export|restore|hiddenadd|copy|copypng "
-                     "ROWS (2..100)\n");
+        std::fprintf(stderr, "usage: mirelo_profilewindow add|export|restore|hiddenadd|copy|"
+                             "copypng|open|strengths|copystrengths|copystrengthspng ROWS "
+                             "(2..100)\n");
         return 2;
     }
 
     mirelo::RecordModel model;
-    model.SetMode(TableKind::Classification);
+    model.SetMode(mirelo::TableKind::Classification);
     const bool adds = std::strcmp(what, "add") == 0 || std::strcmp(what, "hiddenadd") == 0;
     for (int k = 1; k <= (adds ? rows - 1 : rows); ++k)
         AddRow(model, k);
     const mirelo::RecordStore saved = model.Records();
 
+    const auto is = [what](const char* name) { return std::strcmp(what, name) == 0; };
+    const auto switchOn = [](mirelo::ProfileWindow& profile) {
+        profile.findChild<QCheckBox*>(QStringLiteral("StaerkenSchwaechen"))->setChecked(true);
+    };
+    std::unique_ptr<mirelo::ProfileWindow> opened;
+    if (is("open")) {
+        const double start = ThreadCpuMs();
+        Step([&] {
+            opened = std::make_unique<mirelo::ProfileWindow>(model);
+            opened->show();
+        });
+        std::printf("open at %d rows: %.3f ms processor time of the window's thread\n", rows,
+                    ThreadCpuMs() - start);
+        return 0;
+    }
     mirelo::ProfileWindow window(model);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
@@ -93,10 +113,23 @@ int main(int argc, char* argv[])
     }
     if (std::strcmp(what, "hiddenadd") == 0)
         window.hide();
+    if (is("copystrengths") || is("copystrengthspng"))
+        switchOn(window);
     QCoreApplication::processEvents();
 
     std::function<void()> step;
-    if (adds)
+    if (is("strengths")) {
+        step = [&] { switchOn(window); };
+    } else if (is("copystrengths") || is("copystrengthspng")) {
+        const bool png = is("copystrengthspng");
+        step = [&window, png] {
+            std::unique_ptr<QMimeData> data = window.ClipboardData();
+            (void)data->text();
+            (void)data->html();
+            if (png)
+                (void)data->data(QStringLiteral("image/png"));
+        };
+    } else if (adds)
         step = [&] { AddRow(model, rows); };
     else if (std::strcmp(what, "export") == 0)
         step = [&] { model.MarkExported(); };

@@ -3,11 +3,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Instructions the profile window's thread spends on one step at 10, 50 and 100 rows, counted by
 # callgrind (repeatable on a busy machine), offscreen.
-# Usage: bench/profilewindow.sh BUILD_DIR [STEPS...]   (default: add export restore hiddenadd copy)
+# Usage: bench/profilewindow.sh BUILD_DIR [STEPS...]
+#   (default: add export restore hiddenadd copy copypng open strengths copystrengths
+#    copystrengthspng)
 set -eu
 build=${1:?usage: profilewindow.sh BUILD_DIR [STEPS...]}
 shift
-steps=${*:-add export restore hiddenadd copy copypng}
+steps=${*:-add export restore hiddenadd copy copypng open strengths copystrengths copystrengthspng}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 export QT_QPA_PLATFORM=offscreen

@@ -174,6 +174,59 @@ QString IpsativeTableHtml(const IpsativeTable& table)
     return html + QStringLiteral("</table>\n");
 }
 
+QString IpsativeMeanText(const std::vector<ProfileRow>& rows, const IpsativeFindings& findings)
+{
+    if (!findings.computed)
+        return {};
+    return findings.inScalePoints
+               ? ShownNumber(findings.personMean, FewestDecimals(rows, findings))
+               : QStringLiteral("z = %1").arg(ShownNumber(findings.personMean, 2));
+}
+
+QString IpsativeCopyText(const QString& pairs, const IpsativeTable& table, const QString& sentences)
+{
+    return pairs + QStringLiteral("\n\n") + IpsativeTableTsv(table) + QLatin1Char('\n') + sentences;
+}
+
+QString IpsativeCopyHtml(const QString& pairs, const IpsativeTable& table, const QString& sentences)
+{
+    // As toHtmlEscaped() escapes, with "<br>" at each line break, in one pass: the pairs of
+    // a long profile run to thousands of lines.
+    const auto paragraph = [](QStringView text) {
+        QString html = QStringLiteral("<p>");
+        html.reserve(text.size() + text.size() / 8 + 8);
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            QLatin1StringView markup;
+            switch (text[i].unicode()) {
+            case u'&':
+                markup = QLatin1StringView("&amp;");
+                break;
+            case u'<':
+                markup = QLatin1StringView("&lt;");
+                break;
+            case u'>':
+                markup = QLatin1StringView("&gt;");
+                break;
+            case u'"':
+                markup = QLatin1StringView("&quot;");
+                break;
+            case u'\n':
+                markup = QLatin1StringView("<br>\n");
+                break;
+            default:
+                continue;
+            }
+            html.append(text.mid(from, i - from)).append(markup);
+            from = i + 1;
+        }
+        return html.append(text.mid(from)).append(QLatin1StringView("</p>\n"));
+    };
+    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n") +
+           paragraph(pairs) + IpsativeTableHtml(table) + paragraph(sentences) +
+           QStringLiteral("</body></html>\n");
+}
+
 QString IpsativeText(const std::vector<ProfileRow>& rows, const IpsativeFindings& findings,
                      int percent, Correction correction)
 {
@@ -190,10 +243,7 @@ QString IpsativeText(const std::vector<ProfileRow>& rows, const IpsativeFindings
         lines << QStringLiteral("Stärken und Schwächen lassen sich nicht berechnen, weil die "
                                 "Zahlen den Zahlenbereich übersteigen.");
     } else {
-        const QString mean =
-            findings.inScalePoints
-                ? ShownNumber(findings.personMean, fewest)
-                : QStringLiteral("z = %1").arg(ShownNumber(findings.personMean, 2));
+        const QString mean = IpsativeMeanText(rows, findings);
         lines << QStringLiteral("Stärken und Schwächen gegenüber dem eigenen Mittelwert (%1) bei "
                                 "%2:")
                      .arg(mean, probability);

@@ -91,6 +91,21 @@ QString IpsativeTableHtml(const IpsativeTable& table);
 QString IpsativeText(const std::vector<ProfileRow>& rows, const IpsativeFindings& findings,
                      int percent, Correction correction);
 
+// The person's mean as the sentences give it: "92.5" in the scale's points (a decimal more
+// than the scores), "z = -0.50" in z units; empty when nothing was computed.
+QString IpsativeMeanText(const std::vector<ProfileRow>& rows, const IpsativeFindings& findings);
+
+// What the profile window copies beside its picture when it shows strengths and weaknesses:
+// the pairs, the table and the sentences.
+//   text: the pairs, a blank line, the table's tab-separated lines (IpsativeTableTsv), a blank
+//         line, the sentences;
+//   HTML: a page (UTF-8) with a paragraph for the pairs, the table (IpsativeTableHtml) and a
+//         paragraph for the sentences, their lines broken by <br>, markup characters escaped.
+QString IpsativeCopyText(const QString& pairs, const IpsativeTable& table,
+                         const QString& sentences);
+QString IpsativeCopyHtml(const QString& pairs, const IpsativeTable& table,
+                         const QString& sentences);
+
 // "keine", "Bonferroni" or "Bonferroni-Holm".
 QString CorrectionName(Correction correction);
 

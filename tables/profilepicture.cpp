@@ -17,6 +17,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace mirelo
@@ -31,6 +32,10 @@ constexpr int kPointsPerInch = 72; // a PDF page is measured in points
 constexpr int kPixelsPerInch = 96; // a pixel of the picture on paper
 constexpr int kCaptionGap = 2;
 constexpr int kTextSlack = 2;
+constexpr int kMarkSize = 8;      // the triangle of a strength or weakness, wide and high
+constexpr int kMarkGap = 3;       // between the triangle and its word
+constexpr int kLegendSample = 24; // the dashed line's sample in the legend
+constexpr int kBelowGap = 12;     // between the picture and the text below it in a PDF
 
 // Announced as a picture, not as an empty pane.
 QAccessibleInterface* PictureAccessible(const QString& key, QObject* object)
@@ -48,11 +53,45 @@ int RowHeight(const QFontMetrics& metrics)
            kLinePadding;
 }
 
-int HeightOf(int rowCount, const QFontMetrics& metrics)
+int HeightOf(int rowCount, const QFontMetrics& metrics, bool marksShown)
 {
     const int axisY = kProfileMargin + rowCount * RowHeight(metrics);
     const int labelTop = axisY + kIntervalMajorTickLength + 1;
-    return labelTop + metrics.height() + kCaptionGap + metrics.height() + kProfileMargin;
+    const int legend = marksShown ? kCaptionGap + metrics.height() : 0;
+    return labelTop + metrics.height() + kCaptionGap + metrics.height() + legend + kProfileMargin;
+}
+
+QString MarkWord(int direction)
+{
+    return direction > 0 ? QStringLiteral("Stärke") : QStringLiteral("Schwäche");
+}
+
+// A triangle pointing up (a strength) or down (a weakness), filled, at the left of `box` and
+// centred on its height, then the word.
+void DrawMark(QPainter& painter, const QRect& box, int direction, const QColor& colour)
+{
+    const int top = box.top() + (box.height() - kMarkSize) / 2;
+    const int left = box.left();
+    const int bottom = top + kMarkSize - 1;
+    const int right = left + kMarkSize - 1;
+    const QPoint up[] = {{left, bottom}, {right, bottom}, {(left + right) / 2, top}};
+    const QPoint down[] = {{left, top}, {right, top}, {(left + right) / 2, bottom}};
+    painter.save();
+    painter.setBrush(colour);
+    painter.drawPolygon(direction > 0 ? up : down, 3);
+    painter.restore();
+    const QRect word(left + kMarkSize + kMarkGap, box.top(), box.width() - kMarkSize - kMarkGap,
+                     box.height());
+    painter.drawText(word, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                     MarkWord(direction));
+}
+
+// A copy of the painter's pen, dashed.
+QPen Dashed(const QPen& pen)
+{
+    QPen dashed(pen);
+    dashed.setStyle(Qt::DashLine);
+    return dashed;
 }
 
 QString RankRemark(const ProfileRow& row)
@@ -71,6 +110,55 @@ QPalette PrintPalette()
     return palette;
 }
 
+// Lines of text below the picture in a PDF: a line with tabs is a row of a table, its cells in
+// columns as wide as their widest cell; the other lines stand as they are.
+struct BelowText {
+    std::vector<int> columns; // the left edge of each column, from 0
+    int width = 0;
+    int height = 0;
+};
+
+BelowText LayOutBelow(const QStringList& lines, const QFontMetrics& metrics)
+{
+    BelowText text;
+    std::vector<int> widths;
+    for (const QString& line : lines) {
+        if (!line.contains(QLatin1Char('\t'))) {
+            text.width = std::max(text.width, metrics.horizontalAdvance(line) + kTextSlack);
+            continue;
+        }
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        widths.resize(std::max(widths.size(), static_cast<size_t>(cells.size())), 0);
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            widths[static_cast<size_t>(c)] =
+                std::max(widths[static_cast<size_t>(c)], metrics.horizontalAdvance(cells[c]));
+        }
+    }
+    int left = 0;
+    for (const int w : widths) {
+        text.columns.push_back(left);
+        left += w + kProfileColumnGap;
+    }
+    text.width = std::max(text.width, left);
+    text.height = static_cast<int>(lines.size()) * metrics.height();
+    return text;
+}
+
+void PaintBelow(QPainter& painter, const BelowText& text, const QStringList& lines, int left,
+                int top, const QFontMetrics& metrics)
+{
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip;
+    int y = top;
+    for (const QString& line : lines) {
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            const int x = left + (cells.size() > 1 ? text.columns[static_cast<size_t>(c)] : 0);
+            painter.drawText(QRect(x, y, text.width, metrics.height()), flags, cells[c]);
+        }
+        y += metrics.height();
+    }
+}
+
 } // namespace
 
 QFont ProfileFont()
@@ -81,11 +169,12 @@ QFont ProfileFont()
 }
 
 ProfileLayout LayoutProfile(const std::vector<ProfileRow>& rows, const ProfileAxis& axis,
-                            const QFontMetrics& metrics, int width, LongNames longNames)
+                            const QFontMetrics& metrics, int width, LongNames longNames,
+                            const ProfileMarks& marks)
 {
     ProfileLayout layout;
     layout.rowHeight = RowHeight(metrics);
-    layout.height = HeightOf(static_cast<int>(rows.size()), metrics);
+    layout.height = HeightOf(static_cast<int>(rows.size()), metrics, marks.shown);
     layout.plotTop = kProfileMargin;
     layout.axisY = layout.plotTop + static_cast<int>(rows.size()) * layout.rowHeight;
     layout.labelTop = layout.axisY + kIntervalMajorTickLength + 1;
@@ -106,9 +195,17 @@ ProfileLayout LayoutProfile(const std::vector<ProfileRow>& rows, const ProfileAx
     rankWidth += kTextSlack;
     const int minimumScale =
         2 * kIntervalScaleHalfWidthSd * kMinSdPixels + 2 * kIntervalArrowRoom + 1;
+    // The marks' column: a triangle and the longer word.
+    const int markWidth = marks.shown ? kMarkSize + kMarkGap +
+                                            std::max(metrics.horizontalAdvance(MarkWord(1)),
+                                                     metrics.horizontalAdvance(MarkWord(-1))) +
+                                            kTextSlack
+                                      : 0;
+    const int markColumn = marks.shown ? markWidth + kProfileColumnGap : 0;
     // The most the names may take: a third of the width, or what the smallest scale and the
     // ranks leave when that is more.
-    const int besideNames = 2 * kProfileMargin + 2 * kProfileColumnGap + rankWidth + minimumScale;
+    const int besideNames =
+        2 * kProfileMargin + 2 * kProfileColumnGap + markColumn + rankWidth + minimumScale;
     const auto nameRoom = [&](int total) { return std::max(total / 3, total - besideNames); };
     if (longNames == LongNames::WidenPicture && nameWidth > nameRoom(width))
         width = nameWidth + besideNames;
@@ -116,11 +213,13 @@ ProfileLayout LayoutProfile(const std::vector<ProfileRow>& rows, const ProfileAx
     nameWidth = std::min(nameWidth, nameRoom(width));
     const int scaleLeft = kProfileMargin + nameWidth + kProfileColumnGap;
     layout.verdicts =
-        width - kProfileMargin - verdictWidth - kProfileColumnGap - scaleLeft >= minimumScale;
+        width - kProfileMargin - verdictWidth - kProfileColumnGap - markColumn - scaleLeft >=
+        minimumScale;
     const int remarkWidth = layout.verdicts ? verdictWidth : rankWidth;
     const int remarkLeft = std::max(scaleLeft + 1, width - kProfileMargin - remarkWidth);
-    const int scaleWidth = std::max(1, remarkLeft - kProfileColumnGap - scaleLeft);
+    const int scaleWidth = std::max(1, remarkLeft - kProfileColumnGap - markColumn - scaleLeft);
     layout.scale = IntervalScale::Fit(scaleLeft, scaleWidth);
+    const int markLeft = remarkLeft - kProfileColumnGap - markWidth;
 
     const int textHeight = metrics.height();
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -135,6 +234,10 @@ ProfileLayout LayoutProfile(const std::vector<ProfileRow>& rows, const ProfileAx
         line.remark =
             !row.drawable ? NoBarRemark(row) : (layout.verdicts ? row.verdict : RankRemark(row));
         line.remarkBox = QRect(remarkLeft, textTop, remarkWidth, textHeight);
+        if (marks.shown) {
+            line.markBox = QRect(markLeft, textTop, markWidth, textHeight);
+            line.mark = i < marks.directions.size() ? marks.directions[i] : 0;
+        }
         layout.lines.push_back(line);
     }
 
@@ -145,12 +248,26 @@ ProfileLayout LayoutProfile(const std::vector<ProfileRow>& rows, const ProfileAx
         std::clamp(captionCentre - captionWidth / 2, 0, std::max(0, width - captionWidth));
     layout.captionBox =
         QRect(captionLeft, layout.labelTop + textHeight + kCaptionGap, captionWidth, textHeight);
+    if (marks.shown) {
+        layout.legend = marks.legend;
+        const int legendWidth =
+            std::min(width, kLegendSample + kMarkGap + metrics.horizontalAdvance(layout.legend) +
+                                kTextSlack);
+        const int legendLeft =
+            std::clamp(captionCentre - legendWidth / 2, 0, std::max(0, width - legendWidth));
+        layout.legendBox = QRect(legendLeft, layout.captionBox.bottom() + 1 + kCaptionGap,
+                                 legendWidth, textHeight);
+        // A mean beyond the scale's edge has no line; the legend gives its value.
+        if (std::isfinite(marks.personMean) &&
+            std::fabs(marks.personMean) <= kIntervalScaleHalfWidthSd)
+            layout.meanX = layout.scale.xAt(marks.personMean);
+    }
     return layout;
 }
 
-int ProfileHeight(int rowCount, const QFont& font)
+int ProfileHeight(int rowCount, const QFont& font, bool marksShown)
 {
-    return HeightOf(rowCount, QFontMetrics(font));
+    return HeightOf(rowCount, QFontMetrics(font), marksShown);
 }
 
 void PaintProfile(QPainter& painter, const std::vector<ProfileRow>& rows, const ProfileAxis& axis,
@@ -184,16 +301,36 @@ void PaintProfile(QPainter& painter, const std::vector<ProfileRow>& rows, const 
                             PositionOnScale(row.score, row.mean, row.sd), colours);
         }
         painter.drawText(line.remarkBox, flags, line.remark);
+        if (line.mark != 0)
+            DrawMark(painter, line.markBox, line.mark, colours.line);
+    }
+    if (layout.meanX) {
+        painter.save();
+        painter.setPen(Dashed(pen));
+        painter.drawLine(*layout.meanX, layout.plotTop, *layout.meanX, layout.axisY - 1);
+        painter.restore();
+    }
+    if (!layout.legend.isEmpty()) {
+        const QRect& box = layout.legendBox;
+        const int y = box.top() + box.height() / 2;
+        painter.save();
+        painter.setPen(Dashed(pen));
+        painter.drawLine(box.left(), y, box.left() + kLegendSample - 1, y);
+        painter.restore();
+        painter.drawText(QRect(box.left() + kLegendSample + kMarkGap, box.top(),
+                               box.width() - kLegendSample - kMarkGap, box.height()),
+                         flags, layout.legend);
     }
     painter.restore();
 }
 
-QImage ProfileImage(const std::vector<ProfileRow>& rows, int width, qreal scale)
+QImage ProfileImage(const std::vector<ProfileRow>& rows, int width, qreal scale,
+                    const ProfileMarks& marks)
 {
     const QFont font = ProfileFont();
     const ProfileAxis axis = CommonAxis(rows);
     const ProfileLayout layout =
-        LayoutProfile(rows, axis, QFontMetrics(font), width, LongNames::WidenPicture);
+        LayoutProfile(rows, axis, QFontMetrics(font), width, LongNames::WidenPicture, marks);
     // Opaque: without an alpha channel the picture is a quarter smaller in memory and as PNG.
     QImage image(QSize(layout.width, layout.height) * scale, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
@@ -203,17 +340,19 @@ QImage ProfileImage(const std::vector<ProfileRow>& rows, int width, qreal scale)
     return image;
 }
 
-QByteArray ProfilePng(const std::vector<ProfileRow>& rows, int width, qreal scale)
+QByteArray ProfilePng(const std::vector<ProfileRow>& rows, int width, qreal scale,
+                      const ProfileMarks& marks)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    ProfileImage(rows, width, scale).save(&buffer, "PNG");
+    ProfileImage(rows, width, scale, marks).save(&buffer, "PNG");
     return bytes;
 }
 
-ProfileMimeData::ProfileMimeData(std::vector<ProfileRow> rows, int width, qreal scale)
-    : rows_(std::move(rows)), width_(width), scale_(scale)
+ProfileMimeData::ProfileMimeData(std::vector<ProfileRow> rows, int width, qreal scale,
+                                 ProfileMarks marks)
+    : rows_(std::move(rows)), width_(width), scale_(scale), marks_(std::move(marks))
 {
 }
 
@@ -236,16 +375,22 @@ QVariant ProfileMimeData::retrieveData(const QString& mimeType, QMetaType type) 
     if (mimeType != QLatin1StringView("image/png"))
         return QMimeData::retrieveData(mimeType, type);
     if (!png_)
-        png_ = ProfilePng(rows_, width_, scale_);
+        png_ = ProfilePng(rows_, width_, scale_, marks_);
     return *png_;
 }
 
-QByteArray ProfilePdf(const std::vector<ProfileRow>& rows, int width)
+QByteArray ProfilePdf(const std::vector<ProfileRow>& rows, int width, const ProfileMarks& marks,
+                      const QStringList& below)
 {
     const QFont font = ProfileFont();
     const ProfileAxis axis = CommonAxis(rows);
     const ProfileLayout layout =
-        LayoutProfile(rows, axis, QFontMetrics(font), width, LongNames::WidenPicture);
+        LayoutProfile(rows, axis, QFontMetrics(font), width, LongNames::WidenPicture, marks);
+    const QFontMetrics metrics(font);
+    const BelowText text = LayOutBelow(below, metrics);
+    const int pageWidth = std::max(layout.width, text.width + 2 * kProfileMargin);
+    const int pageHeight =
+        layout.height + (below.isEmpty() ? 0 : kBelowGap + text.height + kProfileMargin);
 
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -255,13 +400,18 @@ QByteArray ProfilePdf(const std::vector<ProfileRow>& rows, int width)
         writer.setTitle(QStringLiteral("Profil"));
         writer.setCreator(QStringLiteral("Mirelo"));
         // One page the size of the picture, a pixel of it 1/96 inch, no margins.
-        const QSizeF points(layout.width * qreal(kPointsPerInch) / kPixelsPerInch,
-                            layout.height * qreal(kPointsPerInch) / kPixelsPerInch);
+        const QSizeF points(pageWidth * qreal(kPointsPerInch) / kPixelsPerInch,
+                            pageHeight * qreal(kPointsPerInch) / kPixelsPerInch);
         writer.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(kPixelsPerInch);
         QPainter painter(&writer);
         PaintProfile(painter, rows, axis, layout, PrintPalette(), font, false);
+        if (!below.isEmpty()) {
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            PaintBelow(painter, text, below, kProfileMargin, layout.height + kBelowGap, metrics);
+        }
     }
     return bytes;
 }
@@ -283,30 +433,49 @@ void ProfilePicture::setRows(std::vector<ProfileRow> rows)
 {
     rows_ = std::move(rows);
     axis_ = CommonAxis(rows_);
+    Describe();
+}
+
+void ProfilePicture::setMarks(ProfileMarks marks)
+{
+    if (marks == marks_)
+        return;
+    marks_ = std::move(marks);
+    Describe();
+}
+
+void ProfilePicture::Describe()
+{
     QStringList words;
-    for (const ProfileRow& row : rows_)
-        words << ProfileRowWords(row);
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        QString row = ProfileRowWords(rows_[i]);
+        if (marks_.shown && i < marks_.directions.size() && marks_.directions[i] != 0)
+            row += QStringLiteral(", ") + MarkWord(marks_.directions[i]);
+        words << row;
+    }
     if (!rows_.empty())
         words.prepend(AxisCaption(axis_) + QLatin1Char('.'));
+    if (marks_.shown && !marks_.legend.isEmpty())
+        words << marks_.legend + QLatin1Char('.');
     setAccessibleDescription(words.join(QLatin1Char('\n')));
-    setMinimumHeight(ProfileHeight(static_cast<int>(rows_.size()), font()));
+    setMinimumHeight(ProfileHeight(static_cast<int>(rows_.size()), font(), marks_.shown));
     updateGeometry();
     update();
 }
 
 ProfileLayout ProfilePicture::currentLayout() const
 {
-    return LayoutProfile(rows_, axis_, fontMetrics(), width());
+    return LayoutProfile(rows_, axis_, fontMetrics(), width(), LongNames::Elide, marks_);
 }
 
 QSize ProfilePicture::sizeHint() const
 {
-    return {640, ProfileHeight(static_cast<int>(rows_.size()), font())};
+    return {640, ProfileHeight(static_cast<int>(rows_.size()), font(), marks_.shown)};
 }
 
 QSize ProfilePicture::minimumSizeHint() const
 {
-    return {300, ProfileHeight(static_cast<int>(rows_.size()), font())};
+    return {300, ProfileHeight(static_cast<int>(rows_.size()), font(), marks_.shown)};
 }
 
 bool ProfilePicture::event(QEvent* event)

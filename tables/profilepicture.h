@@ -4,6 +4,9 @@
 // confidence interval as a bar with the score as a mark on the common axis in the middle, the
 // verdict (or, where the room is short, the percentile ranks of the bounds) on the right; the
 // average band shaded across all lines; the axis with its values and what it counts below.
+// With strengths and weaknesses shown (ProfileMarks), the person's own mean stands as a dashed
+// vertical line, every strength or weakness has a triangle and its word in a column between the
+// scale and the remarks, and a legend line below the caption names the dashed line.
 // The same drawing shows on the screen, goes to the clipboard as an image and into a PNG or a
 // PDF file; the bars are drawn with the pieces of the main window's interval picture.
 #pragma once
@@ -18,6 +21,7 @@
 #include <QPalette>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -33,6 +37,18 @@ inline constexpr int kProfileFontPixels = 11;
 inline constexpr int kProfileMargin = 6;
 inline constexpr int kProfileColumnGap = 10;
 
+// What the picture adds for the strengths and weaknesses of a profile. Black marks and words
+// that read without colour, also in a grey-scale print: a triangle pointing up and "Stärke", a
+// triangle pointing down and "Schwäche", the mean as a dashed line.
+struct ProfileMarks {
+    bool shown = false;
+    double personMean = 0.0;     // the person's own mean in SDs from the axis's M
+    QString legend;              // below the caption: "eigener Mittelwert (92.5)"
+    std::vector<int> directions; // per row: +1 strength, -1 weakness, 0 neither
+
+    bool operator==(const ProfileMarks&) const = default;
+};
+
 // Where everything of a profile goes, in pixels of a picture `width` wide. Widget-free, so
 // that the geometry can be checked without drawing.
 struct ProfileLayout {
@@ -44,6 +60,8 @@ struct ProfileLayout {
         QRect remarkBox; // the verdict, the ranks, or why there is no bar
         QString remark;
         bool bar = false; // drawn with a bar (a row without a scale has none)
+        QRect markBox;    // with marks shown: the triangle and the word
+        int mark = 0;     // +1 strength, -1 weakness, 0 neither
     };
 
     int width = 0;
@@ -56,6 +74,9 @@ struct ProfileLayout {
     int labelTop = 0;
     QRect captionBox;
     QString caption;
+    QRect legendBox; // with marks shown: the dashed line's sample and its text
+    QString legend;
+    std::optional<int> meanX; // the person's mean, when shown and on the scale
     std::vector<Line> lines;
 };
 
@@ -71,12 +92,13 @@ enum class LongNames {
 // leave; the verdicts stand on the right when the scale still gets at least 30 pixels per SD
 // beside them, otherwise the shorter ranks ("PR 84–98"). A longer name is cut, or with
 // LongNames::WidenPicture the picture grows wider than `width` so that it stands whole.
+// `marks` shown take a column of their own left of the remarks and a legend line below.
 ProfileLayout LayoutProfile(const std::vector<ProfileRow>& rows, const ProfileAxis& axis,
                             const QFontMetrics& metrics, int width,
-                            LongNames longNames = LongNames::Elide);
+                            LongNames longNames = LongNames::Elide, const ProfileMarks& marks = {});
 
-// The height of a profile of `rowCount` lines in `font`.
-int ProfileHeight(int rowCount, const QFont& font);
+// The height of a profile of `rowCount` lines in `font`, with the legend line of marks shown.
+int ProfileHeight(int rowCount, const QFont& font, bool marksShown = false);
 
 // Draws the profile laid out as `layout` in the colours of `palette` and with `font`; lines
 // one pixel wide (cosmetic on a screen, a real pixel's width on paper).
@@ -85,22 +107,26 @@ void PaintProfile(QPainter& painter, const std::vector<ProfileRow>& rows, const 
                   bool cosmeticLines);
 
 // The profile as the report gets it: on white, `width` pixels wide (wider where a name needs
-// it: every name stands whole), with `scale` device pixels per pixel.
-QImage ProfileImage(const std::vector<ProfileRow>& rows, int width, qreal scale);
+// it: every name stands whole), with `scale` device pixels per pixel, with `marks`.
+QImage ProfileImage(const std::vector<ProfileRow>& rows, int width, qreal scale,
+                    const ProfileMarks& marks = {});
 // The same as PNG bytes, and as a one-page PDF whose page is the picture, drawn as vectors
-// with the names as text.
-QByteArray ProfilePng(const std::vector<ProfileRow>& rows, int width, qreal scale);
-QByteArray ProfilePdf(const std::vector<ProfileRow>& rows, int width);
+// with the names as text. `below`, when given, follows the picture on the same page as lines
+// of text (the strengths and weaknesses: the table's lines, then the sentences).
+QByteArray ProfilePng(const std::vector<ProfileRow>& rows, int width, qreal scale,
+                      const ProfileMarks& marks = {});
+QByteArray ProfilePdf(const std::vector<ProfileRow>& rows, int width,
+                      const ProfileMarks& marks = {}, const QStringList& below = {});
 
-// The profile on the clipboard: its text as set, and "image/png" (ProfilePng of the rows kept
-// here) drawn and encoded only when a client first asks for it, so that a paste that takes
-// text costs no picture.
+// The profile on the clipboard: its text (and any other format) as set, and "image/png"
+// (ProfilePng of the rows and marks kept here) drawn and encoded only when a client first asks
+// for it, so that a paste that takes text costs no picture.
 class ProfileMimeData : public QMimeData
 {
     Q_OBJECT
 
 public:
-    ProfileMimeData(std::vector<ProfileRow> rows, int width, qreal scale);
+    ProfileMimeData(std::vector<ProfileRow> rows, int width, qreal scale, ProfileMarks marks = {});
 
     QStringList formats() const override;
     bool hasFormat(const QString& mimeType) const override;
@@ -114,6 +140,7 @@ private:
     std::vector<ProfileRow> rows_;
     int width_ = 0;
     qreal scale_ = 1.0;
+    ProfileMarks marks_;
     mutable std::optional<QByteArray> png_;
 };
 
@@ -132,6 +159,9 @@ public:
 
     void setRows(std::vector<ProfileRow> rows);
     const std::vector<ProfileRow>& rows() const { return rows_; }
+    // The strengths and weaknesses drawn over the rows; none shown by default.
+    void setMarks(ProfileMarks marks);
+    const ProfileMarks& marks() const { return marks_; }
     ProfileAxis axis() const { return axis_; }
     ProfileLayout currentLayout() const;
 
@@ -143,8 +173,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The height and the description for the rows and marks there are.
+    void Describe();
+
     std::vector<ProfileRow> rows_;
     ProfileAxis axis_;
+    ProfileMarks marks_;
 };
 
 } // namespace mirelo

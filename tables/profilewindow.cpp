@@ -8,6 +8,7 @@
 #include "gui/buttonkeys.h"
 #include "gui/fonts.h"
 #include "records/filereplace.h"
+#include "records/ipsativeprofile.h"
 #include "records/profile.h"
 #include "records/recordmodel.h"
 #include "tables/profilepicture.h"
@@ -18,6 +19,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
@@ -37,6 +40,7 @@ constexpr int kLinesShownAtOpening = 12;
 constexpr int kOpeningWidth = 680;
 // Drawn at twice the screen's pixel ratio, the picture stays sharp when a report is printed.
 constexpr qreal kClipboardScale = 2.0;
+constexpr int kHeaderLineLength = 18; // characters of a line of the table's header
 
 // The width the picture is drawn at for the report: as the window shows it, or as it would
 // open when it is not shown.
@@ -51,6 +55,52 @@ const DifferenceProbability& ChosenProbability(const QComboBox& box)
     const int index = std::clamp(box.currentIndex(), 0,
                                  static_cast<int>(std::size(kDifferenceProbabilities)) - 1);
     return kDifferenceProbabilities[index];
+}
+
+// The correction chosen in `box`.
+Correction ChosenCorrection(const QComboBox& box)
+{
+    const int index =
+        std::clamp(box.currentIndex(), 0, static_cast<int>(std::size(kCorrections)) - 1);
+    return kCorrections[index].correction;
+}
+
+// What the picture draws for `findings` of `rowCount` rows: nothing unless there were numbers.
+ProfileMarks MarksOf(const std::vector<ProfileRow>& rows, const IpsativeFindings& findings)
+{
+    ProfileMarks marks;
+    if (!findings.computed)
+        return marks;
+    marks.shown = true;
+    marks.personMean = static_cast<double>(
+        (static_cast<long double>(findings.personMean) - findings.mean) / findings.sd);
+    marks.legend = QStringLiteral("eigener Mittelwert (%1)").arg(IpsativeMeanText(rows, findings));
+    marks.directions.assign(rows.size(), 0);
+    for (const IpsativeRow& row : findings.rows)
+        marks.directions[static_cast<size_t>(row.row)] = row.direction;
+    return marks;
+}
+
+// A header of the table in lines of about `width` characters, broken at blanks, so that the
+// columns stay as narrow as their numbers.
+QString Wrapped(const QString& text, int width)
+{
+    QStringList lines;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        if (!lines.isEmpty() && lines.back().size() + 1 + word.size() <= width)
+            lines.back() += QLatin1Char(' ') + word;
+        else
+            lines << word;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The table's lines and then the sentences, as the PDF puts them below the picture.
+QStringList BelowThePicture(const IpsativeTable& table, const QString& sentences)
+{
+    QStringList lines = IpsativeTableTsv(table).split(QLatin1Char('\n'));
+    lines << sentences.split(QLatin1Char('\n'));
+    return lines;
 }
 
 } // namespace
@@ -69,6 +119,14 @@ ProfileWindow::ProfileWindow(RecordModel& model, QWidget* parent)
     for (const DifferenceProbability& probability : kDifferenceProbabilities)
         ui->alphasel->addItem(QString::fromLatin1(probability.text), probability.percent);
     ui->alphasel->setCurrentIndex(kDefaultDifferenceProbability);
+    for (const CorrectionChoice& choice : kCorrections)
+        ui->korrektursel->addItem(QString::fromUtf8(choice.text));
+    ui->korrektursel->setCurrentIndex(kDefaultCorrection);
+    ui->korrektursel->setEnabled(false);
+    ui->LKorrektur->setEnabled(false);
+    ui->IpsativTeil->setVisible(false);
+    ui->IpsativTabelle->verticalHeader()->setVisible(false);
+    ui->IpsativTabelle->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 
     auto* copy = new QAction(QStringLiteral("Kopieren"), this);
     copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -79,6 +137,9 @@ ProfileWindow::ProfileWindow(RecordModel& model, QWidget* parent)
     connect(close, &QShortcut::activated, this, &QWidget::close);
 
     connect(ui->alphasel, &QComboBox::currentIndexChanged, this, &ProfileWindow::alphaselChange);
+    connect(ui->StaerkenSchwaechen, &QCheckBox::toggled, this, &ProfileWindow::StrengthsToggled);
+    connect(ui->korrektursel, &QComboBox::currentIndexChanged, this, &ProfileWindow::ShowStrengths);
+    connect(ui->ZeilenWahl, &QListWidget::itemChanged, this, &ProfileWindow::RowChoiceChanged);
     connect(ui->BKopieren, &QPushButton::clicked, this, &ProfileWindow::BKopierenClick);
     connect(ui->BSpeichern, &QPushButton::clicked, this, &ProfileWindow::BSpeichernClick);
     connect(ui->BSchliessen, &QPushButton::clicked, this, &QWidget::close);
@@ -119,7 +180,125 @@ void ProfileWindow::RefreshIfStale(bool force)
     refreshed_ = true;
     ui->ProfilBild->setRows(std::move(rows));
     ShowPairs();
+    if (StrengthsShown()) {
+        FillRowChoice();
+        ShowStrengths();
+    }
     emit refreshed();
+}
+
+bool ProfileWindow::StrengthsShown() const
+{
+    return ui->StaerkenSchwaechen->isChecked();
+}
+
+void ProfileWindow::FillRowChoice()
+{
+    const std::vector<ProfileRow>& rows = ui->ProfilBild->rows();
+    QListWidget* list = ui->ZeilenWahl;
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto* item = new QListWidgetItem(ProfileRowName(rows[i], static_cast<int>(i) + 1), list);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        const bool leftOut =
+            std::find(leftOutRows_.begin(), leftOutRows_.end(), rows[i]) != leftOutRows_.end();
+        item->setCheckState(leftOut ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+void ProfileWindow::RowChoiceChanged()
+{
+    const std::vector<ProfileRow>& rows = ui->ProfilBild->rows();
+    QListWidget* list = ui->ZeilenWahl;
+    // A row's choice is kept by what the row holds, so that it stays with the row when rows
+    // before it are added or deleted; rows not in the list keep theirs.
+    for (int i = 0; i < list->count() && static_cast<size_t>(i) < rows.size(); ++i) {
+        const ProfileRow& row = rows[static_cast<size_t>(i)];
+        const auto kept = std::find(leftOutRows_.begin(), leftOutRows_.end(), row);
+        const bool chosen = list->item(i)->checkState() == Qt::Checked;
+        if (chosen && kept != leftOutRows_.end())
+            leftOutRows_.erase(kept);
+        else if (!chosen && kept == leftOutRows_.end())
+            leftOutRows_.push_back(row);
+    }
+    ShowStrengths();
+}
+
+void ProfileWindow::ShowStrengths()
+{
+    if (!StrengthsShown()) {
+        strengths_ = {};
+        ui->ProfilBild->setMarks({});
+        return;
+    }
+    const std::vector<ProfileRow>& rows = ui->ProfilBild->rows();
+    std::vector<bool> chosen;
+    for (int i = 0; i < ui->ZeilenWahl->count(); ++i)
+        chosen.push_back(ui->ZeilenWahl->item(i)->checkState() == Qt::Checked);
+    strengths_ = AnalyseIpsative(rows, chosen, ChosenProbability(*ui->alphasel).percent,
+                                 ChosenCorrection(*ui->korrektursel));
+    ui->ProfilBild->setMarks(MarksOf(rows, strengths_));
+
+    const IpsativeTable table = StrengthsTable();
+    QTableWidget* grid = ui->IpsativTabelle;
+    grid->clear();
+    grid->setColumnCount(static_cast<int>(table.header.size()));
+    QStringList header;
+    for (const QString& head : table.header)
+        header << Wrapped(head, kHeaderLineLength);
+    grid->setHorizontalHeaderLabels(header);
+    grid->setRowCount(static_cast<int>(table.cells.size()));
+    for (size_t r = 0; r < table.cells.size(); ++r) {
+        const QStringList& cells = table.cells[r];
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            // The numbers right-aligned, name and verdict as text.
+            if (c > 0 && c + 1 < cells.size())
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->setItem(static_cast<int>(r), static_cast<int>(c), item);
+        }
+    }
+    grid->resizeColumnsToContents();
+    ui->IpsativText->setPlainText(StrengthsText());
+}
+
+IpsativeTable ProfileWindow::StrengthsTable() const
+{
+    if (!StrengthsShown())
+        return {};
+    return IpsativeTableOf(ui->ProfilBild->rows(), strengths_);
+}
+
+QString ProfileWindow::StrengthsText() const
+{
+    if (!StrengthsShown())
+        return {};
+    return IpsativeText(ui->ProfilBild->rows(), strengths_,
+                        ChosenProbability(*ui->alphasel).percent,
+                        ChosenCorrection(*ui->korrektursel));
+}
+
+void ProfileWindow::StrengthsToggled(bool on)
+{
+    ui->korrektursel->setEnabled(on);
+    ui->LKorrektur->setEnabled(on);
+    if (on)
+        FillRowChoice();
+    // The window grows by the part below when it is switched on and gives the room back
+    // when it is switched off; the picture keeps its height.
+    const bool resizeWindow = isVisible() && !isMaximized() && !isFullScreen();
+    if (on)
+        grownBy_ = resizeWindow ? ui->IpsativTeil->sizeHint().height() + layout()->spacing() : 0;
+    // Taken before the layout's new minimum may already have changed the height.
+    const int target = height() + (on ? grownBy_ : -grownBy_);
+    ui->IpsativTeil->setVisible(on);
+    ShowStrengths();
+    layout()->activate();
+    if (resizeWindow)
+        resize(width(), std::max(target, minimumHeight()));
+    if (!on)
+        grownBy_ = 0;
 }
 
 void ProfileWindow::ShowPairs()
@@ -137,14 +316,24 @@ QString ProfileWindow::PairsText() const
 void ProfileWindow::alphaselChange()
 {
     ShowPairs();
+    ShowStrengths();
 }
 
 std::unique_ptr<QMimeData> ProfileWindow::ClipboardData() const
 {
     const qreal screenRatio = screen() != nullptr ? screen()->devicePixelRatio() : 1.0;
-    auto mime = std::make_unique<ProfileMimeData>(
-        ui->ProfilBild->rows(), ReportWidth(*ui->ProfilBild), kClipboardScale * screenRatio);
-    mime->setText(PairsText());
+    auto mime =
+        std::make_unique<ProfileMimeData>(ui->ProfilBild->rows(), ReportWidth(*ui->ProfilBild),
+                                          kClipboardScale * screenRatio, ui->ProfilBild->marks());
+    if (!StrengthsShown()) {
+        mime->setText(PairsText());
+        return mime;
+    }
+    const IpsativeTable table = StrengthsTable();
+    const QString sentences = StrengthsText();
+    const QString pairs = PairsText();
+    mime->setText(IpsativeCopyText(pairs, table, sentences));
+    mime->setData(QStringLiteral("text/html"), IpsativeCopyHtml(pairs, table, sentences).toUtf8());
     return mime;
 }
 
@@ -161,8 +350,11 @@ bool ProfileWindow::SaveTo(const QString& fileName)
     const bool pdf = fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     // The window waits until the file is on the disk; the cursor says so.
     std::optional<BusyCursor> busy(std::in_place);
-    const QByteArray bytes =
-        pdf ? ProfilePdf(rows, width) : ProfilePng(rows, width, kClipboardScale);
+    const ProfileMarks& marks = ui->ProfilBild->marks();
+    const QStringList below =
+        StrengthsShown() ? BelowThePicture(StrengthsTable(), StrengthsText()) : QStringList();
+    const QByteArray bytes = pdf ? ProfilePdf(rows, width, marks, below)
+                                 : ProfilePng(rows, width, kClipboardScale, marks);
     const FileResult written = WriteFileReplacing(fileName, bytes);
     busy.reset();
     if (written.ok)

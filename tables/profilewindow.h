@@ -8,9 +8,16 @@
 // "Kopieren" (Ctrl+C) puts the pairs as text and the picture (PNG, at twice the screen's
 // pixel ratio, drawn and encoded only when a paste asks for it) on the clipboard; "Speichern
 // unter …" writes the picture as a PNG or a PDF file.
+// "Stärken und Schwächen" adds the analysis against the person's own mean (AnalyseIpsative) at
+// the window's error probability and the chosen correction, over the rows checked in the list
+// beside it (all of them unless the user leaves some out; a choice stays with its row while
+// the table changes): the picture marks the mean and every strength and weakness, the table and
+// the sentences stand below, and the copy (as text and as an HTML page) and the PDF hold them
+// too. With the box off, the window shows, copies and writes exactly what it did without it.
 #pragma once
 
 #include "gui/filenameprovider.h"
+#include "records/ipsativeprofile.h"
 #include "records/profile.h"
 
 #include <QWidget>
@@ -41,6 +48,10 @@ public:
 
     // The text below the picture: the significant pairs and the notes.
     QString PairsText() const;
+    // With "Stärken und Schwächen" on: the table and the sentences below it, as shown; empty
+    // when it is off.
+    IpsativeTable StrengthsTable() const;
+    QString StrengthsText() const;
     // What "Kopieren" puts on the clipboard: the pairs as plain text and "image/png", which is
     // drawn and encoded when it is first asked for (ProfileMimeData).
     std::unique_ptr<QMimeData> ClipboardData() const;
@@ -68,6 +79,13 @@ private:
     // the window shows differs; `force` also when the window is hidden.
     void RefreshIfStale(bool force = false);
     void ShowPairs();
+    bool StrengthsShown() const;
+    // The list of rows to choose from, for the rows the picture shows.
+    void FillRowChoice();
+    // The analysis anew from the rows, the choice, the probability and the correction.
+    void ShowStrengths();
+    void StrengthsToggled(bool on);
+    void RowChoiceChanged();
     void alphaselChange();
     void BKopierenClick();
     void BSpeichernClick();
@@ -80,8 +98,11 @@ private:
     bool sized_ = false;
     bool stale_ = true;
     bool refreshQueued_ = false;
-    bool refreshed_ = false; // the picture and the pairs were made at least once
-    PairFindings findings_;  // of the rows shown, at the chosen error probability
+    bool refreshed_ = false;              // the picture and the pairs were made at least once
+    PairFindings findings_;               // of the rows shown, at the chosen error probability
+    IpsativeFindings strengths_;          // when "Stärken und Schwächen" is on
+    std::vector<ProfileRow> leftOutRows_; // the rows the user took out of the analysis
+    int grownBy_ = 0; // what the window grew by when the analysis was switched on
 
 protected:
     void showEvent(QShowEvent* event) override;

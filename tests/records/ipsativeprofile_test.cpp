@@ -58,6 +58,8 @@ private slots:
     void mixedScalesInZUnits();
     void noneSignificant();
     void tableAsTsvAndHtml();
+    void copiedTextAndPage();
+    void meanText();
 };
 
 void IpsativeProfileTest::workedExample_data()
@@ -207,6 +209,49 @@ void IpsativeProfileTest::tableAsTsvAndHtml()
     const QString html = IpsativeTableHtml(result);
     QVERIFY(html.contains("<td>A &amp; &lt;B&gt;</td>"));
     QCOMPARE(html.count("<tr>"), 5);
+}
+
+// What the profile window copies: pairs, table, sentences, in that order, as text and as a
+// page; a name with markup characters stays text in every part of the page.
+void IpsativeProfileTest::copiedTextAndPage()
+{
+    std::vector<Row> table = kIq;
+    table[0].name = "A & <B> \"C\"";
+    const std::vector<ProfileRow> rows = RowsOf(table);
+    const IpsativeFindings findings = AnalyseIpsative(rows, {}, 5, Correction::Holm);
+    const IpsativeTable result = IpsativeTableOf(rows, findings);
+    const QString sentences = IpsativeText(rows, findings, 5, Correction::Holm);
+    const QString pairs = "Paare:\n„A & <B> \"C\"“ liegt über „Wahrnehmung“.";
+
+    QCOMPARE(IpsativeCopyText(pairs, result, sentences),
+             pairs + "\n\n" + IpsativeTableTsv(result) + "\n" + sentences);
+
+    const QString page = IpsativeCopyHtml(pairs, result, sentences);
+    QVERIFY(page.startsWith("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n"
+                            "<p>Paare:<br>\n„A &amp; &lt;B&gt; &quot;C&quot;“ liegt über "
+                            "„Wahrnehmung“.</p>\n<table>"));
+    QVERIFY(page.endsWith("</table>\n<p>" +
+                          QString(sentences).toHtmlEscaped().replace("\n", "<br>\n") +
+                          "</p>\n</body></html>\n"));
+    QVERIFY(page.contains(IpsativeTableHtml(result)));
+    QVERIFY(!page.contains("<B>"));
+}
+
+// The person's mean: a decimal more than the scores in the scale's points, z with two
+// decimals for mixed scales, nothing without a result.
+void IpsativeProfileTest::meanText()
+{
+    const std::vector<ProfileRow> iq = RowsOf(kIq);
+    QCOMPARE(IpsativeMeanText(iq, AnalyseIpsative(iq, {}, 5, Correction::None)), QString("92.5"));
+    std::vector<Row> mixed = kIq;
+    mixed.push_back({"Fragebogen", "70", "50", "10", 88});
+    const std::vector<ProfileRow> rows = RowsOf(mixed);
+    // z: 1.2, 0.4667, -1.5333, -2.1333 and 2; their mean is 0.
+    QCOMPARE(IpsativeMeanText(rows, AnalyseIpsative(rows, {}, 5, Correction::None)),
+             QString("z = 0.00"));
+    QCOMPARE(
+        IpsativeMeanText(iq, AnalyseIpsative(iq, {true, true, false, false}, 5, Correction::None)),
+        QString());
 }
 
 QTEST_GUILESS_MAIN(IpsativeProfileTest)

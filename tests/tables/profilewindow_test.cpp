@@ -1,9 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The profile: its layout on its own and drawn at scale 1 and 2, the pairs it lists, what
-// "Kopieren" puts on the clipboard, the PDF it writes, and the window following its table.
+// "Kopieren" puts on the clipboard, the PDF it writes, the window following its table, and the
+// strengths and weaknesses against the person's own mean: rows chosen, the correction, the
+// marks in the picture, the table and sentences copied and written.
 #include "calc/difference.h"
 #include "calc/reportsentences.h"
+#include "records/ipsativeprofile.h"
 #include "records/recordmodel.h"
 #include "records/scorecomparison.h"
 #include "tables/profilepicture.h"
@@ -12,10 +15,12 @@
 #include "tests/support/testsupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QImage>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -24,6 +29,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -74,6 +80,45 @@ const std::vector<Row> kSixTScores = {
     {"Symbolsuche", 55, 50, 10, 50, 60, 85, "durchschnittlich"},
 };
 
+// The worked example of the analysis: four IQ scores, two strengths and two weaknesses at 5 %
+// under every correction; then a questionnaire's T score that should not be weighed with them.
+const std::vector<Row> kIqAndQuestionnaire = {
+    {"Wortschatz", 118, 100, 15, 111, 124, 96, "überdurchschnittlich"},
+    {"Allgemeines Wissen", 107, 100, 15, 100, 114, 95, "durchschnittlich"},
+    {"Rechnen", 77, 100, 15, 70, 85, 94, "unterdurchschnittlich"},
+    {"Zahlen nachsprechen", 68, 100, 15, 60, 77, 90, "unterdurchschnittlich"},
+    {"Fragebogen Angst", 70, 50, 10, 64, 76, 88, "überdurchschnittlich"},
+};
+
+// The controls of the strengths and weaknesses in a profile window.
+struct StrengthControls {
+    QCheckBox* on;
+    QComboBox* correction;
+    QListWidget* rows;
+    QTableWidget* table;
+    QPlainTextEdit* text;
+    QWidget* part;
+
+    explicit StrengthControls(const ProfileWindow& window)
+        : on(window.findChild<QCheckBox*>("StaerkenSchwaechen")),
+          correction(window.findChild<QComboBox*>("korrektursel")),
+          rows(window.findChild<QListWidget*>("ZeilenWahl")),
+          table(window.findChild<QTableWidget*>("IpsativTabelle")),
+          text(window.findChild<QPlainTextEdit*>("IpsativText")),
+          part(window.findChild<QWidget*>("IpsativTeil"))
+    {
+    }
+    bool found() const { return on && correction && rows && table && text && part; }
+    // The cells of the table's column `column`, top to bottom.
+    QStringList column(int column) const
+    {
+        QStringList cells;
+        for (int r = 0; r < table->rowCount(); ++r)
+            cells << table->item(r, column)->text();
+        return cells;
+    }
+};
+
 std::vector<ProfileRow> RowsOf(const std::vector<Row>& rows)
 {
     RecordModel model;
@@ -122,6 +167,15 @@ private slots:
     void refreshesOnlyWhenNeeded();
     void savesPdfAndPng();
     void followsTheTable();
+    void strengthsOffLeavesTheWindowAsItWas();
+    void strengthsAndWeaknesses_data();
+    void strengthsAndWeaknesses();
+    void rowChoiceStaysWithItsRow();
+    void strengthsNeedThreeRows();
+    void strengthsFollowTheTableWhenShown();
+    void strengthsInThePdfAndPng();
+    void marksHaveTheirOwnColumn_data();
+    void marksHaveTheirOwnColumn();
 };
 
 void ProfileWindowTest::layout_data()
@@ -667,6 +721,356 @@ void ProfileWindowTest::followsTheTable()
     for (QAction* action : table.findChild<QTableView*>("STabelle")->actions())
         named = named || action->text() == QString("Profil anzeigen …");
     QVERIFY(named);
+}
+
+// Before the box is checked, and after it is unchecked again, the window shows, copies and
+// draws what it always did: no table, no HTML on the clipboard, the picture without marks.
+void ProfileWindowTest::strengthsOffLeavesTheWindowAsItWas()
+{
+    RecordModel model;
+    model.SetMode(TableKind::Classification);
+    Fill(model, kIqAndQuestionnaire);
+    ProfileWindow window(model);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const StrengthControls controls(window);
+    QVERIFY(controls.found());
+    QVERIFY(!controls.on->isChecked());
+    QVERIFY(!controls.part->isVisible());
+    QVERIFY(!controls.correction->isEnabled());
+    QCOMPARE(controls.correction->count(), 3);
+    QCOMPARE(controls.correction->itemText(0), QString("keine"));
+    QCOMPARE(controls.correction->itemText(1), QString("Bonferroni"));
+    QCOMPARE(controls.correction->currentText(), QString("Bonferroni-Holm"));
+    auto* picture = window.findChild<ProfilePicture*>("ProfilBild");
+    const int heightBefore = window.height();
+
+    for (const bool toggledOnce : {false, true}) {
+        if (toggledOnce) {
+            controls.on->click();
+            QVERIFY(controls.part->isVisible());
+            QVERIFY(picture->marks().shown);
+            QVERIFY(window.height() > heightBefore);
+            controls.on->click();
+        }
+        QVERIFY(!controls.part->isVisible());
+        QCOMPARE(window.height(), heightBefore);
+        QCOMPARE(picture->marks(), ProfileMarks());
+        QVERIFY(window.StrengthsText().isEmpty());
+        const std::unique_ptr<QMimeData> data = window.ClipboardData();
+        QCOMPARE(data->text(), window.PairsText());
+        QVERIFY(!data->hasHtml());
+        QImage drawn =
+            ProfileImage(picture->rows(), picture->width(), window.devicePixelRatio() * 2);
+        drawn.setDevicePixelRatio(1);
+        QImage pasted;
+        QVERIFY(pasted.loadFromData(data->data("image/png"), "PNG"));
+        QCOMPARE(pasted.convertToFormat(QImage::Format_RGB32),
+                 drawn.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+void ProfileWindowTest::strengthsAndWeaknesses_data()
+{
+    QTest::addColumn<int>("correction"); // index into "keine", "Bonferroni", "Bonferroni-Holm"
+    QTest::addColumn<QStringList>("critical");
+
+    // The SEs in points are 2.831, 3.023, 3.204 and 3.843; the levels z 1.96 for all without
+    // correction, 2.4977 for all with Bonferroni, and with Holm by rank of p (rows 1, 4, 3, 2):
+    // 2.4977, 2.3940, 2.2414, 1.96.
+    QTest::newRow("keine") << 0 << QStringList{"5.5", "5.9", "6.3", "7.5"};
+    QTest::newRow("Bonferroni") << 1 << QStringList{"7.1", "7.6", "8.0", "9.6"};
+    QTest::newRow("Bonferroni-Holm") << 2 << QStringList{"7.1", "5.9", "7.2", "9.2"};
+}
+
+// The window driven as a user does: the analysis switched on, the questionnaire's row taken
+// out, the correction chosen, the table copied.
+void ProfileWindowTest::strengthsAndWeaknesses()
+{
+    QFETCH(int, correction);
+    QFETCH(QStringList, critical);
+
+    RecordModel model;
+    model.SetMode(TableKind::Classification);
+    Fill(model, kIqAndQuestionnaire);
+    ProfileWindow window(model);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const StrengthControls controls(window);
+    QVERIFY(controls.found());
+    auto* picture = window.findChild<ProfilePicture*>("ProfilBild");
+
+    QTest::mouseClick(controls.on, Qt::LeftButton);
+    QVERIFY(controls.on->isChecked());
+    QVERIFY(controls.correction->isEnabled());
+    QVERIFY(controls.part->isVisible());
+    // Every row of the profile to choose from, all chosen; with the questionnaire in, the
+    // scales differ and the table counts in z units.
+    QCOMPARE(controls.rows->count(), 5);
+    for (int i = 0; i < controls.rows->count(); ++i)
+        QCOMPARE(controls.rows->item(i)->checkState(), Qt::Checked);
+    QCOMPARE(controls.rows->item(4)->text(), QString("Fragebogen Angst"));
+    QCOMPARE(controls.table->rowCount(), 5);
+    QVERIFY(controls.table->horizontalHeaderItem(2)->text().contains("z-Einheiten"));
+
+    controls.rows->item(4)->setCheckState(Qt::Unchecked);
+    controls.correction->setCurrentIndex(correction);
+    QCOMPARE(controls.table->rowCount(), 4);
+    QVERIFY(controls.table->horizontalHeaderItem(2)->text().contains("Punkte"));
+    QCOMPARE(controls.column(0),
+             QStringList({"Wortschatz", "Allgemeines Wissen", "Rechnen", "Zahlen nachsprechen"}));
+    QCOMPARE(controls.column(2), QStringList({"+25.5", "+14.5", "-15.5", "-24.5"}));
+    QCOMPARE(controls.column(3), critical);
+    QCOMPARE(controls.column(5), QStringList({"Stärke", "Stärke", "Schwäche", "Schwäche"}));
+
+    const QString sentences = window.StrengthsText();
+    QCOMPARE(controls.text->toPlainText(), QString(sentences).replace(QChar(0xa0), ' '));
+    QVERIFY2(sentences.startsWith("Stärken und Schwächen gegenüber dem eigenen Mittelwert (92.5) "
+                                  "bei einer Irrtumswahrscheinlichkeit von 5\u00a0% (Korrektur: " +
+                                  controls.correction->currentText() + "):"),
+             qPrintable(sentences));
+    QVERIFY2(sentences.contains("„Zahlen nachsprechen“ (68) ist eine Schwäche: 24.5 Punkte unter "
+                                "dem eigenen Mittelwert, kritische Abweichung " +
+                                critical[3] + " Punkte."),
+             qPrintable(sentences));
+    QVERIFY2(sentences.endsWith("Nicht einbezogen, weil abgewählt: „Fragebogen Angst“."),
+             qPrintable(sentences));
+
+    // The picture: the mean (92.5, half an SD below 100) as a line, a mark at each row found.
+    const ProfileMarks& marks = picture->marks();
+    QVERIFY(marks.shown);
+    QCOMPARE(marks.directions, std::vector<int>({1, 1, -1, -1, 0}));
+    QVERIFY(std::abs(marks.personMean - -0.5) < 1e-12);
+    QCOMPARE(marks.legend, QString("eigener Mittelwert (92.5)"));
+    const ProfileLayout layout = picture->currentLayout();
+    QVERIFY(layout.meanX.has_value());
+    QCOMPARE(*layout.meanX, layout.scale.xAt(-0.5));
+    QCOMPARE(layout.lines[2].mark, -1);
+    QVERIFY(layout.lines[2].markBox.left() > layout.scale.right());
+    QVERIFY(layout.lines[2].markBox.right() < layout.lines[2].remarkBox.left());
+    QVERIFY(picture->accessibleDescription().contains("Wortschatz: Testwert 118"));
+    QVERIFY(picture->accessibleDescription().contains("überdurchschnittlich, Stärke"));
+
+    // Copied: the pairs, the table as tab-separated lines and as HTML, the sentences; the
+    // picture waits for a paste that asks for it.
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(window.findChild<QPushButton*>("BKopieren"), Qt::LeftButton);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QVERIFY(data != nullptr);
+    const QString text = data->text();
+    QVERIFY2(text.startsWith(window.PairsText() + "\n\nName\tTestwert\t"), qPrintable(text));
+    QVERIFY2(text.contains("\nWortschatz\t118\t+25.5\t" + critical[0] + "\t< .001\tStärke\n"),
+             qPrintable(text));
+    QVERIFY2(text.contains("\nZahlen nachsprechen\t68\t-24.5\t" + critical[3] +
+                           "\t< .001\tSchwäche\n\n"),
+             qPrintable(text));
+    QVERIFY(!text.contains("Fragebogen Angst\t"));
+    QVERIFY(text.endsWith(sentences));
+    QVERIFY(data->hasHtml());
+    const QString html = QString::fromUtf8(data->data("text/html"));
+    QVERIFY2(html.contains("<tr><td>Rechnen</td><td>77</td><td>-15.5</td><td>" + critical[2] +
+                           "</td><td>&lt; .001</td><td>Schwäche</td></tr>"),
+             qPrintable(html));
+    QVERIFY2(html.contains("<th>Abweichung vom eigenen Mittelwert (Punkte)</th>"),
+             qPrintable(html));
+    QVERIFY2(html.contains("<br>\n„Wortschatz“ (118) ist eine Stärke"), qPrintable(html));
+    QVERIFY(html.startsWith("<!DOCTYPE html>"));
+    auto* profile = qobject_cast<const ProfileMimeData*>(data);
+    QVERIFY(profile != nullptr);
+    QVERIFY(!profile->pngEncoded());
+    QImage pasted;
+    QVERIFY(pasted.loadFromData(data->data("image/png"), "PNG"));
+    QImage drawn =
+        ProfileImage(picture->rows(), picture->width(), window.devicePixelRatio() * 2, marks);
+    drawn.setDevicePixelRatio(1);
+    QCOMPARE(pasted.convertToFormat(QImage::Format_RGB32),
+             drawn.convertToFormat(QImage::Format_RGB32));
+    // The marks are drawn: the picture differs from the one without them.
+    QVERIFY(drawn.convertToFormat(QImage::Format_RGB32) !=
+            ProfileImage(picture->rows(), picture->width(), window.devicePixelRatio() * 2)
+                .convertToFormat(QImage::Format_RGB32));
+}
+
+// A row taken out stays out while rows before it are deleted and rows are added after it; a
+// new row is chosen.
+void ProfileWindowTest::rowChoiceStaysWithItsRow()
+{
+    RecordModel model;
+    model.SetMode(TableKind::Classification);
+    Fill(model, kIqAndQuestionnaire);
+    ProfileWindow window(model);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const StrengthControls controls(window);
+    controls.on->setChecked(true);
+    controls.rows->item(4)->setCheckState(Qt::Unchecked);
+    QVERIFY(window.StrengthsText().contains("abgewählt: „Fragebogen Angst“"));
+
+    model.RemoveRecords(1, 1);
+    Fill(model, {kSixTScores[1]});
+    QTRY_COMPARE(controls.rows->item(0)->text(), QString("Allgemeines Wissen"));
+    QCOMPARE(controls.rows->count(), 5);
+    QCOMPARE(controls.rows->item(3)->text(), QString("Fragebogen Angst"));
+    QCOMPARE(controls.rows->item(3)->checkState(), Qt::Unchecked);
+    QCOMPARE(controls.rows->item(4)->text(), QString("Rechnen"));
+    QCOMPARE(controls.rows->item(4)->checkState(), Qt::Checked);
+    QVERIFY(window.StrengthsText().contains("abgewählt: „Fragebogen Angst“."));
+    // Three IQ rows and a T row: z units again.
+    QVERIFY(controls.table->horizontalHeaderItem(2)->text().contains("z-Einheiten"));
+    QCOMPARE(controls.table->rowCount(), 4);
+
+    // Chosen again, it takes part.
+    controls.rows->item(3)->setCheckState(Qt::Checked);
+    QCOMPARE(controls.table->rowCount(), 5);
+    QVERIFY(!window.StrengthsText().contains("abgewählt"));
+}
+
+// Fewer than three rows taking part: said so, with the reasons of the rows left out; the
+// picture has no marks, the copy no table rows.
+void ProfileWindowTest::strengthsNeedThreeRows()
+{
+    RecordModel model;
+    model.SetMode(TableKind::Classification);
+    Fill(model, {kSixTScores[0], kSixTScores[1], {"Alt", 30, 50, 10, 25, 35, 0, "x"}});
+    ProfileWindow window(model);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const StrengthControls controls(window);
+    controls.on->setChecked(true);
+    const QString text = window.StrengthsText();
+    QVERIFY2(text.startsWith("Für Stärken und Schwächen braucht es mindestens drei einbezogene "
+                             "Zeilen mit bekannter Reliabilität; es sind 2."),
+             qPrintable(text));
+    QVERIFY2(text.contains("Reliabilität nicht gespeichert ist (Zeilen einer älteren Sitzung): "
+                           "„Alt“."),
+             qPrintable(text));
+    QCOMPARE(controls.table->rowCount(), 0);
+    QVERIFY(!window.findChild<ProfilePicture*>("ProfilBild")->marks().shown);
+    const std::unique_ptr<QMimeData> data = window.ClipboardData();
+    QVERIFY(data->text().endsWith("\n\n" + text));
+}
+
+// With the analysis on, a change to the table made while the window is hidden reaches the
+// analysis once the window is shown again, and one change makes one refresh.
+void ProfileWindowTest::strengthsFollowTheTableWhenShown()
+{
+    RecordModel model;
+    model.SetMode(TableKind::Classification);
+    Fill(model, {kIqAndQuestionnaire[0], kIqAndQuestionnaire[1], kIqAndQuestionnaire[2]});
+    ProfileWindow window(model);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const StrengthControls controls(window);
+    controls.on->setChecked(true);
+    QCOMPARE(controls.table->rowCount(), 3);
+    window.hide();
+    QSignalSpy spy(&window, &ProfileWindow::refreshed);
+
+    Fill(model, {kIqAndQuestionnaire[3]});
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(controls.table->rowCount(), 3);
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(controls.table->rowCount(), 4);
+    QCOMPARE(controls.rows->count(), 4);
+    QCOMPARE(controls.column(2), QStringList({"+25.5", "+14.5", "-15.5", "-24.5"}));
+}
+
+// The PDF holds the marks' words, the table and the sentences below the picture; the PNG is the
+// picture with its marks.
+void ProfileWindowTest::strengthsInThePdfAndPng()
+{
+    RecordModel model;
+    model.SetMode(TableKind::Classification);
+    Fill(model, kIqAndQuestionnaire);
+    ProfileWindow window(model);
+    window.resize(680, 400);
+    const StrengthControls controls(window);
+    controls.on->setChecked(true);
+    controls.rows->item(4)->setCheckState(Qt::Unchecked);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+
+    const QString png = dir.filePath("profil.png");
+    QVERIFY(window.SaveTo(png));
+    QImage image;
+    QVERIFY(image.load(png, "PNG"));
+    const auto* picture = window.findChild<ProfilePicture*>("ProfilBild");
+    QCOMPARE(image.height(),
+             2 * ProfileHeight(static_cast<int>(picture->rows().size()), ProfileFont(), true));
+
+    const QString pdf = dir.filePath("profil.pdf");
+    QVERIFY(window.SaveTo(pdf));
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY(text.waitForFinished());
+    QCOMPARE(text.exitCode(), 0);
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* expected :
+         {"Stärke", "Schwäche", "eigener Mittelwert (92.5)", "Abweichung vom eigenen Mittelwert",
+          "+25.5", "ist eine Schwäche", "Nicht einbezogen, weil abgewählt"}) {
+        QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
+    }
+}
+
+void ProfileWindowTest::marksHaveTheirOwnColumn_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<double>("personMean");
+    QTest::addColumn<bool>("lineDrawn");
+
+    QTest::newRow("window width") << 680 << -0.5 << true;
+    QTest::newRow("narrow: ranks") << 420 << 0.25 << true;
+    QTest::newRow("narrower than the columns") << 300 << 0.0 << true;
+    QTest::newRow("mean beyond the scale") << 680 << 3.5 << false;
+}
+
+// With marks, each line keeps name, scale, mark and remark apart, the legend stands inside the
+// picture below the caption, and the mean's line is on the scale or not drawn.
+void ProfileWindowTest::marksHaveTheirOwnColumn()
+{
+    QFETCH(int, width);
+    QFETCH(double, personMean);
+    QFETCH(bool, lineDrawn);
+
+    const std::vector<ProfileRow> rows = RowsOf(kSixTScores);
+    ProfileMarks marks;
+    marks.shown = true;
+    marks.personMean = personMean;
+    marks.legend = "eigener Mittelwert (53.5)";
+    marks.directions = {1, 0, 0, -1, 1, 0};
+    const QFontMetrics metrics(ProfileFont());
+    const ProfileLayout layout =
+        LayoutProfile(rows, CommonAxis(rows), metrics, width, LongNames::WidenPicture, marks);
+    QCOMPARE(layout.height, ProfileHeight(6, ProfileFont(), true));
+    QCOMPARE(layout.height, ProfileHeight(6, ProfileFont()) + metrics.height() + 2);
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const ProfileLayout::Line& line = layout.lines[i];
+        QCOMPARE(line.mark, marks.directions[i]);
+        QVERIFY(line.nameBox.right() < layout.scale.left - kIntervalArrowRoom);
+        QVERIFY(line.markBox.left() > layout.scale.right() + kIntervalArrowRoom);
+        QVERIFY(line.markBox.right() < line.remarkBox.left());
+        QVERIFY(line.markBox.width() > metrics.horizontalAdvance("Schwäche") + 8);
+        QVERIFY(line.remarkBox.right() < layout.width);
+    }
+    QVERIFY(layout.legendBox.top() > layout.captionBox.bottom());
+    QVERIFY(layout.legendBox.bottom() < layout.height);
+    QCOMPARE(layout.legend, marks.legend);
+    QCOMPARE(layout.meanX.has_value(), lineDrawn);
+    if (lineDrawn)
+        QCOMPARE(*layout.meanX, layout.scale.xAt(personMean));
+
+    // Without marks the layout is the one it always was.
+    const ProfileLayout plain = LayoutProfile(rows, CommonAxis(rows), metrics, width);
+    QCOMPARE(LayoutProfile(rows, CommonAxis(rows), metrics, width, LongNames::Elide, {}).scale.left,
+             plain.scale.left);
+    QVERIFY(!plain.meanX && plain.legend.isEmpty() && plain.lines[0].markBox.isNull());
 }
 
 QTEST_MAIN(ProfileWindowTest)
