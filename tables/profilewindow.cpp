@@ -6,6 +6,7 @@
 #include "calc/difference.h"
 #include "gui/busycursor.h"
 #include "gui/buttonkeys.h"
+#include "gui/errorreport.h"
 #include "gui/fonts.h"
 #include "records/filereplace.h"
 #include "records/ipsativeprofile.h"
@@ -21,7 +22,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
@@ -111,9 +111,7 @@ ProfileWindow::ProfileWindow(RecordModel& model, QWidget* parent)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_QuitOnClose, false);
-    QFont font(QString::fromLatin1(kFontFamily));
-    font.setPixelSize(kDefaultFontPixels);
-    setFont(font);
+    setFont(ProgramFont());
     ui->ProfilBild->setFont(ProfileFont());
 
     for (const DifferenceProbability& probability : kDifferenceProbabilities)
@@ -359,10 +357,9 @@ bool ProfileWindow::SaveTo(const QString& fileName)
     busy.reset();
     if (written.ok)
         return true;
-    QMessageBox::critical(
-        this, QStringLiteral("Fehler"),
-        QStringLiteral("Das Profil konnte nicht in die Datei „%1“ gespeichert werden.\n\n%2")
-            .arg(QDir::toNativeSeparators(fileName), written.error));
+    ShowErrorBox(
+        this, QStringLiteral("Das Profil konnte nicht in die Datei „%1“ gespeichert werden.\n\n%2")
+                  .arg(QDir::toNativeSeparators(fileName), written.error));
     return false;
 }
 
