@@ -613,7 +613,8 @@ JournalSummary SummariseJournal(const QByteArray& bytes)
     if (const std::optional<JournalContent> content = QuickJournalContent(bytes))
         return {*content, QString()};
     const JournalReading reading = ReadJournal(bytes);
-    return {ContentOf(reading), reading.problem};
+    const JournalContent content = ContentOf(reading);
+    return {content, content == JournalContent::Unreadable ? reading.problem : QString()};
 }
 
 } // namespace mirelo

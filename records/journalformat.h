@@ -115,7 +115,7 @@ JournalContent ContentOf(const JournalReading& reading);
 
 struct JournalSummary {
     JournalContent content = JournalContent::Unreadable;
-    QString problem; // with Unreadable: why, as JournalReading::problem
+    QString problem; // with Unreadable: why, as JournalReading::problem; empty otherwise
 };
 // ContentOf(ReadJournal(bytes)) and its problem, at a fraction of the cost: a journal as this
 // program writes it is told from one pass over its bytes that keeps nothing of its records.
