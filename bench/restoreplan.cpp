@@ -4,7 +4,8 @@
 // for a journal folder that earlier runs filled:
 //   many    JOURNALS journals of ROWS rows in each table (classification rows with the
 //           calculation they were computed from), the newest offered, the others waiting
-//   large   one journal of 8 MiB (ROWS rows, laid out with blanks) beside one ordinary journal
+//   large   one journal of 8 MiB (ROWS rows, laid out with blanks) beside one ordinary journal;
+//           larger than kMaxJournalBytes, it is set aside from its size without being read
 // The folder is made before the measured step and the step runs once in Step(), so that the
 // instruction count is repeatable on a busy machine:
 //
