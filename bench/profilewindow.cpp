@@ -79,7 +79,7 @@ int main(int argc, char* argv[])
     }
 
     mirelo::RecordModel model;
-    model.SetMode(TableKind::Classification);
+    model.SetMode(mirelo::TableKind::Classification);
     const bool adds = std::strcmp(what, "add") == 0 || std::strcmp(what, "hiddenadd") == 0;
     for (int k = 1; k <= (adds ? rows - 1 : rows); ++k)
         AddRow(model, k);

@@ -101,9 +101,11 @@ int main(int argc, char* argv[])
     mirelo::ApplyAppLook(app);
     const int repetitions = std::max(argc > 1 ? std::atoi(argv[1]) : 300, 3);
 
-    // The journal of the measured rows goes to a folder of its own, removed at the end.
+    // The journal of the measured rows and the catalogue go to a folder of their own, removed at
+    // the end.
     QTemporaryDir state;
-    mirelo::ProgramWindows windows(state.filePath(QStringLiteral("mirelo")));
+    mirelo::ProgramWindows windows(state.filePath(QStringLiteral("mirelo")),
+                                   state.filePath(QStringLiteral("catalogue")));
     mirelo::TMainProg& main = windows.MainProg;
     main.show();
     if (!QTest::qWaitForWindowExposed(&main)) {
