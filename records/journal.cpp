@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <variant>
 
 namespace mirelo
 {
@@ -129,48 +130,63 @@ bool TakeLock(QLockFile& lock, const QString& path, QString* reason)
     return true;
 }
 
-} // namespace
-
 // A regular file only, opened without following a link and without blocking (a pipe or a
 // device planted under the name must not stop the start), and no larger than kMaxJournalBytes.
-JournalReading ReadJournalFile(const QString& path)
+// Answers the bytes, or why the file cannot be read.
+std::variant<QByteArray, QString> JournalFileBytes(const QString& path)
 {
     // Nothing but a regular file is even opened: opening a device can have effects of its own.
     struct stat first {
     };
     if (::lstat(QFile::encodeName(path).constData(), &first) == 0) {
         if (S_ISLNK(first.st_mode))
-            return Unreadable(QStringLiteral("Die Datei ist eine symbolische Verknüpfung."));
+            return QStringLiteral("Die Datei ist eine symbolische Verknüpfung.");
         if (!S_ISREG(first.st_mode))
-            return Unreadable(QStringLiteral("Die Datei ist keine gewöhnliche Datei."));
+            return QStringLiteral("Die Datei ist keine gewöhnliche Datei.");
     }
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (errno == ELOOP)
-            return Unreadable(QStringLiteral("Die Datei ist eine symbolische Verknüpfung."));
-        return Unreadable(QStringLiteral("Die Datei kann nicht gelesen werden. ") +
-                          FileErrorText(errno));
+            return QStringLiteral("Die Datei ist eine symbolische Verknüpfung.");
+        return QStringLiteral("Die Datei kann nicht gelesen werden. ") + FileErrorText(errno);
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return Unreadable(QStringLiteral("Die Datei kann nicht gelesen werden."));
+        return QStringLiteral("Die Datei kann nicht gelesen werden.");
     }
     struct stat info {
     };
     if (::fstat(fd, &info) != 0)
-        return Unreadable(QStringLiteral("Die Datei kann nicht gelesen werden. ") +
-                          FileErrorText(errno));
+        return QStringLiteral("Die Datei kann nicht gelesen werden. ") + FileErrorText(errno);
     if (!S_ISREG(info.st_mode))
-        return Unreadable(QStringLiteral("Die Datei ist keine gewöhnliche Datei."));
+        return QStringLiteral("Die Datei ist keine gewöhnliche Datei.");
     if (info.st_size > kMaxJournalBytes)
-        return Unreadable(QStringLiteral("Die Datei ist zu groß für eine Sicherung von Mirelo."));
+        return QStringLiteral("Die Datei ist zu groß für eine Sicherung von Mirelo.");
     // Read one byte more than allowed: a file that grows meanwhile is still caught.
-    const QByteArray bytes = file.read(kMaxJournalBytes + 1);
+    QByteArray bytes = file.read(kMaxJournalBytes + 1);
     if (bytes.size() > kMaxJournalBytes)
-        return Unreadable(QStringLiteral("Die Datei ist zu groß für eine Sicherung von Mirelo."));
-    return ReadJournal(bytes);
+        return QStringLiteral("Die Datei ist zu groß für eine Sicherung von Mirelo.");
+    return bytes;
+}
+
+} // namespace
+
+JournalReading ReadJournalFile(const QString& path)
+{
+    const std::variant<QByteArray, QString> bytes = JournalFileBytes(path);
+    if (const QString* problem = std::get_if<QString>(&bytes))
+        return Unreadable(*problem);
+    return ReadJournal(std::get<QByteArray>(bytes));
+}
+
+JournalSummary SummariseJournalFile(const QString& path)
+{
+    const std::variant<QByteArray, QString> bytes = JournalFileBytes(path);
+    if (const QString* problem = std::get_if<QString>(&bytes))
+        return {JournalContent::Unreadable, *problem};
+    return SummariseJournal(std::get<QByteArray>(bytes));
 }
 
 QString JournalFolder()
@@ -293,10 +309,10 @@ void EarlierJournal::completeInterruptedWrite()
     const QFileInfo next(newer);
     if (!next.exists())
         return;
-    const JournalReading reading = ReadJournalFile(newer);
-    if (reading.newer)
+    const JournalContent content = SummariseJournalFile(newer).content;
+    if (content == JournalContent::Newer)
         return; // a newer program's: left as it is
-    if (!reading.tables) {
+    if (content == JournalContent::Unreadable) {
         tornNew_ = newer; // cut off while it was written: set aside like any unreadable file
         return;
     }
@@ -313,6 +329,11 @@ void EarlierJournal::completeInterruptedWrite()
 JournalReading EarlierJournal::Read() const
 {
     return ReadJournalFile(path_);
+}
+
+JournalSummary EarlierJournal::Summarise() const
+{
+    return SummariseJournalFile(path_);
 }
 
 bool EarlierJournal::Exists() const

@@ -40,6 +40,8 @@ namespace mirelo
 inline constexpr int kSetAsideDays = 30;
 // Reads the journal file at `path` the way EarlierJournal::Read does, without taking it.
 JournalReading ReadJournalFile(const QString& path);
+// What it holds, as EarlierJournal::Summarise tells it.
+JournalSummary SummariseJournalFile(const QString& path);
 
 // The journals in `folder` that were set aside (EarlierJournal::SetAside) more than
 // kSetAsideDays days before `now`, read from their names alone (the time of setting aside is
@@ -115,6 +117,9 @@ public:
     // Reads only a regular file (no link is followed, nothing blocks) of at most
     // kMaxJournalBytes; anything else is unreadable.
     JournalReading Read() const;
+    // What Read would make of it, without keeping its records (SummariseJournal): enough to
+    // decide what becomes of a journal that is not offered.
+    JournalSummary Summarise() const;
     // Deletes the file (and a ".new" beside it); one marked by MarkIncomplete is set aside
     // instead (SetAside).
     void Remove();

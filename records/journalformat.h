@@ -103,4 +103,25 @@ struct JournalReading {
 };
 JournalReading ReadJournal(const QByteArray& bytes);
 
+// What a journal holds, in the terms the start decides by.
+enum class JournalContent {
+    Unreadable,    // no readable journal (ReadJournal gives no tables)
+    Newer,         // of a newer version: for the newer program
+    NoRows,        // readable, without a record
+    NoRowReadable, // records were there, and none can be read
+    Rows,          // at least one record comes back
+};
+JournalContent ContentOf(const JournalReading& reading);
+
+struct JournalSummary {
+    JournalContent content = JournalContent::Unreadable;
+    QString problem; // with Unreadable: why, as JournalReading::problem; empty otherwise
+};
+// ContentOf(ReadJournal(bytes)) and its problem, at a fraction of the cost: a journal as this
+// program writes it is told from one pass over its bytes that keeps nothing of its records.
+// Bytes that pass leaves in doubt (a key twice, an escape other than the short ones, a number
+// with an exponent or more than 15 digits, a rule of the format broken, no JSON at all) are
+// read in full instead, so that the answer is always ReadJournal's.
+JournalSummary SummariseJournal(const QByteArray& bytes);
+
 } // namespace mirelo

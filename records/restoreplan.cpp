@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <optional>
 
 namespace mirelo
 {
@@ -18,6 +19,9 @@ RestorePlan PlanRestore(const QString& folder, const QDateTime& now)
         return plan;
     plan.expired = ExpiredSetAside(folder, now);
     std::vector<std::unique_ptr<EarlierJournal>> found = EarlierJournal::Find(folder, &plan.left);
+    // The rows of the journals left, for telling the user what waits where.
+    for (const WaitingJournal& waiting : plan.left)
+        plan.leftTables.push_back(ReadJournalFile(waiting.path).tables);
     for (std::unique_ptr<EarlierJournal>& journal : found) {
         EarlierJournal* const j = journal.get();
         bool needed = false; // whether the plan still acts on it
@@ -26,46 +30,57 @@ RestorePlan PlanRestore(const QString& folder, const QDateTime& now)
             needed = true;
         }
         if (j->Exists()) {
-            JournalReading reading = j->Read();
-            const bool hasRows =
-                reading.tables &&
-                std::any_of(reading.tables->cbegin(), reading.tables->cend(),
-                            [](const RecordStore& s) { return s.RecordCount() > 0; });
-            if (reading.newer) {
-                // Left as it is: the newer program offers it again.
+            // Newest first: until a journal is offered, the next one may be it and is read in
+            // full. Of those after it, only what they hold decides, which costs a fraction.
+            std::optional<JournalReading> reading;
+            JournalSummary summary;
+            if (plan.offer == nullptr) {
+                reading = j->Read();
+                summary = {ContentOf(*reading), reading->problem};
+            } else {
+                summary = j->Summarise();
+            }
+            switch (summary.content) {
+            case JournalContent::Newer:
+                // Left as it is: the newer program offers it again. This one reads no rows of it.
                 plan.left.push_back(
                     {j->Path(), QStringLiteral("Sie stammt von einer neueren Version von Mirelo, "
                                                "die sie wiederherstellen kann. Sie bleibt "
                                                "unverändert liegen.")});
-            } else if (!reading.tables) {
-                plan.unreadable.push_back({j, j->Path(), reading.problem, false});
+                plan.leftTables.push_back(std::nullopt);
+                break;
+            case JournalContent::Unreadable:
+                plan.unreadable.push_back({j, j->Path(), summary.problem, false});
                 needed = true;
-            } else if (!hasRows && !reading.losses.empty()) {
+                break;
+            case JournalContent::NoRowReadable:
                 // Rows were there, and none can be read: kept aside like an unreadable file.
                 plan.unreadable.push_back(
                     {j, j->Path(), QStringLiteral("Keine Zeile der Datei ist lesbar."), false});
                 needed = true;
-            } else if (!hasRows) {
+                break;
+            case JournalContent::NoRows:
                 plan.empty.push_back(j);
                 needed = true;
-            } else if (plan.offer == nullptr) {
+                break;
+            case JournalContent::Rows:
+                if (plan.offer != nullptr) {
+                    ++plan.laterOffers; // stays, for a later start to offer
+                    break;
+                }
                 plan.offer = j;
-                plan.offerTables = std::move(*reading.tables);
-                plan.offerLosses = std::move(reading.losses);
+                plan.offerTables = std::move(*reading->tables);
+                plan.offerLosses = std::move(reading->losses);
                 // What cannot come back stays aside for a while, whatever the answer.
                 if (!plan.offerLosses.empty())
                     j->MarkIncomplete();
                 needed = true;
-            } else {
-                ++plan.laterOffers; // stays, for a later start to offer
+                break;
             }
         }
         if (needed)
             plan.held.push_back(std::move(journal));
     }
-    // The rows of the journals left, for telling the user what waits where.
-    for (const WaitingJournal& waiting : plan.left)
-        plan.leftTables.push_back(ReadJournalFile(waiting.path).tables);
     return plan; // the journals not held release their locks here
 }
 

@@ -9,13 +9,16 @@
 // - What it reads holds at most 100 records per table, each of eight cells.
 // - What it reads, written again, reads back to the same bytes (nothing is lost or changed by
 //   a restore followed by the next write).
+// - The one-pass summary of the bytes, where it answers, is what the full reading holds.
 #include "records/journal.h"
+#include "records/journalformat_p.h"
 #include "tests/fuzz/fuzzsupport.h"
 
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 using mirelo::fuzz::Expect;
 
@@ -23,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const mirelo::JournalReading reading = mirelo::ReadJournal(bytes);
+    if (const std::optional<mirelo::JournalContent> quick = mirelo::QuickJournalContent(bytes))
+        Expect(*quick == mirelo::ContentOf(reading), "the one-pass summary is the reading's");
     if (!reading.tables) {
         Expect(!reading.problem.isEmpty(), "an unreadable journal says why");
         return 0;

@@ -4,6 +4,7 @@
 // apart, an unwritable folder is reported, and two programs never share a journal.
 #include "calc/numbers.h"
 #include "records/journal.h"
+#include "records/journalformat_p.h"
 #include "records/recordcompose.h"
 #include "tests/support/classificationrows.h"
 #include "tests/support/filesizelimit.h"
@@ -103,6 +104,15 @@ QString LossText(const std::vector<JournalRowLoss>& losses)
 // What a program left when it ended between writing "<journal>.new" and renaming it.
 enum class Left { NewerComplete, OnlyComplete, Torn, OnlyTorn, OlderComplete };
 
+// What ReadJournal makes of `bytes`, in the terms of a summary.
+QString Verdict(JournalContent content, const QString& problem)
+{
+    static const char* const names[] = {"unreadable", "newer", "no rows", "no row readable",
+                                        "rows"};
+    const QString name = QString::fromLatin1(names[static_cast<int>(content)]);
+    return problem.isEmpty() ? name : name + QStringLiteral(": ") + problem;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Left)
@@ -121,6 +131,9 @@ private slots:
     void rowLosses_data();
     void rowLosses();
     void largestJournalIsWithinTheLimit();
+    void summary_data();
+    void summary();
+    void summaryAgreesAfterEveryOneByteEdit();
     void folder_data();
     void folder();
     void unwritableFolder_data();
@@ -529,6 +542,144 @@ void JournalTest::largestJournalIsWithinTheLimit()
     const QByteArray bytes = JournalBytes(tables);
     QVERIFY2(bytes.size() <= kMaxJournalContentBytes, qPrintable(QString::number(bytes.size())));
     QVERIFY(kMaxJournalContentBytes * 2 <= kMaxJournalBytes);
+}
+
+void JournalTest::summary_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("content"); // Verdict, without the problem
+    QTest::addColumn<bool>("onePass");    // told without reading in full
+
+    JournalTables tables;
+    (void)tables[0].AddRecord(Row(QStringLiteral("R"), 1));
+    // Cells that JSON writes with escapes and as UTF-8 of two, three and four bytes.
+    (void)tables[0].AddRecord({QStringLiteral("2"), QStringLiteral("Zitat \"a\\b\" /"),
+                               QStringLiteral("Gedächtnis"), QStringLiteral("Ω–€"),
+                               QStringLiteral("😀"), QStringLiteral("0.93"), QStringLiteral("0.08"),
+                               QStringLiteral("invariant")},
+                              true);
+    const auto [cells, source] =
+        Classified(QStringLiteral("Wortschatz"), "62", "50", "10", 90, 0, 0);
+    (void)tables[1].AddRecord(cells, source);
+    tables[1].SetDeletedSinceExport(3);
+    const QByteArray written = JournalBytes(tables);
+    auto edited = [&written](const QByteArray& from, const QByteArray& to) {
+        QByteArray bytes = written;
+        if (bytes.count(from) != 1)
+            qFatal("not once in the journal: %s", from.constData());
+        return bytes.replace(from, to);
+    };
+    const QByteArray firstRecord =
+        written.mid(written.indexOf("{\"cells\""),
+                    written.indexOf("},{\"cells\"") - written.indexOf("{\"cells\"") + 1);
+
+    // What this program writes and what it may find: one pass.
+    QTest::newRow("written, rows in both tables") << written << "rows" << true;
+    QTest::newRow("written, no rows") << JournalBytes(JournalTables{}) << "no rows" << true;
+    QTest::newRow("laid out by hand") << Fixture("sound.json") << "rows" << true;
+    QTest::newRow("newer version") << edited("\"version\":2", "\"version\":3") << "newer" << true;
+    QTest::newRow("newer version, tables of another shape")
+        << QByteArray(R"j({"format":"mirelo-journal","version":7,"tables":{"x":[1.5,null]}})j")
+        << "newer" << true;
+    QTest::newRow("version 2.0") << edited("\"version\":2", "\"version\":2.0") << "rows" << true;
+    QTest::newRow("members of a later program")
+        << edited("\"version\":2", "\"version\":2,\"note\":{\"a\":[true,false,null,-0.5]}")
+        << "rows" << true;
+    QTest::newRow("no record readable")
+        << QByteArray(R"j({"format":"mirelo-journal","version":2,"tables":[{"mode":0,)j"
+                      R"j("deletedSinceExport":0,"records":[{"cells":[],"exported":false},7,)j"
+                      R"j({"cells":["1","2","3","4","5","6","7",8],"exported":false},)j"
+                      R"j({"cells":["1","2","3","4","5","6","7","8"],"exported":null}]}]})j")
+        << "no row readable" << true;
+    QTest::newRow("one of two records readable")
+        << edited(firstRecord, "{\"cells\":[],\"exported\":false}") << "rows" << true;
+    QTest::newRow("a source that does not reproduce its cells")
+        << edited("\"score\":62", "\"score\":63") << "rows" << true;
+
+    // Where one pass is not sure: read in full, with the same answer.
+    QTest::newRow("a key twice in a record")
+        << edited("\"exported\":true", "\"exported\":true,\"exported\":true") << "rows" << false;
+    QTest::newRow("a key twice at the top")
+        << edited("\"version\":2", "\"version\":2,\"version\":2") << "unreadable" << false;
+    QTest::newRow("a key with an escape")
+        << edited("\"version\":2", "\"\\u0076ersion\":2") << "rows" << false;
+    QTest::newRow("a cell with a \\u escape")
+        << edited("\"Gedächtnis\"", "\"Ged\\u00e4chtnis\"") << "rows" << false;
+    QTest::newRow("a number with an exponent")
+        << edited("\"deletedSinceExport\":3", "\"deletedSinceExport\":3e0") << "rows" << false;
+    QTest::newRow("deletions 1e400")
+        << edited("\"deletedSinceExport\":3", "\"deletedSinceExport\":1e400") << "unreadable"
+        << false;
+    QTest::newRow("a whole number of 16 digits")
+        << edited("\"version\":2", "\"version\":1000000000000000") << "newer" << false;
+    QTest::newRow("a byte order mark") << "\xEF\xBB\xBF" + written << "rows" << false;
+    QTest::newRow("a surrogate in UTF-8")
+        << edited("Gedächtnis", "Ged\xED\xA0\x80") << "unreadable" << false;
+    QTest::newRow("an overlong UTF-8 sequence")
+        << edited("Gedächtnis", "Ged\xC0\xAF") << "unreadable" << false;
+    QTest::newRow("a noncharacter") << edited("Gedächtnis", "Ged\xEF\xBF\xBF") << "rows" << false;
+    QTest::newRow("a control character in a text")
+        << edited("Gedächtnis", "Ged\tchtnis") << "rows" << false;
+    QTest::newRow("cut off") << written.chopped(1) << "unreadable" << false;
+    QTest::newRow("something after the end") << written + " x"
+                                             << "unreadable" << false;
+    QTest::newRow("another program's file")
+        << edited("\"mirelo-journal\"", "\"other\"") << "unreadable" << false;
+    QTest::newRow("mode twice") << edited("\"mode\":1", "\"mode\":0") << "unreadable" << false;
+    QTest::newRow("version 0") << edited("\"version\":2", "\"version\":0") << "unreadable" << false;
+    QTest::newRow("empty file") << QByteArray() << "unreadable" << false;
+}
+
+void JournalTest::summary()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, content);
+    QFETCH(bool, onePass);
+
+    const JournalReading reading = ReadJournal(bytes);
+    const JournalSummary summary = SummariseJournal(bytes);
+    QCOMPARE(Verdict(ContentOf(reading), QString()), content);
+    QCOMPARE(
+        Verdict(summary.content, summary.problem),
+        Verdict(ContentOf(reading), reading.tables || reading.newer ? QString() : reading.problem));
+    QCOMPARE(QuickJournalContent(bytes).has_value(), onePass);
+}
+
+void JournalTest::summaryAgreesAfterEveryOneByteEdit()
+{
+    // A small journal with every kind of value, each of its bytes deleted, replaced or preceded
+    // by bytes that matter to JSON: where the one pass answers, it answers as ReadJournal does.
+    JournalTables tables;
+    (void)tables[0].AddRecord({QStringLiteral("1"), QStringLiteral("Gä\"😀"), QStringLiteral("x"),
+                               QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("0.9"),
+                               QStringLiteral("0.1"), QStringLiteral("v")},
+                              true);
+    const auto [cells, source] = Classified(QStringLiteral("W"), "62", "50", "10", 90, 0, 0);
+    (void)tables[1].AddRecord(cells, source);
+    const QByteArray written = JournalBytes(tables);
+    const QByteArray edits(" \"\\/{}[],:-.0129etfnu\x01\xC3\xA4\xFF", 26);
+    int answered = 0;
+    int total = 0;
+    const auto check = [&](const QByteArray& bytes) {
+        ++total;
+        const std::optional<JournalContent> quick = QuickJournalContent(bytes);
+        if (!quick)
+            return true;
+        ++answered;
+        return *quick == ContentOf(ReadJournal(bytes));
+    };
+    for (qsizetype at = 0; at < written.size(); ++at) {
+        QVERIFY2(check(QByteArray(written).remove(at, 1)), qPrintable(QString::number(at)));
+        for (const char byte : edits) {
+            QByteArray replaced = written;
+            replaced[at] = byte;
+            QVERIFY2(check(replaced), replaced.constData());
+            QVERIFY2(check(QByteArray(written).insert(at, byte)), qPrintable(QString::number(at)));
+        }
+    }
+    // Many edits leave a readable journal: the one pass must have answered for them.
+    QVERIFY2(answered > total / 10,
+             qPrintable(QStringLiteral("%1 of %2").arg(answered).arg(total)));
 }
 
 void JournalTest::folder_data()

@@ -146,6 +146,21 @@ void RestorePlanTest::plan_data()
         << std::vector<File>{{aside, Content::Aside},
                              {"journal-8-8.json.broken-29991231-000000", Content::Aside}}
         << "expired " + aside << QStringList{"journal-8-8.json.broken-29991231-000000"};
+    // The journals after the offered one are not read in full; they are decided the same.
+    QTest::newRow("every kind after the offered one")
+        << std::vector<File>{{"journal-1-1.json", Content::TwoRows},
+                             {"journal-2-2.json", Content::NothingReadable, 1},
+                             {"journal-3-3.json", Content::Newer, 2},
+                             {"journal-4-4.json", Content::DamagedRow, 3},
+                             {"journal-5-5.json", Content::Broken, 4},
+                             {"journal-6-6.json", Content::NoRows, 5},
+                             {"journal-7-7.json.new", Content::Broken, 6}}
+        << "offer journal-1-1.json (2 rows); later 1; aside journal-2-2.json; aside "
+           "journal-5-5.json; aside journal-7-7.json.new; delete journal-6-6.json; leave "
+           "journal-3-3.json (-)"
+        << QStringList{"journal-1-1.json",          "journal-2-2.json.broken-*",
+                       "journal-3-3.json",          "journal-4-4.json",
+                       "journal-5-5.json.broken-*", "journal-7-7.json.new.broken-*"};
     QTest::newRow("everything at once")
         << std::vector<File>{{"journal-1-1.json", Content::Rows, 3},
                              {"journal-2-2.json", Content::Broken, 2},
