@@ -4,6 +4,7 @@
 #include "app/sessionguard.h"
 
 #include "gui/asker.h"
+#include "gui/busycursor.h"
 #include "records/resulttables.h"
 #include "records/wording.h"
 
@@ -274,7 +275,8 @@ void SessionGuard::OfferRestore()
         return;
     if (answer != discard) {
         // The old journal stays, held by this program, until this program's journal holding its
-        // rows is on the disk.
+        // rows is on the disk; the window waits for that and says so.
+        const BusyCursor busy;
         tables_->TakeOver(offeredTables, std::move(offered));
         return;
     }

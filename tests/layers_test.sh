@@ -32,9 +32,9 @@ $found"
 done
 
 # Private headers: the number core's fault checks and value checks, the data layer's JSON
-# scanner and number reader, the file writer's internals.
+# scanner and number reader, the journal reader's one-pass summary, the file writer's internals.
 private=(calc/fpfaults.h calc/valuechecks.h records/jsonscan.h records/jsonnumber.h
-    records/filereplace_p.h)
+    records/filereplace_p.h records/journalformat_p.h)
 for header in "${private[@]}"; do
     folder=${header%%/*}
     users=$(grep -rln --include='*.h' --include='*.cpp' "^#include \"$header\"" \
