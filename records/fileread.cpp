@@ -6,6 +6,7 @@
 #include "records/fileerrors.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,6 +49,9 @@ FileReading ReadRegularFile(const QString& path, qint64 maxBytes, LinkRule links
     if (fd < 0) {
         if (errno == ELOOP && !follow)
             return Failure(kLink);
+        // The name's folder may be there: FileErrorText would speak of a missing folder.
+        if (errno == ENOENT && QFile::exists(QFileInfo(path).absolutePath()))
+            return Failure(QStringLiteral("Die Datei wurde nicht gefunden."));
         return Failure(kCannotRead + QLatin1Char(' ') + FileErrorText(errno));
     }
     QFile file;
