@@ -99,6 +99,19 @@ CaseReading ReadCase(const QByteArray& bytes)
     return CaseReading{std::move(reading.tables), QString()};
 }
 
+bool SameRows(const JournalTables& a, const JournalTables& b)
+{
+    for (std::size_t t = 0; t < a.size(); ++t) {
+        if (a[t].RecordCount() != b[t].RecordCount())
+            return false;
+        for (int k = 1; k <= a[t].RecordCount(); ++k) {
+            if (a[t].Record(k) != b[t].Record(k) || a[t].Source(k) != b[t].Source(k))
+                return false;
+        }
+    }
+    return true;
+}
+
 FileResult WriteCaseFile(const QString& path, const JournalTables& tables)
 {
     FileWriteOptions options;

@@ -52,6 +52,11 @@ struct CaseReading {
 //                                       Tabelle „Klassifikation …“ ist Zeile 3 nicht lesbar."
 CaseReading ReadCase(const QByteArray& bytes);
 
+// Whether `a` and `b` hold the same rows: each table the same records in the same order, with
+// the same cells and the same kept calculation. What the last export held is not compared: an
+// export loses no row.
+bool SameRows(const JournalTables& a, const JournalTables& b);
+
 // Saves both tables at `path` with WriteFileReplacing: a failed save leaves the earlier file as
 // it was, and a file that is new is the user's alone (600); an existing one keeps its mode.
 [[nodiscard]] FileResult WriteCaseFile(const QString& path, const JournalTables& tables);

@@ -126,6 +126,8 @@ private slots:
     void moreThanHundredRecordsAreRefused();
     void failedSaveKeepsTheEarlierFile();
     void onlyARegularFileIsRead();
+    void sameRowsIgnoreTheExport_data();
+    void sameRowsIgnoreTheExport();
 
 private:
     mode_t umask_ = 0;
@@ -354,6 +356,57 @@ void CaseFileTest::onlyARegularFileIsRead()
     const CaseReading tooLarge = ReadCaseFile(large);
     QVERIFY(!tooLarge.tables);
     QCOMPARE(tooLarge.problem, QStringLiteral("Die Datei ist zu groß für einen Fall von Mirelo."));
+}
+
+void CaseFileTest::sameRowsIgnoreTheExport_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<bool>("same");
+    // Each a change to the sample's tables.
+    QTest::newRow("none") << 0 << true;
+    QTest::newRow("exported since") << 1 << true;
+    QTest::newRow("exported rows deleted") << 2 << true;
+    QTest::newRow("a row added") << 3 << false;
+    QTest::newRow("a row deleted") << 4 << false;
+    QTest::newRow("same cells, no calculation") << 5 << false;
+    QTest::newRow("same rows in the other table") << 6 << false;
+}
+
+void CaseFileTest::sameRowsIgnoreTheExport()
+{
+    QFETCH(int, change);
+    QFETCH(bool, same);
+
+    const JournalTables saved = SampleTables();
+    JournalTables now = SampleTables();
+    RecordStore& classification = now[KindNumber(TableKind::Classification)];
+    switch (change) {
+    case 1:
+        classification.MarkExported();
+        break;
+    case 2:
+        classification.SetDeletedSinceExport(5);
+        break;
+    case 3:
+        (void)classification.AddRecord(kWortschatz, kWortschatzSource);
+        break;
+    case 4:
+        classification.RemoveRecord(2);
+        break;
+    case 5: {
+        RecordStore without;
+        for (int k = 1; k <= classification.RecordCount(); ++k)
+            (void)without.AddRecord(classification.Record(k), std::nullopt,
+                                    classification.Exported(k));
+        classification = without;
+        break;
+    }
+    case 6:
+        std::swap(now[0], now[1]);
+        break;
+    }
+    QCOMPARE(SameRows(now, saved), same);
+    QCOMPARE(SameRows(saved, now), same);
 }
 
 QTEST_GUILESS_MAIN(CaseFileTest)
