@@ -90,6 +90,12 @@ void CaseActions::Open()
         (void)OpenFile(*name);
 }
 
+void CaseActions::OpenNamed(const QString& path)
+{
+    if (mayReplaceRows())
+        (void)OpenFile(path);
+}
+
 bool CaseActions::OpenFile(const QString& path)
 {
     const CaseReading reading = ReadCaseFile(path);

@@ -36,9 +36,12 @@ public:
     // Answers whether the case was saved.
     bool Save();
     bool SaveAs();
+    // The case file named on the command line: the question about unsaved rows (rows restored
+    // from an earlier run), then OpenFile.
+    void OpenNamed(const QString& path);
     // Puts the case file at `path` in place of both tables; a file that cannot be opened
-    // leaves the tables as they are and is shown in an error box. No question is asked (the
-    // command line names the file before any row is collected). Answers whether it was opened.
+    // leaves the tables as they are and is shown in an error box. No question is asked: the
+    // caller asks first. Answers whether it was opened.
     bool OpenFile(const QString& path);
 
     // Whether the tables hold rows that the case file does not (or rows, without a case file):

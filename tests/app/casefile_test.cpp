@@ -3,6 +3,7 @@
 // The case items of the "Datei" menu on the real windows: saving with Ctrl+S names the case in
 // the title and spares the question at the end, a change after the save brings both back, and
 // the question before rows are replaced saves, discards or cancels.
+#include "gui/asker.h"
 #include "records/casefile.h"
 #include "records/resulttables.h"
 #include "tests/support/testwindows.h"
