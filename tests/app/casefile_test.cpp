@@ -62,7 +62,7 @@ private slots:
     void damagedCaseLeavesTheTables();
 
 private:
-    // Answers the file question with `path`, counting the questions.
+    // Answers the file question with `path`, counting the questions from 0.
     void answerFilesWith(const QString& path);
     void addRows();
 
@@ -84,6 +84,7 @@ void CaseFileWindowTest::cleanup()
 
 void CaseFileWindowTest::answerFilesWith(const QString& path)
 {
+    fileQuestions = 0;
     windows->Case().SetFileQuestion([this, path](QWidget*, bool, const QString&) {
         ++fileQuestions;
         return std::optional<QString>(path);
