@@ -5,6 +5,7 @@
 // the question before rows are replaced saves, discards or cancels.
 #include "gui/asker.h"
 #include "records/casefile.h"
+#include "records/htmlwriter.h"
 #include "records/resulttables.h"
 #include "tests/support/testwindows.h"
 
@@ -60,6 +61,7 @@ private slots:
     void replacingUnsavedRows();
     void openReplacesBothTables();
     void damagedCaseLeavesTheTables();
+    void reopenedCaseExportsTheSamePage();
 
 private:
     // Answers the file question with `path`, counting the questions from 0.
@@ -278,6 +280,46 @@ void CaseFileWindowTest::damagedCaseLeavesTheTables()
     // Discarded for a file that then could not be opened: the rows are still there.
     QCOMPARE(windows->Tables().Invariance().RecordCount(), 1);
     QCOMPARE(windows->MainProg().windowTitle(), kTitle);
+}
+
+void CaseFileWindowTest::reopenedCaseExportsTheSamePage()
+{
+    const QString path = windows->StatePath(QStringLiteral("Fall.mirelo"));
+    // A classification row with its calculation, and an invariance row.
+    const TabRecord wortschatz{
+        "Wortschatz", "62", "50",    "10",
+        "57",         "67", "P-M-K", "durchschnittlich - überdurchschnittlich"};
+    const ClassificationSource source{62, 50, 10, 90, 10, 0};
+    const auto exportPage = [this](TableKind kind, const QString& name) {
+        TFTabelle& table =
+            kind == TableKind::Invariance ? windows->FTabelle() : windows->FTabelle2();
+        table.SetStampSource([] { return ExportStamp{"17.12.26", "21:00:00 UTC"}; });
+        const QString page = windows->StatePath(name);
+        if (!table.ExportHtml(page))
+            return QByteArray();
+        QFile file(page);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QVERIFY(windows->Tables().Classification().AddRecord(wortschatz, source));
+    QVERIFY(windows->Tables().Invariance().AddRecord(Row(QStringLiteral("inv"))));
+    QVERIFY(windows->Tables().Invariance().AddRecord(Row(QStringLiteral("zwei"))));
+    const QByteArray before = exportPage(TableKind::Classification, QStringLiteral("seite.htm"));
+    QVERIFY(!before.isEmpty());
+    answerFilesWith(path);
+    QTest::keyClick(&windows->MainProg(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(path));
+    Answering asker;
+    ScopedAsker installed(asker);
+    QVERIFY(windows->Guard().MayQuit());
+    windows->End();
+
+    // The next start, given the file as the command line gives it.
+    QVERIFY(windows->Open());
+    windows->Case().OpenNamed(path);
+    QCOMPARE(asker.seen, QStringList());
+    QCOMPARE(windows->Tables().Contents()[1].Source(1), std::optional(source));
+    QCOMPARE(exportPage(TableKind::Classification, QStringLiteral("seite.htm")), before);
+    QCOMPARE(windows->Tables().Invariance().RecordCount(), 2);
 }
 
 MIRELO_WINDOW_TEST_MAIN(CaseFileWindowTest)
