@@ -71,8 +71,9 @@ for row in "${cases[@]}"; do
 done
 
 # A usage error ends with the line that points to the help, and no English text of the toolkit.
-for arguments in --verbose --help=x -platform bericht.htm; do
-    run -- "$arguments"
+for arguments in --verbose --help=x -platform "fall.mirelo bericht.htm"; do
+    # shellcheck disable=SC2086
+    run -- $arguments
     check "$arguments: the line pointing to the help" "$(tail -n1 "$err")" \
         "Mit »mirelo --help« werden die Optionen angezeigt."
     check "$arguments: two lines" "$(lines "$err")" 2
