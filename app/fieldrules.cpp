@@ -67,9 +67,8 @@ bool FieldRules::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (rules.testFlag(EnterPresses) && mirelo::IsPlainEnter(*key)) {
-        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-            button->click();
-        }
+        // Swallowed even where nothing is pressed: Enter does nothing else on these controls.
+        mirelo::PressButtonOnEnter(control, *key);
         return true;
     }
     const QString text = key->text();

@@ -307,12 +307,12 @@ void TMainProg::KlcalcClick()
                   {ui_->TWedit, &check.scoreText, &check.score}};
     for (const auto& input : inputs) {
         *input.text = input.field->text().toStdString();
-        try {
-            *input.value = ParseDecimal(*input.text);
-        } catch (const CalcError&) {
+        const std::optional<double> value = ReadDecimal(*input.text);
+        if (!value) {
             classificationFailed(input.field);
             return;
         }
+        *input.value = *value;
     }
     check.reliabilityHundredths = ui_->reledit->value();
     check.alpha = klLevel_;

@@ -68,7 +68,12 @@ InvarianceInterval CalcInvarianceInterval(double fisherZ, double sampleSize, dou
 std::string VerdictWithNote(const std::string& verdict, int sampleSize,
                             const SignificanceLevel& level)
 {
-    return sampleSize < kEssentialSampleSize ? verdict + level.suffix : verdict;
+    return VerdictWithNote(verdict, sampleSize, std::string_view(level.suffix));
+}
+
+std::string VerdictWithNote(const std::string& verdict, int sampleSize, std::string_view note)
+{
+    return sampleSize < kEssentialSampleSize ? verdict + std::string(note) : verdict;
 }
 
 InvarianceResult CheckInvariance(int reliabilityHundredths, int sampleSize, double z)
@@ -86,7 +91,7 @@ InvarianceResult CheckInvariance(int reliabilityHundredths, int sampleSize, doub
     result.width = FormatFixed(interval.width, 3, 2);
     // The limit is held in extended precision: a width that shows as 0.10 (the double just
     // above or below 0.1) is compared with the exact tenth's extended neighbour.
-    result.verdict = static_cast<long double>(interval.width) < 0.1L
+    result.verdict = static_cast<long double>(interval.width) < kInvarianceWidthLimit
                          ? kVerdictPracticallyInvariant
                          : kVerdictNotPracticallyInvariant;
     result.left = FormatFixed(interval.lower, 3, 2);

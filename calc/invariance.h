@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace mirelo
 {
@@ -37,6 +38,12 @@ inline constexpr int kDefaultSignificanceLevel = 1; // "5%"
 //   VerdictWithNote("Essentiell Invariant", 400, kSignificanceLevels[0]) == "Essentiell Invariant"
 std::string VerdictWithNote(const std::string& verdict, int sampleSize,
                             const SignificanceLevel& level);
+// The same rule with the note as text (a level's `suffix`).
+std::string VerdictWithNote(const std::string& verdict, int sampleSize, std::string_view note);
+
+// An interval narrower than this is practically invariant; reports name the limit as its text.
+inline constexpr long double kInvarianceWidthLimit = 0.1L;
+inline constexpr const char* kInvarianceWidthLimitText = "0.10";
 
 inline constexpr const char* kVerdictPracticallyInvariant = "Praktisch invariant";
 inline constexpr const char* kVerdictNotPracticallyInvariant = "Nicht praktisch invariant";

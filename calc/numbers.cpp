@@ -326,6 +326,24 @@ double ParseDecimal(std::string_view text)
     }
 }
 
+std::optional<double> ReadDecimal(std::string_view text) noexcept
+{
+    try {
+        return ParseDecimal(text);
+    } catch (const CalcError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<double> RoundedToDigit(double value, int digit) noexcept
+{
+    try {
+        return RoundToDigit(value, digit);
+    } catch (const CalcError&) {
+        return std::nullopt;
+    }
+}
+
 std::string IntToText(long long value)
 {
     return std::to_string(value);

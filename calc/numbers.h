@@ -11,6 +11,7 @@
 #pragma once
 
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -82,6 +83,14 @@ std::string FormatFixed(double value, int precision, int decimals);
 // The value is the decimal number rounded to extended precision, then stored as a double.
 // Throws CalcError (malformed text) for anything else, and for a value beyond the double range.
 double ParseDecimal(std::string_view text);
+
+// The same two steps for the layers above the number core, which take a failure as a value:
+// no value where ParseDecimal or RoundToDigit raise CalcError, never an exception.
+//   ReadDecimal(" 12.5 ") == 12.5,  ReadDecimal("12,5") == std::nullopt,
+//   ReadDecimal("1e999") == std::nullopt
+//   RoundedToDigit(0.6931, -3) == 0.693,  RoundedToDigit(1e30, -2) == std::nullopt
+std::optional<double> ReadDecimal(std::string_view text) noexcept;
+std::optional<double> RoundedToDigit(double value, int digit) noexcept;
 
 // Integers as text: plain decimal digits, a leading "-" for negatives, no grouping.
 std::string IntToText(long long value);

@@ -158,8 +158,8 @@ std::string InvarianceSentence(int reliabilityHundredths, int sampleSize, int al
            ") liegt der Koeffizient in der Population mit " + ConfidenceText(alphaPercent) +
            " Sicherheit zwischen " + CoefficientText(result.left) + " und " +
            CoefficientText(result.right) + "; die Intervallbreite von " + result.width + " ist " +
-           (invariant ? "" : "nicht ") + "kleiner als 0.10: " + ContinuingVerdict(result.verdict) +
-           " (p < " + p + ").";
+           (invariant ? "" : "nicht ") + "kleiner als " + kInvarianceWidthLimitText + ": " +
+           ContinuingVerdict(result.verdict) + " (p < " + p + ").";
 }
 
 ClassificationFacts FactsOf(const ClassificationCheck& check)

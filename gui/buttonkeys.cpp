@@ -23,15 +23,21 @@ void EnterPressesButton::ApplyTo(QWidget* window)
         button->installEventFilter(filter);
 }
 
-bool EnterPressesButton::eventFilter(QObject* watched, QEvent* event)
+bool PressButtonOnEnter(QObject* control, const QKeyEvent& key)
 {
-    if (event->type() != QEvent::KeyPress || !IsPlainEnter(*static_cast<QKeyEvent*>(event)))
+    if (!IsPlainEnter(key))
         return false;
-    auto* button = qobject_cast<QAbstractButton*>(watched);
+    auto* button = qobject_cast<QAbstractButton*>(control);
     if (button == nullptr || !button->isEnabled())
         return false;
     button->click();
     return true;
+}
+
+bool EnterPressesButton::eventFilter(QObject* watched, QEvent* event)
+{
+    return event->type() == QEvent::KeyPress &&
+           PressButtonOnEnter(watched, *static_cast<QKeyEvent*>(event));
 }
 
 } // namespace mirelo

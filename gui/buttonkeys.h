@@ -16,6 +16,10 @@ namespace mirelo
 // the key, not a held modifier).
 bool IsPlainEnter(const QKeyEvent& key);
 
+// Presses `control` when `key` is a plain Enter and the control is an enabled button; answers
+// whether it did. The one rule of both the filter below and the main window's field rules.
+bool PressButtonOnEnter(QObject* control, const QKeyEvent& key);
+
 // An event filter that presses a watched button on a plain Enter.
 class EnterPressesButton : public QObject
 {

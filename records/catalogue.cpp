@@ -56,12 +56,8 @@ namespace
 
 bool IsDecimal(const QString& text, bool positive)
 {
-    try {
-        const double value = ParseDecimal(text.toStdString());
-        return !positive || value > 0;
-    } catch (const CalcError&) {
-        return false;
-    }
+    const std::optional<double> value = ReadDecimal(text.toStdString());
+    return value && (!positive || *value > 0);
 }
 
 std::optional<QString> TextMember(const QJsonObject& object, QLatin1StringView key, bool required)

@@ -24,13 +24,7 @@ enum Column { kName = 0, kScore = 1, kMean = 2, kSd = 3, kLeft = 4, kRight = 5, 
 
 std::optional<double> ReadNumber(const QString& text)
 {
-    try {
-        const double value = ParseDecimal(text.toStdString());
-        if (std::isfinite(value))
-            return value;
-    } catch (const CalcError&) {
-    }
-    return std::nullopt;
+    return ReadDecimal(text.toStdString());
 }
 
 bool Comparable(const ProfileRow& row)

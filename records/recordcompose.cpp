@@ -13,7 +13,8 @@ TabRecord MakeInvarianceRecord(int number, const QString& name, int reliabilityH
                                const QString& width, const QString& verdict, const QString& suffix)
 {
     // QString::number never uses a locale: plain digits and "-".
-    const QString judgement = sampleSize < kEssentialSampleSize ? verdict + suffix : verdict;
+    const QString judgement = QString::fromStdString(
+        VerdictWithNote(verdict.toStdString(), sampleSize, suffix.toStdString()));
     return {QString::number(number),
             name,
             QStringLiteral("0.") + QString::number(reliabilityHundredths),

@@ -46,12 +46,10 @@ std::optional<RoundedBound> Rounded(long double bound, int decimals)
     const double stored = static_cast<double>(bound);
     if (!std::isfinite(stored))
         return std::nullopt;
-    try {
-        const double rounded = RoundToDigit(stored, -decimals);
-        return RoundedBound{rounded, QString::fromStdString(FormatFixed(rounded, 9, decimals))};
-    } catch (const CalcError&) {
+    const std::optional<double> rounded = RoundedToDigit(stored, -decimals);
+    if (!rounded)
         return std::nullopt;
-    }
+    return RoundedBound{*rounded, QString::fromStdString(FormatFixed(*rounded, 9, decimals))};
 }
 
 ScoreCheck NotCheckable(ScoreCheck check, const QString& problem)
@@ -157,9 +155,8 @@ ScoreCheck CheckScore(const ComparedRow& row, int level, const QString& cutoff,
     const QString cutoffText = cutoff.trimmed();
     std::optional<double> cutoffValue;
     if (!cutoffText.isEmpty()) {
-        try {
-            cutoffValue = ParseDecimal(cutoffText.toStdString());
-        } catch (const CalcError&) {
+        cutoffValue = ReadDecimal(cutoffText.toStdString());
+        if (!cutoffValue) {
             check.cutoffProblem =
                 QStringLiteral("Der Trennwert ist keine Zahl: „%1“.").arg(CellText(cutoffText));
         }

@@ -22,11 +22,7 @@ bool NumberCellIs(const QString& cell, double value)
 {
     if (cell.toUcs4().size() >= kMaxTabCellLength)
         return true;
-    try {
-        return ParseDecimal(cell.toStdString()) == value;
-    } catch (const CalcError&) {
-        return false;
-    }
+    return ReadDecimal(cell.toStdString()) == value;
 }
 
 } // namespace

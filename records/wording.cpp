@@ -34,11 +34,8 @@ int IntegerDigits(double value)
 // The value a shown number text stands for.
 long double ReadBack(const QString& text)
 {
-    try {
-        return ParseDecimal(text.toStdString());
-    } catch (const CalcError&) {
-        return std::numeric_limits<long double>::quiet_NaN();
-    }
+    const std::optional<double> value = ReadDecimal(text.toStdString());
+    return value ? *value : std::numeric_limits<long double>::quiet_NaN();
 }
 
 } // namespace

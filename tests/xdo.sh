@@ -3,6 +3,23 @@
 # Shared by the end-to-end tests that drive the program through xdotool in the X server of
 # tests/with-xvfb. Source it after setting `version` (the program's version, for the main
 # window's caption) and, once the program runs, `pid`: . "$(dirname "$0")/../xdo.sh"
+# With MIRELO_CONTROLS naming tests/support's mirelo_controls, controls are clicked by their
+# object names where the program puts them (click_control, open_table, save_table_as).
+
+# Where the program puts its controls: lines "WINDOW NAME X Y", the centre of each named control
+# of the main window ("main", below its menu bar) and of a table window ("table").
+controls=
+if [ -n "${MIRELO_CONTROLS:-}" ]; then
+    controls=$("$MIRELO_CONTROLS" 2>/dev/null || true)
+fi
+# Prints "X Y" of the control $2 of the window $1; fails when the program has no such control.
+control_at() {
+    awk -v window="$1" -v name="$2" '$1 == window && $2 == name { print $3, $4; found = 1 }
+        END { exit !found }' <<<"$controls"
+}
+
+# The journals in the state folder of tests/with-xvfb.
+journals() { find "$XDG_STATE_HOME/mirelo" -maxdepth 1 -name 'journal-*.json' 2>/dev/null | wc -l; }
 
 # Waits (at most 20 seconds) for a visible window whose name matches $1; prints its id, or
 # nothing when none appears.
@@ -57,10 +74,26 @@ click() {
     sleep 0.2
 }
 
+# Clicks the main window's control named $1 (after find_main).
+click_control() {
+    local at
+    at=$(control_at main "$1") || { echo "no control $1" >&2; return 1; }
+    # shellcheck disable=SC2086 # "X Y"
+    click $at
+}
+
+# At the start, one invariance row: the name $1, R = 0.90, N = 100, "Berechnen" by the keyboard,
+# then "Hinzufügen".
+first_invariance_row() {
+    xdotool type --delay 40 "$1"
+    xdotool key Return KP_9 Return KP_1 KP_0 KP_0 KP_Enter KP_Enter
+    click_control BAddToTable
+}
+
 # Clicks "Tabelle" in "Ausgabe Invarianzprüfung" and gives the table window the focus; sets
 # table and, as the window's geometry, X and Y.
 open_table() {
-    click 57 476 # BTabelle
+    click_control BTabelle
     table=$(window "^Tabelle - Ansicht errechneter Werte$")
     xdotool windowfocus --sync "$table"
     eval "$(xdotool getwindowgeometry --shell "$table")"
@@ -69,9 +102,10 @@ open_table() {
 # "Tabelle", "Speichern unter" in the table window, the file name $1 in the save dialog, Return.
 save_table_as() {
     open_table
-    xdotool mousemove --sync $((X + 561)) $((Y + 236)) click 1
-    window "^Speichern unter$" >/dev/null
-    sleep 0.5
+    local at
+    at=$(control_at table BSave)
+    xdotool mousemove --sync $((X + ${at% *})) $((Y + ${at#* })) click 1
+    xdotool windowfocus --sync "$(window "^Speichern unter$")"
     xdotool type --delay 20 "$1"
     xdotool key Return
 }

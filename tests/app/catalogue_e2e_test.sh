@@ -35,13 +35,13 @@ xdotool type --delay 40 "87"
 xdotool key --delay 40 Return
 xdotool type --delay 40 "1200"
 xdotool key --delay 40 Return
-for field in "484 127 13" "484 184 10,0" "484 209 3"; do # TWedit, Medit, SDedit
-    read -r x y text <<<"$field"
-    click "$x" "$y"
+for field in "TWedit 13" "Medit 10,0" "SDedit 3"; do
+    read -r name text <<<"$field"
+    click_control "$name"
     xdotool key --delay 40 ctrl+a
     xdotool type --delay 40 "$text"
 done
-click 395 282 # Klcalc
+click_control Klcalc
 copy_result
 typed=$copied
 check "the typed figures give a classification" \
@@ -74,7 +74,7 @@ xdotool type --delay 40 "rech"
 xdotool key --delay 40 Return
 find_main
 xdotool type --delay 40 "13" # into the test score, whose text is selected
-click 395 282              # Klcalc
+click_control Klcalc
 copy_result
 picked=$copied
 check "picked, the classification is the typed one" "$picked" "$typed"

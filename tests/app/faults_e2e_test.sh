@@ -30,24 +30,16 @@ cleanup() {
 trap cleanup EXIT
 state=$XDG_STATE_HOME/mirelo
 
-journals() { find "$state" -maxdepth 1 -name 'journal-*.json' 2>/dev/null | wc -l; }
-
 # Starts the program; "$@" runs before it in the same subshell (for ulimit).
 start() {
     ( "$@"; exec "$mirelo" ) >/dev/null 2>&1 &
     pid=$!
 }
-# One invariance row at the start: the name $1, R = 0.90, N = 100, "Berechnen", "Hinzufügen".
-first_row() {
-    xdotool type --delay 40 "$1"
-    xdotool key Return KP_9 Return KP_1 KP_0 KP_0 KP_Enter KP_Enter
-    sleep 0.3
-    click 145 476 # BAddToTable
-}
-# "Tabelle", "Speichern unter", the file name $1, Return.
+# "Tabelle", "Speichern unter", the file name $1, Return; waits until the page is written or
+# its failure is reported.
 export_table() {
     save_table_as "$1"
-    sleep 1
+    eventually sh -c "test -s '$1' || xdotool search --onlyvisible --name '^Fehler$'" >/dev/null
 }
 exit_status() {
     local status=0
@@ -59,7 +51,7 @@ exit_status() {
 # 1. The file size limit: the page is larger than 1 KiB, the journal of one row is not.
 start ulimit -f 1
 find_main
-first_row "Grenze"
+first_invariance_row "Grenze"
 mkdir "$out/export"
 export_table "$out/export/seite.htm"
 box=$(window "^Fehler$" || true)
@@ -74,7 +66,7 @@ rm -rf "$state"
 # 2. SIGTERM with every row exported: an orderly end, the journal goes.
 start
 find_main
-first_row "Erste"
+first_invariance_row "Erste"
 export_table "$out/seite.htm"
 check "the running program keeps a journal" "$(journals)" 1
 kill -TERM "$pid"
@@ -86,7 +78,7 @@ check "with every row exported, the journal goes" "$(journals)" 0
 for signal in HUP TERM; do
     start
     find_main
-    first_row "Offen $signal"
+    first_invariance_row "Offen $signal"
     kill -"$signal" "$pid"
     check "SIG$signal ends the program without a question" "$(wait_end)" no
     check "with exit status 0" "$(exit_status)" 0
@@ -96,7 +88,7 @@ for signal in HUP TERM; do
     check "the next start offers it" "$([ -n "$question" ] && echo yes || echo no)" yes
     xdotool key Escape # "Verwerfen" is not the escape button: this restores
     find_main
-    click 57 476 # BTabelle
+    click_control BTabelle
     check "the restored row is shown" \
         "$([ -n "$(window "^Tabelle - Ansicht errechneter Werte$" || true)" ] && echo yes || echo no)" yes
     kill -9 "$pid"
@@ -111,7 +103,7 @@ else
     mounted=$state
     start
     find_main
-    first_row "Einzige Kopie"
+    first_invariance_row "Einzige Kopie"
     kill -9 "$pid"
     exit_status >/dev/null
     earlier=$(find "$state" -maxdepth 1 -name 'journal-*.json')

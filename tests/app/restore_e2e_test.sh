@@ -20,9 +20,7 @@ version=$2
 out=$(mktemp -d)
 pid=
 trap 'if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi; rm -rf "$out"' EXIT
-state=$XDG_STATE_HOME/mirelo
 
-journals() { find "$state" -maxdepth 1 -name 'journal-*.json' 2>/dev/null | wc -l; }
 shot() { [ -z "${MIRELO_SHOTS:-}" ] || import -window root "$MIRELO_SHOTS/$1.png"; }
 
 start() {
@@ -31,11 +29,11 @@ start() {
 }
 # One invariance row: the name, R = 0.90, N = 100, "Berechnen", "Hinzufügen".
 add_row() {
-    click 304 40 # EInputName
+    click_control EInputName
     xdotool key ctrl+a
     xdotool type --delay 40 "$1"
-    click 54 282  # BCalc
-    click 145 476 # BAddToTable
+    click_control BCalc
+    click_control BAddToTable
 }
 # Exports the invariance table to $1 through "Tabelle", "Speichern unter" and the save dialog.
 export_table() {
@@ -54,10 +52,7 @@ quit_menu() {
 # First run: three rows, exported, then the program is killed.
 start
 find_main
-xdotool type --delay 40 "Erste"
-xdotool key Return KP_9 Return KP_1 KP_0 KP_0 KP_Enter KP_Enter
-sleep 0.3
-click 145 476
+first_invariance_row "Erste"
 add_row "Zweite Ärztin"
 add_row "Dritte"
 export_table "$out/seite.htm"
@@ -96,7 +91,7 @@ box=$(window "^Mirelo beenden$" || true)
 check "the quit question appears" "$([ -n "$box" ] && echo yes || echo no)" yes
 shot quit-question
 xdotool key Escape
-sleep 0.5
+eventually sh -c '! xdotool search --onlyvisible --name "^Mirelo beenden$"' >/dev/null
 check "Escape keeps the program running" "$(running)" yes
 kill -9 "$pid"
 wait "$pid" 2>/dev/null || true

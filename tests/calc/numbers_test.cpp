@@ -45,6 +45,7 @@ TEST(RoundToDigit, CaseTable)
     for (const RoundCase& c : kRoundCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RoundToDigit(c.value, c.digit), c.expected);
+        EXPECT_EQ(mirelo::RoundedToDigit(c.value, c.digit), c.expected);
     }
 }
 
@@ -83,6 +84,7 @@ TEST(RoundToDigit, FaultsRaiseCalcError)
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
+        EXPECT_EQ(mirelo::RoundedToDigit(c.value, c.digit), std::nullopt);
         try {
             RoundToDigit(c.value, c.digit);
             ADD_FAILURE() << "no CalcError";
@@ -161,6 +163,7 @@ TEST(ParseDecimal, AcceptedTexts)
     };
     for (const ParseCase& c : cases) {
         EXPECT_EQ(ParseDecimal(c.text), c.expected) << '"' << c.text << '"';
+        EXPECT_EQ(mirelo::ReadDecimal(c.text), c.expected) << '"' << c.text << '"';
     }
 }
 
@@ -177,6 +180,7 @@ TEST(ParseDecimal, RejectedTexts)
         "nan",  "1 2",   "--1", "1e999", "-1e999", "2e308", "1.5e", "\xc3\xa4",
     };
     for (const char* text : cases) {
+        EXPECT_EQ(mirelo::ReadDecimal(text), std::nullopt) << text;
         try {
             ParseDecimal(text);
             ADD_FAILURE() << "accepted \"" << text << '"';

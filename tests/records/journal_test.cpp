@@ -5,6 +5,7 @@
 #include "calc/numbers.h"
 #include "records/journal.h"
 #include "records/recordcompose.h"
+#include "tests/support/classificationrows.h"
 #include "tests/support/filesizelimit.h"
 
 #include <QDir>
@@ -73,20 +74,8 @@ std::pair<TabRecord, ClassificationSource> Classified(const QString& name, const
                                                       const char* mean, const char* sd,
                                                       int reliability, int alphaIndex, int nksDigit)
 {
-    ClassificationCheck check;
-    check.scoreText = score;
-    check.meanText = mean;
-    check.sdText = sd;
-    check.score = ParseDecimal(score);
-    check.mean = ParseDecimal(mean);
-    check.sd = ParseDecimal(sd);
-    check.reliabilityHundredths = reliability;
-    check.alpha = kErrorProbabilities[alphaIndex];
-    check.nksDigit = nksDigit;
-    check.result =
-        Classify(check.score, check.mean, check.sd, reliability, check.alpha.z, nksDigit);
-    if (!check.result.ok())
-        qFatal("no classification for %s", qPrintable(name));
+    const ClassificationCheck check =
+        TypedClassification(score, mean, sd, reliability, alphaIndex, nksDigit);
     return {MakeClassificationRecord(name, check), MakeClassificationSource(check)};
 }
 

@@ -3,6 +3,7 @@
 // The record store, the 45-character cells and the rows the add actions build.
 #include "records/recordcompose.h"
 #include "records/tabrecord.h"
+#include "tests/support/classificationrows.h"
 
 #include <QTest>
 
@@ -270,19 +271,9 @@ void TabRecordTest::classificationSource()
     QFETCH(int, nksDigit);
     QFETCH(ClassificationSource, expected);
 
-    ClassificationCheck check;
-    check.scoreText = scoreText.toStdString();
-    check.meanText = meanText.toStdString();
-    check.sdText = sdText.toStdString();
-    check.score = ParseDecimal(check.scoreText);
-    check.mean = ParseDecimal(check.meanText);
-    check.sd = ParseDecimal(check.sdText);
-    check.reliabilityHundredths = reliability;
-    check.alpha = kErrorProbabilities[level];
-    check.nksDigit = nksDigit;
-    check.result =
-        Classify(check.score, check.mean, check.sd, reliability, check.alpha.z, nksDigit);
-    QVERIFY(check.result.ok());
+    const ClassificationCheck check =
+        TypedClassification(qPrintable(scoreText), qPrintable(meanText), qPrintable(sdText),
+                            reliability, level, nksDigit);
 
     const ClassificationSource source = MakeClassificationSource(check);
     QCOMPARE(source.score, expected.score);

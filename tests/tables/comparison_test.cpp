@@ -9,6 +9,7 @@
 #include "records/tablemodes.h"
 #include "tables/comparisonwindow.h"
 #include "tables/tabelle.h"
+#include "tests/support/classificationrows.h"
 #include "tests/support/testsupport.h"
 
 #include <QAction>
@@ -33,19 +34,8 @@ namespace
 void AddClassification(TFTabelle& table, const QString& name, const char* score, const char* mean,
                        const char* sd, int reliability)
 {
-    ClassificationCheck check;
-    check.scoreText = score;
-    check.meanText = mean;
-    check.sdText = sd;
-    check.score = ParseDecimal(score);
-    check.mean = ParseDecimal(mean);
-    check.sd = ParseDecimal(sd);
-    check.reliabilityHundredths = reliability;
-    check.nksDigit = DecimalsDigitFromMeanText(check.meanText);
-    check.result =
-        Classify(check.score, check.mean, check.sd, reliability, check.alpha.z, check.nksDigit);
-    if (!check.result.ok() ||
-        !table.AddRecord(MakeClassificationRecord(name, check), MakeClassificationSource(check)))
+    const ClassificationCheck check = TypedClassification(score, mean, sd, reliability);
+    if (!table.AddRecord(MakeClassificationRecord(name, check), MakeClassificationSource(check)))
         qFatal("cannot add %s", qPrintable(name));
 }
 

@@ -21,7 +21,8 @@ start_main
 xdotool type --delay 40 "Erster"
 xdotool key --delay 40 Return KP_9 Return KP_1 KP_0 KP_0 KP_Enter KP_Enter Tab KP_Enter
 # Back into the name field by a click, and the second result.
-xdotool mousemove --sync $((X + 8 + 192 + 50)) $((Y + menu + 8 + 20 + 12)) click --repeat 3 1
+click_control EInputName
+xdotool key ctrl+a
 xdotool type --delay 40 "Zweiter"
 xdotool key --delay 40 Return Return Return KP_Enter Tab KP_Enter
 
@@ -36,8 +37,9 @@ plain=$(clipboard_changed text/plain)
 check "Ctrl+C copies the selected row" "$(grep -c $'^2\tZweiter\t' <<<"$plain" || true)" 1
 check "only that row" "$(grep -c $'^1\t' <<<"$plain" || true)" 0
 
-# "ausgewählte Zeile(n) löschen" at (8, 224), then all rows copied: only the first is left.
-xdotool mousemove --sync $((X + 8 + 60)) $((Y + 224 + 12)) click 1
+# "ausgewählte Zeile(n) löschen", then all rows copied: only the first is left.
+at=$(control_at table delbut)
+xdotool mousemove --sync $((X + ${at% *})) $((Y + ${at#* })) click 1
 xdotool mousemove --sync $((X + 5 + 100)) $((Y + 32 + 150)) click 1
 mark_clipboard
 xdotool key --delay 40 ctrl+a ctrl+c
