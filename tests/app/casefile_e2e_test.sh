@@ -18,10 +18,8 @@ version=$2
 out=$(mktemp -d)
 pid=
 trap 'if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi; rm -rf "$out"' EXIT
-state=$XDG_STATE_HOME/mirelo
 case_file="$out/Fall Meier.mirelo"
 
-journals() { find "$state" -maxdepth 1 -name 'journal-*.json' 2>/dev/null | wc -l; }
 start() {
     "$mirelo" "$@" >/dev/null 2>&1 &
     pid=$!
@@ -29,11 +27,11 @@ start() {
 title() { xdotool getwindowname "$wid"; }
 # One invariance row: the name, R = 0.90, N = 100, "Berechnen", "Hinzufügen".
 add_row() {
-    click 304 40 # EInputName
+    click_control EInputName
     xdotool key ctrl+a
     xdotool type --delay 40 "$1"
-    click 54 282  # BCalc
-    click 145 476 # BAddToTable
+    click_control BCalc
+    click_control BAddToTable
 }
 export_table() {
     save_table_as "$1"
@@ -50,15 +48,12 @@ quit_menu() {
 # First run: two rows, saved with Ctrl+S, then exported.
 start
 find_main
-xdotool type --delay 40 "Erste"
-xdotool key Return KP_9 Return KP_1 KP_0 KP_0 KP_Enter KP_Enter
-sleep 0.3
-click 145 476
+first_invariance_row "Erste"
 add_row "Zweite"
 xdotool key ctrl+s
 dialog=$(window "^Fall speichern" || true)
 check "Ctrl+S asks for the case's file" "$([ -n "$dialog" ] && echo yes || echo no)" yes
-sleep 0.5
+xdotool windowfocus --sync "$dialog"
 xdotool type --delay 20 "$case_file"
 xdotool key Return
 check "the case file is written" "$(eventually test -s "$case_file")" yes
@@ -87,7 +82,7 @@ box=$(window "^Mirelo beenden$" || true)
 check "a row added after the save is asked for at the end" \
     "$([ -n "$box" ] && echo yes || echo no)" yes
 xdotool key Escape
-sleep 0.5
+eventually sh -c '! xdotool search --onlyvisible --name "^Mirelo beenden$"' >/dev/null
 check "Escape keeps the program running" "$(running)" yes
 
 checks_summary
