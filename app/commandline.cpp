@@ -45,11 +45,11 @@ const char* const kToolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb
 QString HelpText()
 {
     return QStringLiteral(
-        "Aufruf: mirelo [Option]\n"
+        "Aufruf: mirelo [Option] [Falldatei]\n"
         "\n"
         "Psychometrische Einzelfalldiagnostik: Invarianzprüfung eines Testparameters nach\n"
         "Huber (1973) und Klassifikation von Testwerten. Ohne Option öffnet das Programm sein\n"
-        "Hauptfenster.\n"
+        "Hauptfenster, mit einer Falldatei (.mirelo) darin den gespeicherten Fall.\n"
         "\n"
         "Optionen:\n"
         "  -h, --help     Zeigt diese Hilfe an und beendet das Programm.\n"
@@ -128,7 +128,7 @@ QString OptionValueError(const QStringList& arguments, const QList<QCommandLineO
 } // namespace
 
 std::optional<int> HandleCommandLine(const QStringList& arguments, QTextStream& out,
-                                     QTextStream& err)
+                                     QTextStream& err, QString* caseFile)
 {
     QCommandLineParser parser;
     // "-platform" is one option as the toolkit reads it, not the letters p, l, a, ...
@@ -169,15 +169,19 @@ std::optional<int> HandleCommandLine(const QStringList& arguments, QTextStream& 
         out.flush();
         return 0;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        return UsageError(err, QStringLiteral("Das Programm liest keine Dateien und nimmt kein "
-                                              "Argument wie %1 an.")
-                                   .arg(Quoted(parser.positionalArguments().constFirst())));
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        return UsageError(err, QStringLiteral("Das Programm öffnet einen Fall; %1 ist einer zu "
+                                              "viel.")
+                                   .arg(Quoted(files.at(1))));
+    }
+    if (caseFile != nullptr) {
+        *caseFile = files.isEmpty() ? QString() : files.constFirst();
     }
     return std::nullopt;
 }
 
-std::optional<int> HandleCommandLine(int argc, char** argv)
+std::optional<int> HandleCommandLine(int argc, char** argv, QString* caseFile)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
@@ -185,7 +189,7 @@ std::optional<int> HandleCommandLine(int argc, char** argv)
     }
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return HandleCommandLine(arguments, out, err);
+    return HandleCommandLine(arguments, out, err, caseFile);
 }
 
 } // namespace mirelo

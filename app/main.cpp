@@ -15,7 +15,8 @@ int main(int argc, char* argv[])
     // reported, instead of ending the program.
     mirelo::IgnoreFileSizeSignal();
     // "--help", "--version" and usage errors end the program before it needs a display.
-    if (const std::optional<int> exitCode = mirelo::HandleCommandLine(argc, argv)) {
+    QString caseFile;
+    if (const std::optional<int> exitCode = mirelo::HandleCommandLine(argc, argv, &caseFile)) {
         return *exitCode;
     }
     if (const std::optional<QByteArray> unknown = mirelo::UnknownPlatform(argc, argv)) {
@@ -48,5 +49,9 @@ int main(int argc, char* argv[])
     windows.MainProg.show();
     // Rows an earlier run left unexported (it crashed or was killed) can be put back.
     windows.Guard.OfferRestore();
+    // A case file named on the command line (a double click in the file manager) is opened.
+    if (!caseFile.isEmpty()) {
+        windows.Case.OpenNamed(caseFile);
+    }
     return terminated ? 0 : mirelo::MireloApplication::exec();
 }

@@ -18,6 +18,7 @@
 #include "records/catalogue.h"
 #include "records/recordcompose.h"
 #include "records/recordmodel.h"
+#include "records/wording.h"
 #include "ui_mainprog.h"
 
 #include <QApplication>
@@ -77,9 +78,7 @@ template <class Method> auto TMainProg::guarded(Method method)
 TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TMainProg>())
 {
     ui_->setupUi(this);
-    setWindowTitle(
-        QStringLiteral("Mirelo V%1 -Psychometrische Einzelfalldiagnostik nach Huber (1973)")
-            .arg(QLatin1String(kVersion)));
+    ShowCase(QString(), false);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -88,6 +87,10 @@ TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
     ui_->ErgebnisKopieren->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     ui_->Information2->setShortcut(QKeySequence(Qt::Key_F1));
     ui_->TestWaehlen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    ui_->FallNeu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    ui_->FallOeffnen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    ui_->FallSpeichern->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ui_->FallSpeichernUnter->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     for (QLineEdit* output : {ui_->EOutputLG, ui_->EOutputRG, ui_->EOutputKint, ui_->EOutputInv,
                               ui_->klb, ui_->krb, ui_->klf}) {
         QPalette palette = output->palette();
@@ -158,6 +161,19 @@ TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
     connect(ui_->Information2, &QAction::triggered, this, guarded(&TMainProg::Information2Click));
     connect(ui_->ErgebnisKopieren, &QAction::triggered, this,
             guarded(&TMainProg::ErgebnisKopierenClick));
+    const std::pair<QAction*, CaseCommand> caseItems[] = {
+        {ui_->FallNeu, CaseCommand::New},
+        {ui_->FallOeffnen, CaseCommand::Open},
+        {ui_->FallSpeichern, CaseCommand::Save},
+        {ui_->FallSpeichernUnter, CaseCommand::SaveAs}};
+    for (const auto& [action, command] : caseItems) {
+        connect(action, &QAction::triggered, this, [this, command = command] {
+            Guarded([this, command] {
+                if (caseCommands_)
+                    caseCommands_(command);
+            });
+        });
+    }
     const std::pair<QAction*, CatalogueCommand> catalogueItems[] = {
         {ui_->TestWaehlen, CatalogueCommand::Pick},
         {ui_->KatalogAufnehmen, CatalogueCommand::AddCurrent},
@@ -483,6 +499,21 @@ void TMainProg::QuitClick()
     }
     QApplication::closeAllWindows();
     QApplication::quit();
+}
+
+void TMainProg::ShowCase(const QString& fileName, bool modified)
+{
+    QString title =
+        QStringLiteral("Mirelo V%1 -Psychometrische Einzelfalldiagnostik nach Huber (1973)")
+            .arg(QLatin1String(kVersion));
+    // "[*]" is where the window shows its mark of unsaved changes; one in the name is doubled,
+    // which the window shows as it is.
+    if (!fileName.isEmpty())
+        title += QStringLiteral(" – ") +
+                 CellText(fileName).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) +
+                 QStringLiteral("[*]");
+    setWindowTitle(title);
+    setWindowModified(!fileName.isEmpty() && modified);
 }
 
 void TMainProg::Information2Click()

@@ -30,6 +30,9 @@ class FieldRules;
 class RecordModel;
 struct CatalogueEntry;
 
+// The case items of the "Datei" menu.
+enum class CaseCommand { New, Open, Save, SaveAs };
+
 // The items of the "Testkatalog" menu.
 enum class CatalogueCommand { Pick, AddCurrent, Edit, Import, Export };
 
@@ -61,6 +64,12 @@ public:
     // The figures the fields hold now, as an entry without test and subtest: the name as its
     // short name, M, SD, the reliability and the sample size.
     CatalogueEntry CurrentFigures() const;
+
+    // Carries out the case items of the "Datei" menu.
+    void setCaseCommands(std::function<void(CaseCommand)> run) { caseCommands_ = std::move(run); }
+    // The title names the open case: its file name (none without a case file) and a mark while
+    // the tables differ from what the file holds.
+    void ShowCase(const QString& fileName, bool modified);
 
     // Asked before the program ends by "Beenden" or the close button; false keeps it running.
     void setQuitGuard(std::function<bool()> mayQuit) { mayQuit_ = std::move(mayQuit); }
@@ -121,6 +130,7 @@ private:
     TabRecord pendingRecord_; // the record being put together by an add
     std::function<bool()> mayQuit_;
     std::function<void(CatalogueCommand)> catalogueCommands_;
+    std::function<void(CaseCommand)> caseCommands_;
 
     // The error probabilities selected for the next calculation (zInv with invSuffix, zKl).
     SignificanceLevel invLevel_ = kSignificanceLevels[kDefaultSignificanceLevel];

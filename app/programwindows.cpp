@@ -27,14 +27,16 @@ ProgramWindows::ProgramWindows(const QString& journalFolder, const QString& cata
       Catalogue([this, catalogueFolder] {
           return std::make_unique<CatalogueActions>(catalogueFolder, MainProg);
       }),
-      Guard(Tables, &MainProg)
+      Case(Tables, MainProg), Guard(Tables, &MainProg)
 {
     MainProg.setInfoWindow([this] { return &FInfo.get(); });
     MainProg.setTables(
         Tables.Invariance(), Tables.Classification(), [this] { return &FTabelle.get(); },
         [this] { return &FTabelle2.get(); });
     MainProg.setCatalogueCommands([this](CatalogueCommand command) { Catalogue->Run(command); });
+    MainProg.setCaseCommands([this](CaseCommand command) { Case.Run(command); });
     MainProg.setQuitGuard([this] { return Guard.MayQuit(); });
+    Guard.SetCaseSaved([this] { return !Case.HasUnsavedRows(); });
     // The desktop session ending: the same question, when the session lets the program ask.
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &Guard,
                      &mirelo::SessionGuard::commitData, Qt::DirectConnection);

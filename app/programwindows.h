@@ -4,6 +4,7 @@
 // needs them and living until it ends; the secondary windows are only shown and hidden.
 #pragma once
 
+#include "app/caseactions.h"
 #include "app/catalogueactions.h"
 #include "app/infowindow.h"
 #include "app/mainprog.h"
@@ -32,6 +33,8 @@ struct ProgramWindows {
     OnFirstUse<mirelo::TFTabelle> FTabelle2; // classification table (mode 1)
     // The test catalogue and its windows, read and built with the first item of its menu.
     OnFirstUse<mirelo::CatalogueActions> Catalogue;
+    // The case items of the "Datei" menu; the title and the quit question know the case.
+    mirelo::CaseActions Case;
     // The question before the program ends and the restore at start; it holds no window or
     // table alive and needs none of them when it goes.
     mirelo::SessionGuard Guard;

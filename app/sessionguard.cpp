@@ -283,9 +283,17 @@ void SessionGuard::OfferRestore()
     offered->Remove();
 }
 
+bool SessionGuard::savedInCase()
+{
+    if (!tables_ || !caseSaved_ || !caseSaved_())
+        return false;
+    tables_->ConfirmEnd();
+    return true;
+}
+
 bool SessionGuard::MayQuit()
 {
-    if (!tables_ || tables_->EndConfirmed())
+    if (!tables_ || tables_->EndConfirmed() || savedInCase())
         return true;
     const std::optional<QString> question = QuitQuestionText(changes());
     if (!question)
@@ -309,7 +317,7 @@ bool SessionGuard::MayQuit()
 
 bool SessionGuard::SessionMayEnd(const std::function<bool()>& mayAsk)
 {
-    if (!tables_ || tables_->EndConfirmed() || !QuitQuestionText(changes()))
+    if (!tables_ || tables_->EndConfirmed() || savedInCase() || !QuitQuestionText(changes()))
         return true;
     if (!mayAsk())
         return true; // the journal keeps the rows for the next start

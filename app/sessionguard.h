@@ -82,9 +82,13 @@ public:
     // machine) are left as they are, and the user is told which rows wait where and why.
     void OfferRestore();
 
+    // Tells whether the rows of the tables are those the case file holds (CaseActions): then
+    // ending loses nothing, even rows that no export holds.
+    void SetCaseSaved(std::function<bool()> saved) { caseSaved_ = std::move(saved); }
+
     // Whether the program may end now: true without a question when no row would be lost that
-    // no export holds; otherwise asks, and true when the user chooses "Beenden". A "Beenden" is
-    // remembered, so that the windows closing afterwards do not ask again.
+    // no export or case file holds; otherwise asks, and true when the user chooses "Beenden". A
+    // "Beenden" is remembered, so that the windows closing afterwards do not ask again.
     bool MayQuit();
     // The desktop session is ending: whether it may. When there is something to ask,
     // `mayAsk` tells whether the session lets the program ask. Without a chance to ask the
@@ -96,10 +100,14 @@ public:
 private:
     void reportWriteFailure(const QString& error);
     std::vector<TableChanges> changes() const;
+    // Whether ending now loses no row: the case file holds them all. The end then removes the
+    // journal.
+    bool savedInCase();
 
     QPointer<ResultTables> tables_;
     QPointer<QWidget> window_;
     bool writeFailureShown_ = false;
+    std::function<bool()> caseSaved_;
 };
 
 } // namespace mirelo

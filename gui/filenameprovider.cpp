@@ -138,6 +138,17 @@ std::optional<QString> DialogFileNameProvider::askSaveFileName(QWidget* parent)
         dialog.setNameFilters(filters);
         dialog.setDefaultSuffix(types_.front().suffixes.front());
     }
+    if (!title_.isEmpty())
+        dialog.setWindowTitle(title_);
+    if (!start_.isEmpty()) {
+        const QFileInfo start(start_);
+        if (start.isDir()) {
+            dialog.setDirectory(start.absoluteFilePath());
+        } else {
+            dialog.setDirectory(start.absolutePath());
+            dialog.selectFile(start.fileName());
+        }
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();

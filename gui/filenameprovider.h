@@ -71,11 +71,21 @@ public:
 
     std::optional<QString> askSaveFileName(QWidget* parent) override;
 
+    // The dialog's title instead of "Speichern unter", and where it starts: a folder, or a
+    // file whose folder it shows with its name proposed. Empty: the dialog's own choice.
+    void SetStart(QString title, QString path)
+    {
+        title_ = std::move(title);
+        start_ = std::move(path);
+    }
+
     // The settings above, applied to `dialog`.
     static void Configure(QFileDialog& dialog);
 
 private:
     std::vector<SaveFileType> types_;
+    QString title_;
+    QString start_;
 };
 
 } // namespace mirelo

@@ -58,4 +58,9 @@ QString FileErrorText(int error)
     }
 }
 
+QString DamagedFileText()
+{
+    return QStringLiteral("Die Datei ist unvollständig oder beschädigt.");
+}
+
 } // namespace mirelo

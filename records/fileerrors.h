@@ -17,4 +17,8 @@ namespace mirelo
 // up: "Das System meldet einen Fehler mit der Nummer 71."
 QString FileErrorText(int error);
 
+// The one text for a file of the program (a journal, a case) that cannot be read as it was
+// written: "Die Datei ist unvollständig oder beschädigt."
+QString DamagedFileText();
+
 } // namespace mirelo

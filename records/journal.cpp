@@ -5,6 +5,7 @@
 #include "records/filereplace.h"
 
 #include "records/fileerrors.h"
+#include "records/fileread.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -130,45 +131,16 @@ bool TakeLock(QLockFile& lock, const QString& path, QString* reason)
     return true;
 }
 
-// A regular file only, opened without following a link and without blocking (a pipe or a
-// device planted under the name must not stop the start), and no larger than kMaxJournalBytes.
-// Answers the bytes, or why the file cannot be read.
+// A regular file only, not a link (the journal folder is the program's own), no larger than
+// kMaxJournalBytes. Answers the bytes, or why the file cannot be read.
 std::variant<QByteArray, QString> JournalFileBytes(const QString& path)
 {
-    // Nothing but a regular file is even opened: opening a device can have effects of its own.
-    struct stat first {
-    };
-    if (::lstat(QFile::encodeName(path).constData(), &first) == 0) {
-        if (S_ISLNK(first.st_mode))
-            return QStringLiteral("Die Datei ist eine symbolische Verknüpfung.");
-        if (!S_ISREG(first.st_mode))
-            return QStringLiteral("Die Datei ist keine gewöhnliche Datei.");
-    }
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        if (errno == ELOOP)
-            return QStringLiteral("Die Datei ist eine symbolische Verknüpfung.");
-        return QStringLiteral("Die Datei kann nicht gelesen werden. ") + FileErrorText(errno);
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return QStringLiteral("Die Datei kann nicht gelesen werden.");
-    }
-    struct stat info {
-    };
-    if (::fstat(fd, &info) != 0)
-        return QStringLiteral("Die Datei kann nicht gelesen werden. ") + FileErrorText(errno);
-    if (!S_ISREG(info.st_mode))
-        return QStringLiteral("Die Datei ist keine gewöhnliche Datei.");
-    if (info.st_size > kMaxJournalBytes)
+    FileReading file = ReadRegularFile(path, kMaxJournalBytes, LinkRule::Refuse);
+    if (file.tooLarge)
         return QStringLiteral("Die Datei ist zu groß für eine Sicherung von Mirelo.");
-    // Read one byte more than allowed: a file that grows meanwhile is still caught.
-    QByteArray bytes = file.read(kMaxJournalBytes + 1);
-    if (bytes.size() > kMaxJournalBytes)
-        return QStringLiteral("Die Datei ist zu groß für eine Sicherung von Mirelo.");
-    return bytes;
+    if (!file.bytes)
+        return file.error;
+    return std::move(*file.bytes);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "records/journalformat.h"
 #include "records/journalformat_p.h"
 
+#include "records/fileerrors.h"
 #include "records/jsonnumber.h"
 #include "records/jsonscan.h"
 #include "records/sourcecheck.h"
@@ -41,8 +42,6 @@ const QString exported = QStringLiteral("exported");
 const QString source = QStringLiteral("source");
 } // namespace key
 
-const QString kFormat = QStringLiteral("mirelo-journal");
-
 QJsonObject TableObject(TableKind kind, const RecordStore& store)
 {
     QJsonArray records;
@@ -60,23 +59,23 @@ QJsonObject TableObject(TableKind kind, const RecordStore& store)
                        {key::records, records}};
 }
 
-// The versions a reader knows, 1 up to kJournalVersion; every check of the version is here.
+// The versions a reader knows, 1 up to `newest`; every check of the version is here.
 // The value's range is checked before it is converted, so that no value of the file (such as
 // 1e300) reaches a conversion it does not fit.
 enum class VersionCheck { Known, Newer, Broken };
-VersionCheck CheckVersion(const QJsonValue& value)
+VersionCheck CheckVersion(const QJsonValue& value, int newest)
 {
     if (!value.isDouble())
         return VersionCheck::Broken;
     const double version = value.toDouble();
     if (!(version >= 1) || version != std::floor(version))
         return VersionCheck::Broken;
-    return version > kJournalVersion ? VersionCheck::Newer : VersionCheck::Known;
+    return version > newest ? VersionCheck::Newer : VersionCheck::Known;
 }
 
-JournalReading Unreadable(const QString& problem)
+TablesReading Unreadable(TablesFault fault, int table = 0, int count = 0)
 {
-    return JournalReading{std::nullopt, problem, false, {}};
+    return TablesReading{std::nullopt, fault, table, count, {}};
 }
 
 // Where the file holds a key twice: in a record (the table's position in "tables" and the
@@ -129,55 +128,56 @@ std::optional<TabRecord> RecordCells(const QJsonValue& item)
 
 } // namespace
 
-QString JournalDamagedText()
+TablesFileKind JournalKind()
 {
-    return QStringLiteral("Die Datei ist unvollständig oder beschädigt.");
+    return TablesFileKind{QStringLiteral("mirelo-journal"), kJournalVersion, 2};
+}
+
+QByteArray TablesFileBytes(const TablesFileKind& kind, const JournalTables& tables)
+{
+    QJsonArray list;
+    for (const TableKind table : kTableKinds)
+        list.append(TableObject(table, tables[KindNumber(table)]));
+    const QJsonObject root{
+        {key::format, kind.format}, {key::version, kind.version}, {key::tables, list}};
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
 QByteArray JournalBytes(const JournalTables& tables)
 {
-    QJsonArray list;
-    for (const TableKind kind : kTableKinds)
-        list.append(TableObject(kind, tables[KindNumber(kind)]));
-    const QJsonObject root{
-        {key::format, kFormat}, {key::version, kJournalVersion}, {key::tables, list}};
-    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+    return TablesFileBytes(JournalKind(), tables);
 }
 
-JournalReading ReadJournal(const QByteArray& bytes)
+TablesReading ReadTablesFile(const TablesFileKind& kind, const QByteArray& bytes)
 {
     // A number beyond a double's range is read as null: it breaks what holds it, not the file.
     const JsonScan scan = ScanJson(bytes);
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(scan.inRange, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return Unreadable(JournalDamagedText());
+        return Unreadable(TablesFault::NoJson);
     const QJsonObject root = document.object();
-    if (root.value(key::format).toString() != kFormat)
-        return Unreadable(QStringLiteral("Die Datei ist keine Sicherung von Mirelo."));
-    switch (CheckVersion(root.value(key::version))) {
+    if (root.value(key::format).toString() != kind.format)
+        return Unreadable(TablesFault::OtherFormat);
+    switch (CheckVersion(root.value(key::version), kind.version)) {
     case VersionCheck::Known:
         break;
-    case VersionCheck::Newer: {
-        JournalReading newer =
-            Unreadable(QStringLiteral("Die Datei stammt von einer neueren Version von Mirelo."));
-        newer.newer = true;
-        return newer;
-    }
+    case VersionCheck::Newer:
+        return Unreadable(TablesFault::Newer);
     case VersionCheck::Broken:
-        return Unreadable(JournalDamagedText());
+        return Unreadable(TablesFault::BrokenVersion);
     }
-    // A known version: a whole number from 1 to kJournalVersion.
+    // A known version: a whole number from 1 to kind.version.
     const double fileVersion = root.value(key::version).toDouble();
     const Duplicates duplicates = FindDuplicates(scan.duplicateKeys);
     if (duplicates.elsewhere)
-        return Unreadable(JournalDamagedText());
+        return Unreadable(TablesFault::KeyTwice);
 
     const QJsonValue list = root.value(key::tables);
     if (!list.isArray())
-        return Unreadable(JournalDamagedText());
+        return Unreadable(TablesFault::NoTableList);
     JournalTables tables;
-    std::vector<JournalRowLoss> losses;
+    std::vector<RecordFaultAt> faults;
     std::array<bool, 2> seen{};
     const QJsonArray tableList = list.toArray();
     for (int t = 0; t < tableList.size(); ++t) {
@@ -185,32 +185,39 @@ JournalReading ReadJournal(const QByteArray& bytes)
         const QJsonObject table = entry.toObject();
         const std::optional<int> mode = WholeNumber(table.value(key::mode), 0, 1);
         if (!entry.isObject() || !mode || seen[*mode])
-            return Unreadable(JournalDamagedText());
+            return Unreadable(TablesFault::BrokenTable, t + 1);
         seen[*mode] = true;
         const QJsonValue records = table.value(key::records);
         const std::optional<int> deleted =
             WholeNumber(table.value(key::deletedSinceExport), 0, 1 << 30);
-        if (!records.isArray() || records.toArray().size() > kMaxRecords || !deleted)
-            return Unreadable(JournalDamagedText());
+        if (!records.isArray() || !deleted)
+            return Unreadable(TablesFault::BrokenTable, t + 1);
+        if (records.toArray().size() > kMaxRecords)
+            return Unreadable(TablesFault::TooManyRecords, *mode,
+                              static_cast<int>(records.toArray().size()));
         RecordStore store;
         const QJsonArray recordList = records.toArray();
         for (int r = 0; r < recordList.size(); ++r) {
             const QJsonValue item = recordList.at(r);
             const std::optional<TabRecord> cells = RecordCells(item);
             if (!cells || duplicates.records.count({t, r}) > 0) {
-                losses.push_back({*mode, r + 1, JournalRowLoss::Kind::LeftOut});
+                faults.push_back(
+                    {*mode, r + 1, cells ? RecordFault::KeyTwice : RecordFault::Unreadable});
                 continue;
             }
-            // Rows of version 1 keep no source; from version 2 on a row may.
+            // Rows of a version before firstSourceVersion keep no source; from then on a row
+            // may.
             std::optional<ClassificationSource> source;
             const QJsonValue sourceValue = item.toObject().value(key::source);
-            if (fileVersion >= 2 && !sourceValue.isUndefined()) {
+            if (fileVersion >= kind.firstSourceVersion && !sourceValue.isUndefined()) {
                 source = ReadSource(sourceValue);
-                if (source && (duplicates.sources.count({t, r}) > 0 ||
-                               !SourceReproducesCells(*source, *cells)))
+                if (!source || duplicates.sources.count({t, r}) > 0) {
                     source.reset();
-                if (!source)
-                    losses.push_back({*mode, r + 1, JournalRowLoss::Kind::WithoutSource});
+                    faults.push_back({*mode, r + 1, RecordFault::SourceBroken});
+                } else if (!SourceReproducesCells(*source, *cells)) {
+                    source.reset();
+                    faults.push_back({*mode, r + 1, RecordFault::SourceDiffers});
+                }
             }
             // At most 100, checked above.
             (void)store.AddRecord(*cells, source, item.toObject().value(key::exported).toBool());
@@ -219,9 +226,38 @@ JournalReading ReadJournal(const QByteArray& bytes)
         tables[*mode] = std::move(store);
     }
     std::stable_sort(
-        losses.begin(), losses.end(),
-        [](const JournalRowLoss& a, const JournalRowLoss& b) { return a.table < b.table; });
-    return JournalReading{std::move(tables), QString(), false, std::move(losses)};
+        faults.begin(), faults.end(),
+        [](const RecordFaultAt& a, const RecordFaultAt& b) { return a.table < b.table; });
+    return TablesReading{std::move(tables), TablesFault::None, 0, 0, std::move(faults)};
+}
+
+JournalReading ReadJournal(const QByteArray& bytes)
+{
+    TablesReading reading = ReadTablesFile(JournalKind(), bytes);
+    switch (reading.fault) {
+    case TablesFault::None:
+        break;
+    case TablesFault::OtherFormat:
+        return JournalReading{
+            std::nullopt, QStringLiteral("Die Datei ist keine Sicherung von Mirelo."), false, {}};
+    case TablesFault::Newer:
+        return JournalReading{
+            std::nullopt,
+            QStringLiteral("Die Datei stammt von einer neueren Version von Mirelo."),
+            true,
+            {}};
+    default:
+        return JournalReading{std::nullopt, DamagedFileText(), false, {}};
+    }
+    std::vector<JournalRowLoss> losses;
+    for (const RecordFaultAt& fault : reading.recordFaults) {
+        const bool leftOut =
+            fault.fault == RecordFault::Unreadable || fault.fault == RecordFault::KeyTwice;
+        losses.push_back(
+            {fault.table, fault.row,
+             leftOut ? JournalRowLoss::Kind::LeftOut : JournalRowLoss::Kind::WithoutSource});
+    }
+    return JournalReading{std::move(reading.tables), QString(), false, std::move(losses)};
 }
 
 namespace

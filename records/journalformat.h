@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The journal's content: both result tables as JSON and back. Where the file lives, who holds
-// it and how it is replaced is records/journal.h.
+// it and how it is replaced is records/journal.h. The case file (records/casefile.h) keeps the
+// tables in the same form under a "format" and version of its own.
 //
 // Format, version 2: UTF-8 JSON, one object:
 //   {
@@ -74,10 +75,66 @@ inline constexpr qint64 kMaxJournalBytes = 2 * kMaxJournalContentBytes;
 // table.
 using JournalTables = std::array<RecordStore, 2>;
 
-QByteArray JournalBytes(const JournalTables& tables);
+// The files that keep both tables share the format above: the journal and the case file
+// (records/casefile.h) differ in their "format" name and their versions alone, and read and
+// write each record the same way.
+struct TablesFileKind {
+    QString format;             // the "format" member, e.g. "mirelo-journal"
+    int version = 1;            // the version this program writes and the newest it reads
+    int firstSourceVersion = 1; // the first version whose records may keep their source
+};
 
-// The one text for a journal file that cannot be read as it was written.
-QString JournalDamagedText();
+QByteArray TablesFileBytes(const TablesFileKind& kind, const JournalTables& tables);
+
+// What makes a file unreadable as a whole.
+enum class TablesFault {
+    None,
+    NoJson,         // no JSON object
+    OtherFormat,    // another "format", or none
+    Newer,          // a version newer than the kind's
+    BrokenVersion,  // a version that is no whole number from 1 on
+    KeyTwice,       // a key twice outside a record
+    NoTableList,    // no "tables" array
+    BrokenTable,    // a table that is no object, with a mode that is none or seen before, or no
+                    // valid "records" array or "deletedSinceExport"
+    TooManyRecords, // a table of more than kMaxRecords records
+};
+
+// What is wrong with one record of a readable file.
+enum class RecordFault {
+    Unreadable,    // no object, not eight text cells, no "exported" truth value
+    KeyTwice,      // a key twice in the record outside its source
+    SourceBroken,  // a source that breaks SourceJson's rules, or holds a key twice
+    SourceDiffers, // a source that does not reproduce the record's cells
+};
+struct RecordFaultAt {
+    int table = 0; // 0 invariance, 1 classification
+    int row = 0;   // its number in the file's table, from 1
+    RecordFault fault = RecordFault::Unreadable;
+
+    bool operator==(const RecordFaultAt&) const = default;
+};
+
+struct TablesReading {
+    // Nothing when `fault` makes the file unreadable as a whole. Otherwise both tables, without
+    // the records that cannot be read and without the sources that break their rules.
+    std::optional<JournalTables> tables;
+    TablesFault fault = TablesFault::None;
+    // BrokenTable: the table's position in "tables", from 1. TooManyRecords: the table's kind
+    // number.
+    int faultTable = 0;
+    int recordCount = 0; // TooManyRecords: how many records that table holds
+    // With tables: the records that did not come back whole, by table, each in file order.
+    std::vector<RecordFaultAt> recordFaults;
+};
+// Reads a file of `kind` by the rules above; a file of an older version of the kind reads as
+// well.
+TablesReading ReadTablesFile(const TablesFileKind& kind, const QByteArray& bytes);
+
+// The journal's own kind: "mirelo-journal", version kJournalVersion, sources from version 2.
+TablesFileKind JournalKind();
+
+QByteArray JournalBytes(const JournalTables& tables);
 
 // A record of a readable journal that did not come back whole.
 struct JournalRowLoss {

@@ -3,6 +3,8 @@
 
 #include "records/restoreplan.h"
 
+#include "records/fileerrors.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -26,7 +28,7 @@ RestorePlan PlanRestore(const QString& folder, const QDateTime& now)
         EarlierJournal* const j = journal.get();
         bool needed = false; // whether the plan still acts on it
         if (!j->TornNew().isEmpty()) {
-            plan.unreadable.push_back({j, j->TornNew(), JournalDamagedText(), true});
+            plan.unreadable.push_back({j, j->TornNew(), DamagedFileText(), true});
             needed = true;
         }
         if (j->Exists()) {

@@ -62,7 +62,7 @@ check "its folder is the user's alone" "$(stat -c %a "$(dirname "$catalogue")")"
 
 # "Datei" > "Beenden": nothing was added to a table, so the program ends at once.
 find_main
-xdotool key --delay 100 alt Return Return
+xdotool key --delay 100 alt Return b
 check "the program ends" "$(wait_end)" no
 
 # Second run: picked by a few letters; the focus is then in the test score.

@@ -2,10 +2,10 @@
 # SPDX-FileCopyrightText: 2026 The Mirelo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program's command line and its start without a display, run on the built binary with no
-# display server at all: "--help" and "--version" answer and end with 0, an unknown option or an
-# argument ends with 2 and says in German what was wrong, a start without a reachable display
-# writes one line naming DISPLAY and WAYLAND_DISPLAY and ends with 1 (the toolkit alone aborts,
-# 134), and so does a platform the toolkit has no plugin for, naming it.
+# display server at all: "--help" and "--version" answer and end with 0, an unknown option or a
+# second case file ends with 2 and says in German what was wrong, a start without a reachable
+# display writes one line naming DISPLAY and WAYLAND_DISPLAY and ends with 1 (the toolkit alone
+# aborts, 134), and so does a platform the toolkit has no plugin for, naming it.
 # Usage: commandline_test.sh PATH_TO_MIRELO VERSION
 set -euo pipefail
 mirelo=$1
@@ -41,7 +41,8 @@ cases=(
     "help before an unknown option|-|--help --verbose|2||mirelo: Die Option „--verbose“ gibt es nicht."
     "unknown long option|-|--verbose|2||mirelo: Die Option „--verbose“ gibt es nicht."
     "unknown single-dash option|-|-x|2||mirelo: Die Option „-x“ gibt es nicht."
-    "an argument|-|bericht.htm|2||mirelo: Das Programm liest keine Dateien und nimmt kein Argument wie „bericht.htm“ an."
+    "a second case file|-|fall.mirelo bericht.htm|2||mirelo: Das Programm öffnet einen Fall; „bericht.htm“ ist einer zu viel."
+    "a case file, no display|-|fall.mirelo|1||Weder DISPLAY noch WAYLAND_DISPLAY"
     "a value for --help|-|--help=x|2||mirelo: Die Option „--help“ nimmt keinen Wert an."
     "a value for -v|-|-v=1|2||mirelo: Die Option „-v“ nimmt keinen Wert an."
     "no value after -platform|-|-platform|2||mirelo: Nach der Option „-platform“ fehlt ihr Wert."
@@ -70,8 +71,9 @@ for row in "${cases[@]}"; do
 done
 
 # A usage error ends with the line that points to the help, and no English text of the toolkit.
-for arguments in --verbose --help=x -platform bericht.htm; do
-    run -- "$arguments"
+for arguments in --verbose --help=x -platform "fall.mirelo bericht.htm"; do
+    # shellcheck disable=SC2086
+    run -- $arguments
     check "$arguments: the line pointing to the help" "$(tail -n1 "$err")" \
         "Mit »mirelo --help« werden die Optionen angezeigt."
     check "$arguments: two lines" "$(lines "$err")" 2

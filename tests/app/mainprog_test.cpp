@@ -126,7 +126,7 @@ void MainProgTest::startUpState()
     QCOMPARE(menus.size(), 4);
     // The captions with their access keys (Alt+D, Alt+B, Alt+T, Alt+H; B, I in the menus).
     QCOMPARE(menus[0]->text(), QStringLiteral("&Datei"));
-    QCOMPARE(menus[0]->menu()->actions().at(0)->text(), QStringLiteral("&Beenden"));
+    QCOMPARE(menus[0]->menu()->actions().last()->text(), QStringLiteral("&Beenden"));
     QCOMPARE(menus[1]->text(), QStringLiteral("&Bearbeiten"));
     QCOMPARE(menus[2]->text(), QStringLiteral("&Testkatalog"));
     QCOMPARE(menus[3]->text(), QStringLiteral("&Hilfe"));

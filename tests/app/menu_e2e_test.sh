@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The menu by keyboard through a real X server: F10 opens "Datei", the arrows move to "Hilfe",
 # Enter chooses "Information"; F10 and Escape twice give the focus back to the field it came
-# from; Alt alone, Enter, Enter chooses "Datei" > "Beenden" and the program ends.
+# from; Alt alone, Enter and the access key B choose "Datei" > "Beenden" and the program ends.
 # Runs inside tests/with-xvfb. Usage: menu_e2e_test.sh PATH_TO_MIRELO VERSION
 set -euo pipefail
 mirelo=$1
@@ -35,8 +35,8 @@ mark_clipboard
 xdotool key --delay 40 ctrl+a ctrl+c
 check "after Escape the focus is back in the name field" "$(clipboard_changed)" "Abcx"
 
-# Alt alone highlights "Datei"; Enter opens it, Enter chooses "Beenden".
-xdotool key --delay 100 alt Return Return
-check "Alt, Enter, Enter ends the program through \"Beenden\"" "$(wait_end)" no
+# Alt alone highlights "Datei"; Enter opens it, its access key B chooses "Beenden".
+xdotool key --delay 100 alt Return b
+check "Alt, Enter, B ends the program through \"Beenden\"" "$(wait_end)" no
 
 checks_summary

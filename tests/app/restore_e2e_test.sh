@@ -41,11 +41,11 @@ export_table() {
     eventually test -s "$1" >/dev/null
     find_main
 }
-# "Datei" > "Beenden".
+# "Datei" > "Beenden", chosen by its access key.
 quit_menu() {
     xdotool mousemove --sync $((X + 12)) $((Y + menu / 2)) click 1
     sleep 0.5
-    xdotool key Down Return
+    xdotool key b
     sleep 0.5
 }
 

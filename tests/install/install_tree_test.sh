@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Mirelo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and checks the installed tree as a desktop would see
-# it: every file in its freedesktop place, the menu entry, the metadata and the icon naming one
-# another, the metadata's and the changelog's newest release being this version, the manual
+# it: every file in its freedesktop place, the menu entry, the metadata, the case file's type and
+# the icon naming one another, the metadata's and the changelog's newest release being this version, the manual
 # pages and the copyright file, and a binary without a library search path.
 # Usage: install_tree_test.sh BUILD_DIR VERSION
 set -euo pipefail
@@ -22,7 +22,8 @@ exists() { if [ -e "$root/$1" ]; then echo yes; else echo no; fi; }
 desktop=usr/share/applications/$id.desktop
 metainfo=usr/share/metainfo/$id.metainfo.xml
 icon=usr/share/icons/hicolor/scalable/apps/$id.svg
-for file in usr/bin/mirelo "$desktop" "$metainfo" "$icon"; do
+mime=usr/share/mime/packages/$id.xml
+for file in usr/bin/mirelo "$desktop" "$metainfo" "$icon" "$mime"; do
     check "$file is installed" "$(exists "$file")" yes
 done
 check "the binary is executable" "$([ -x "$root/usr/bin/mirelo" ] && echo yes || echo no)" yes
@@ -30,13 +31,18 @@ check "the binary has no library search path" \
     "$(readelf -d "$root/usr/bin/mirelo" | grep -cE 'RPATH|RUNPATH' || true)" 0
 
 key() { sed -n "s/^$1=//p" "$root/$desktop"; }
-check "the menu entry starts the installed binary" "$(exists "usr/bin/$(key Exec)")" yes
+check "the menu entry starts the installed binary" "$(exists "usr/bin/$(key Exec | cut -d' ' -f1)")" yes
+check "the menu entry passes the file it opens" "$(key Exec)" "mirelo %f"
+check "the menu entry opens case files" "$(key MimeType)" "application/x-mirelo-case;"
+check "the case file's type is defined for *.mirelo" \
+    "$(grep -c '<mime-type type="application/x-mirelo-case">' "$root/$mime") $(grep -c '<glob pattern="\*.mirelo"/>' "$root/$mime")" "1 1"
 check "the menu entry's icon is the installed one" "$(key Icon)" "$id"
 check "the icon is an SVG image" "$(file -b "$root/$icon" | grep -c 'SVG' || true)" 1
 
 tag() { sed -n "s:.*<$1[^>]*>\(.*\)</$1>.*:\1:p" "$root/$metainfo" | head -n1; }
 check "the metadata carries the menu entry's id" "$(tag id)" "$id"
 check "the metadata launches the menu entry" "$(tag launchable)" "$id.desktop"
+check "the metadata names the case file's type" "$(tag mediatype)" application/x-mirelo-case
 newest=$(sed -n 's:.*<release version="\([^"]*\)".*:\1:p' "$root/$metainfo" | head -n1)
 check "the newest release is this version" "$newest" "$version"
 

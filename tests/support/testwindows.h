@@ -60,6 +60,7 @@ public:
     mirelo::ResultTables& Tables() { return windows_->Tables; }
     mirelo::SessionGuard& Guard() { return windows_->Guard; }
     mirelo::CatalogueActions& Catalogue() { return windows_->Catalogue.get(); }
+    mirelo::CaseActions& Case() { return windows_->Case; }
 
 private:
     QTemporaryDir state_;

@@ -1,0 +1,190 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/caseactions.h"
+
+#include "gui/asker.h"
+#include "gui/errorreport.h"
+#include "gui/filenameprovider.h"
+#include "records/casefile.h"
+#include "records/resulttables.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace mirelo
+{
+
+namespace
+{
+
+const SaveFileType kCaseType{QStringLiteral("Mirelo-Fall (*.mirelo)"), {QStringLiteral("mirelo")}};
+
+std::optional<QString> AskWithDialogs(QWidget* parent, bool save, const QString& start)
+{
+    if (save) {
+        DialogFileNameProvider dialog({kCaseType});
+        // The file holds names and scores of clients: the title says so where the folder is
+        // chosen.
+        dialog.SetStart(QStringLiteral("Fall speichern – enthält Namen und Testwerte"), start);
+        return dialog.askSaveFileName(parent);
+    }
+    const QString name =
+        QFileDialog::getOpenFileName(parent, QStringLiteral("Fall öffnen"), start,
+                                     kCaseType.filter + QStringLiteral(";;Alle Dateien (*)"));
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+CaseActions::CaseActions(ResultTables& tables, TMainProg& main)
+    : tables_(tables), main_(main), fileQuestion_(AskWithDialogs)
+{
+    for (const TableKind kind : kTableKinds)
+        connect(&tables_.Table(kind), &RecordModel::recordsChanged, this, &CaseActions::showState);
+    showState();
+}
+
+void CaseActions::Run(CaseCommand command)
+{
+    switch (command) {
+    case CaseCommand::New:
+        New();
+        break;
+    case CaseCommand::Open:
+        Open();
+        break;
+    case CaseCommand::Save:
+        (void)Save();
+        break;
+    case CaseCommand::SaveAs:
+        (void)SaveAs();
+        break;
+    }
+}
+
+void CaseActions::New()
+{
+    if (!mayReplaceRows())
+        return;
+    path_.clear();
+    saved_ = JournalTables();
+    tables_.Restore(saved_);
+    showState();
+}
+
+void CaseActions::Open()
+{
+    if (!mayReplaceRows())
+        return;
+    if (const std::optional<QString> name = fileQuestion_(&main_, false, dialogStart()))
+        (void)OpenFile(*name);
+}
+
+void CaseActions::OpenNamed(const QString& path)
+{
+    if (mayReplaceRows())
+        (void)OpenFile(path);
+}
+
+bool CaseActions::OpenFile(const QString& path)
+{
+    const CaseReading reading = ReadCaseFile(path);
+    if (!reading.tables) {
+        ShowErrorBox(&main_, QStringLiteral("Der Fall „%1“ kann nicht geöffnet werden.\n\n%2")
+                                 .arg(Native(path), reading.problem));
+        return false;
+    }
+    path_ = QFileInfo(path).absoluteFilePath();
+    saved_ = *reading.tables;
+    tables_.Restore(saved_);
+    showState();
+    return true;
+}
+
+bool CaseActions::Save()
+{
+    return path_.isEmpty() ? SaveAs() : saveTo(path_);
+}
+
+bool CaseActions::SaveAs()
+{
+    const std::optional<QString> name = fileQuestion_(&main_, true, dialogStart());
+    return name && saveTo(*name);
+}
+
+bool CaseActions::saveTo(const QString& path)
+{
+    const JournalTables contents = tables_.Contents();
+    const FileResult written = WriteCaseFile(path, contents);
+    if (!written) {
+        ShowErrorBox(&main_,
+                     QStringLiteral("Der Fall konnte nicht in die Datei „%1“ gespeichert werden."
+                                    "\n\n%2")
+                         .arg(Native(path), written.error));
+        return false;
+    }
+    path_ = QFileInfo(path).absoluteFilePath();
+    saved_ = contents;
+    showState();
+    return true;
+}
+
+bool CaseActions::HasUnsavedRows() const
+{
+    return !SameRows(tables_.Contents(), saved_);
+}
+
+bool CaseActions::mayReplaceRows()
+{
+    if (!HasUnsavedRows())
+        return true;
+    const QString save = QStringLiteral("Speichern");
+    const QString discard = QStringLiteral("Verwerfen");
+    const QString cancel = QStringLiteral("Abbrechen");
+    const QString text =
+        path_.isEmpty()
+            ? QStringLiteral("Die Tabellen enthalten Zeilen, die in keinem Fall gespeichert sind.")
+            : QStringLiteral("Die Tabellen enthalten Änderungen, die nicht im Fall „%1“ "
+                             "gespeichert sind.")
+                  .arg(QFileInfo(path_).fileName());
+    const QString answer = Ask(&main_, {QStringLiteral("UnsavedCaseQuestion"),
+                                        QMessageBox::Warning,
+                                        QStringLiteral("Mirelo"),
+                                        text,
+                                        QStringLiteral("Sollen sie vorher gespeichert werden?"),
+                                        {{save, QMessageBox::AcceptRole},
+                                         {discard, QMessageBox::DestructiveRole},
+                                         {cancel, QMessageBox::RejectRole}},
+                                        save,
+                                        cancel});
+    if (answer == save)
+        return Save();
+    return answer == discard;
+}
+
+void CaseActions::showState()
+{
+    const JournalTables contents = tables_.Contents();
+    main_.ShowCase(path_.isEmpty() ? QString() : QFileInfo(path_).fileName(),
+                   CaseBytes(contents) != CaseBytes(saved_));
+}
+
+QString CaseActions::dialogStart() const
+{
+    if (!path_.isEmpty())
+        return path_;
+    // The user's own documents, never a shared or temporary folder.
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+} // namespace mirelo

@@ -1,0 +1,76 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The case items of the main window's "Datei" menu: a new case, opening and saving a case file
+// (records/casefile.h), and what the window's title and the quit question know of it.
+#pragma once
+
+#include "app/mainprog.h"
+#include "records/journalformat.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace mirelo
+{
+
+class ResultTables;
+
+class CaseActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `tables`: the rows a case holds; `main`: the window whose title names the case and over
+    // which the questions and dialogs appear. Both outlive the actions.
+    CaseActions(ResultTables& tables, TMainProg& main);
+
+    void Run(CaseCommand command);
+    // "Neuer Fall": both tables emptied, after the question about unsaved rows.
+    void New();
+    // "Fall öffnen …": the question about unsaved rows, the file's name, then OpenFile.
+    void Open();
+    // "Fall speichern": into the case's file, or as "Fall speichern unter …" without one.
+    // Answers whether the case was saved.
+    bool Save();
+    bool SaveAs();
+    // The case file named on the command line: the question about unsaved rows (rows restored
+    // from an earlier run), then OpenFile.
+    void OpenNamed(const QString& path);
+    // Puts the case file at `path` in place of both tables; a file that cannot be opened
+    // leaves the tables as they are and is shown in an error box. No question is asked: the
+    // caller asks first. Answers whether it was opened.
+    bool OpenFile(const QString& path);
+
+    // Whether the tables hold rows that the case file does not (or rows, without a case file):
+    // ending the program or replacing the rows would lose them unless an export holds them.
+    bool HasUnsavedRows() const;
+    // The case's file; empty while the rows belong to no file.
+    const QString& FilePath() const { return path_; }
+
+    // Where the names of the files to open (save false) and to save to (save true) come from;
+    // nothing when the user cancels. The program asks with the file dialogs, starting in
+    // `start` (a folder or a proposed file); a test answers.
+    using FileQuestion =
+        std::function<std::optional<QString>(QWidget* parent, bool save, const QString& start)>;
+    void SetFileQuestion(FileQuestion question) { fileQuestion_ = std::move(question); }
+
+private:
+    // Before the rows are replaced: true when none would be lost, or the user saved them or
+    // chose to discard them.
+    bool mayReplaceRows();
+    bool saveTo(const QString& path);
+    void showState();
+    // Where a dialog starts: the case's file, or the user's documents folder.
+    QString dialogStart() const;
+
+    ResultTables& tables_;
+    TMainProg& main_;
+    QString path_;
+    JournalTables saved_; // what the case's file holds, or empty tables without one
+    FileQuestion fileQuestion_;
+};
+
+} // namespace mirelo

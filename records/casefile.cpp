@@ -1,0 +1,133 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "records/casefile.h"
+
+#include "records/fileerrors.h"
+#include "records/fileread.h"
+#include "records/tablemodes.h"
+#include "records/wording.h"
+
+namespace mirelo
+{
+
+namespace
+{
+
+CaseReading Refused(const QString& problem)
+{
+    return CaseReading{std::nullopt, problem};
+}
+
+QString TableTitle(int kindNumber)
+{
+    const std::optional<TableMode> mode = TableModeFor(static_cast<TableKind>(kindNumber));
+    return mode ? Quoted(mode->title) : QString();
+}
+
+// The damage text followed by what is damaged.
+QString Damaged(const QString& what)
+{
+    return DamagedFileText() + QLatin1Char(' ') + what;
+}
+
+QString RecordProblem(const RecordFaultAt& at)
+{
+    const QString where = QStringLiteral("In der Tabelle %1 ").arg(TableTitle(at.table));
+    const QString row = RowName(QString(), at.row);
+    switch (at.fault) {
+    case RecordFault::Unreadable:
+        return Damaged(where + QStringLiteral("ist %1 nicht lesbar.").arg(row));
+    case RecordFault::KeyTwice:
+        return Damaged(where + QStringLiteral("enthält %1 einen Eintrag doppelt.").arg(row));
+    case RecordFault::SourceBroken:
+        return Damaged(
+            where +
+            QStringLiteral("ist die gespeicherte Berechnung von %1 nicht lesbar.").arg(row));
+    case RecordFault::SourceDiffers:
+        return Damaged(where + QStringLiteral("passt die gespeicherte Berechnung von %1 nicht "
+                                              "zu den Werten der Zeile.")
+                                   .arg(row));
+    }
+    return DamagedFileText();
+}
+
+} // namespace
+
+TablesFileKind CaseKind()
+{
+    // Every version of the case file may keep a record's calculation.
+    return TablesFileKind{QStringLiteral("mirelo-case"), kCaseVersion, 1};
+}
+
+QByteArray CaseBytes(const JournalTables& tables)
+{
+    return TablesFileBytes(CaseKind(), tables);
+}
+
+CaseReading ReadCase(const QByteArray& bytes)
+{
+    TablesReading reading = ReadTablesFile(CaseKind(), bytes);
+    switch (reading.fault) {
+    case TablesFault::None:
+        break;
+    case TablesFault::NoJson:
+        return Refused(Damaged(QStringLiteral("Sie enthält keinen lesbaren Fall.")));
+    case TablesFault::OtherFormat:
+        return Refused(QStringLiteral("Die Datei ist kein Fall von Mirelo."));
+    case TablesFault::Newer:
+        return Refused(QStringLiteral("Der Fall stammt von einer neueren Version von Mirelo und "
+                                      "kann mit dieser nicht geöffnet werden."));
+    case TablesFault::BrokenVersion:
+        return Refused(Damaged(QStringLiteral("Ihre Versionsangabe ist ungültig.")));
+    case TablesFault::KeyTwice:
+        return Refused(Damaged(QStringLiteral("Sie enthält einen Eintrag doppelt.")));
+    case TablesFault::NoTableList:
+        return Refused(Damaged(QStringLiteral("Die Liste der Tabellen fehlt.")));
+    case TablesFault::BrokenTable:
+        return Refused(
+            Damaged(QStringLiteral("Die %1. Tabelle ist ungültig.").arg(reading.faultTable)));
+    case TablesFault::TooManyRecords:
+        return Refused(QStringLiteral("Die Tabelle %1 enthält %2 Zeilen; eine Tabelle fasst "
+                                      "höchstens %3. Der Fall wird nicht gekürzt geöffnet.")
+                           .arg(TableTitle(reading.faultTable))
+                           .arg(reading.recordCount)
+                           .arg(kMaxRecords));
+    }
+    if (!reading.recordFaults.empty())
+        return Refused(RecordProblem(reading.recordFaults.front()));
+    return CaseReading{std::move(reading.tables), QString()};
+}
+
+bool SameRows(const JournalTables& a, const JournalTables& b)
+{
+    for (std::size_t t = 0; t < a.size(); ++t) {
+        if (a[t].RecordCount() != b[t].RecordCount())
+            return false;
+        for (int k = 1; k <= a[t].RecordCount(); ++k) {
+            if (a[t].Record(k) != b[t].Record(k) || a[t].Source(k) != b[t].Source(k))
+                return false;
+        }
+    }
+    return true;
+}
+
+FileResult WriteCaseFile(const QString& path, const JournalTables& tables)
+{
+    FileWriteOptions options;
+    options.durability = Durability::PowerCut;
+    options.newFileMode = 0600;
+    return WriteFileReplacing(path, CaseBytes(tables), options);
+}
+
+CaseReading ReadCaseFile(const QString& path)
+{
+    const FileReading file = ReadRegularFile(path, kMaxCaseBytes, LinkRule::Follow);
+    if (file.tooLarge)
+        return Refused(QStringLiteral("Die Datei ist zu groß für einen Fall von Mirelo."));
+    if (!file.bytes)
+        return Refused(file.error);
+    return ReadCase(*file.bytes);
+}
+
+} // namespace mirelo

@@ -1,0 +1,326 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The case items of the "Datei" menu on the real windows: saving with Ctrl+S names the case in
+// the title and spares the question at the end, a change after the save brings both back, and
+// the question before rows are replaced saves, discards or cancels.
+#include "gui/asker.h"
+#include "records/casefile.h"
+#include "records/htmlwriter.h"
+#include "records/resulttables.h"
+#include "tests/support/testwindows.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace mirelo;
+
+namespace
+{
+
+TabRecord Row(const QString& tag)
+{
+    TabRecord record;
+    for (int c = 0; c < kTabColumns; ++c)
+        record[c] = QStringLiteral("%1.%2").arg(tag).arg(c);
+    return record;
+}
+
+// Answers every box with `answer` and remembers which boxes asked.
+struct Answering : Asker {
+    QString Ask(QWidget*, const Message& message) override
+    {
+        seen << message.name;
+        return answer;
+    }
+    QString answer;
+    QStringList seen;
+};
+
+const QString kTitle = QStringLiteral("Mirelo V%1 -Psychometrische Einzelfalldiagnostik nach "
+                                      "Huber (1973)")
+                           .arg(QStringLiteral(MIRELO_EXPECTED_VERSION));
+
+} // namespace
+
+class CaseFileWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void menuItemsAndTheirKeys();
+    void noTwoItemsShareAKey();
+    void savedRowsNeedNoQuestionAtTheEnd();
+    void changeAfterTheSaveIsMarkedAndAsked();
+    void replacingUnsavedRows_data();
+    void replacingUnsavedRows();
+    void openReplacesBothTables();
+    void damagedCaseLeavesTheTables();
+    void reopenedCaseExportsTheSamePage();
+
+private:
+    // Answers the file question with `path`, counting the questions from 0.
+    void answerFilesWith(const QString& path);
+    void addRows();
+
+    std::unique_ptr<TestWindows> windows;
+    int fileQuestions = 0;
+};
+
+void CaseFileWindowTest::init()
+{
+    windows = std::make_unique<TestWindows>();
+    QVERIFY(windows->Open());
+    fileQuestions = 0;
+}
+
+void CaseFileWindowTest::cleanup()
+{
+    windows.reset();
+}
+
+void CaseFileWindowTest::answerFilesWith(const QString& path)
+{
+    fileQuestions = 0;
+    windows->Case().SetFileQuestion([this, path](QWidget*, bool, const QString&) {
+        ++fileQuestions;
+        return std::optional<QString>(path);
+    });
+}
+
+void CaseFileWindowTest::addRows()
+{
+    QVERIFY(windows->Tables().Invariance().AddRecord(Row(QStringLiteral("inv"))));
+    QVERIFY(windows->Tables().Classification().AddRecord(Row(QStringLiteral("kl"))));
+}
+
+void CaseFileWindowTest::menuItemsAndTheirKeys()
+{
+    QMenu* file = windows->MainProg().menuBar()->actions().at(0)->menu();
+    QStringList items;
+    for (QAction* action : file->actions())
+        items << (action->isSeparator()
+                      ? QStringLiteral("--")
+                      : action->text() + u' ' +
+                            action->shortcut().toString(QKeySequence::PortableText));
+    QCOMPARE(items, (QStringList{QStringLiteral("&Neuer Fall Ctrl+N"),
+                                 QStringLiteral("Fall ö&ffnen … Ctrl+O"),
+                                 QStringLiteral("Fall &speichern Ctrl+S"),
+                                 QStringLiteral("Fall speichern &unter … Ctrl+Shift+S"),
+                                 QStringLiteral("--"), QStringLiteral("&Beenden ")}));
+    QCOMPARE(windows->MainProg().windowTitle(), kTitle); // no case yet
+}
+
+void CaseFileWindowTest::noTwoItemsShareAKey()
+{
+    QStringList keys;
+    for (QAction* action : windows->MainProg().findChildren<QAction*>()) {
+        if (!action->shortcut().isEmpty())
+            keys << action->shortcut().toString(QKeySequence::PortableText);
+    }
+    QStringList once = keys;
+    once.removeDuplicates();
+    QCOMPARE(keys.size(), once.size());
+    QVERIFY(keys.contains(QStringLiteral("Ctrl+S")));
+}
+
+void CaseFileWindowTest::savedRowsNeedNoQuestionAtTheEnd()
+{
+    Answering asker;
+    ScopedAsker installed(asker);
+    const QString path = windows->StatePath(QStringLiteral("Fall Müller.mirelo"));
+    answerFilesWith(path);
+    addRows();
+    TMainProg& main = windows->MainProg();
+    QVERIFY(main.isActiveWindow());
+
+    QTest::keyClick(&main, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(fileQuestions, 1); // no file yet: "Fall speichern" asks as "… unter" does
+    QCOMPARE(main.windowTitle(), kTitle + QStringLiteral(" – Fall Müller.mirelo[*]"));
+    QVERIFY(!main.isWindowModified());
+    const CaseReading saved = ReadCaseFile(path);
+    QVERIFY(saved.tables);
+    QCOMPARE(saved.tables->at(1).Record(1), Row(QStringLiteral("kl")));
+
+    // Nothing is exported, everything is in the case: no question, and the end leaves no
+    // journal to offer at the next start.
+    QVERIFY(windows->Tables().FlushJournal());
+    const QString journal = windows->Tables().JournalPath();
+    QVERIFY(QFile::exists(journal));
+    QVERIFY(windows->Guard().MayQuit());
+    QCOMPARE(asker.seen, QStringList());
+    windows->End();
+    QVERIFY(!QFile::exists(journal));
+
+    // A second Ctrl+S on the next start's case writes the file again without asking.
+    windows->Create();
+    answerFilesWith(path);
+    QVERIFY(windows->Case().OpenFile(path));
+    QVERIFY(windows->Case().Save());
+    QCOMPARE(fileQuestions, 0);
+}
+
+void CaseFileWindowTest::changeAfterTheSaveIsMarkedAndAsked()
+{
+    Answering asker;
+    asker.answer = QStringLiteral("Abbrechen");
+    ScopedAsker installed(asker);
+    answerFilesWith(windows->StatePath(QStringLiteral("fall.mirelo")));
+    addRows();
+    QVERIFY(windows->Case().Save());
+    QVERIFY(!windows->MainProg().isWindowModified());
+
+    windows->Tables().Invariance().RemoveRecords(1, 1);
+    QVERIFY(windows->MainProg().isWindowModified());
+    QVERIFY(!windows->Guard().MayQuit());
+    QCOMPARE(asker.seen, QStringList{QStringLiteral("QuitQuestion")});
+
+    // An export after the save changes what the file would hold, but loses no row.
+    QVERIFY(windows->Tables().Invariance().AddRecord(Row(QStringLiteral("inv"))));
+    windows->Tables().Classification().MarkExported();
+    QVERIFY(windows->MainProg().isWindowModified());
+    QVERIFY(windows->Guard().MayQuit());
+    QCOMPARE(asker.seen.size(), 1);
+}
+
+void CaseFileWindowTest::replacingUnsavedRows_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Abbrechen") << QStringLiteral("Abbrechen") << 2 << false;
+    QTest::newRow("Verwerfen") << QStringLiteral("Verwerfen") << 0 << false;
+    QTest::newRow("Speichern") << QStringLiteral("Speichern") << 0 << true;
+}
+
+void CaseFileWindowTest::replacingUnsavedRows()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, rowsAfter);
+    QFETCH(bool, saved);
+
+    Answering asker;
+    asker.answer = answer;
+    ScopedAsker installed(asker);
+    const QString path = windows->StatePath(QStringLiteral("fall.mirelo"));
+    answerFilesWith(path);
+    addRows();
+
+    QTest::keyClick(&windows->MainProg(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(asker.seen, QStringList{QStringLiteral("UnsavedCaseQuestion")});
+    QCOMPARE(windows->Tables().Invariance().RecordCount() +
+                 windows->Tables().Classification().RecordCount(),
+             rowsAfter);
+    QCOMPARE(QFile::exists(path), saved);
+    if (saved)
+        QCOMPARE(ReadCaseFile(path).tables->at(0).RecordCount(), 1);
+    // A new case belongs to no file; empty tables replace nothing, so no second question.
+    if (rowsAfter == 0) {
+        QCOMPARE(windows->MainProg().windowTitle(), kTitle);
+        QTest::keyClick(&windows->MainProg(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(asker.seen.size(), 1);
+    }
+}
+
+void CaseFileWindowTest::openReplacesBothTables()
+{
+    JournalTables tables;
+    QVERIFY(tables[0].AddRecord(Row(QStringLiteral("a")), true));
+    QVERIFY(tables[1].AddRecord(Row(QStringLiteral("b"))));
+    QVERIFY(tables[1].AddRecord(Row(QStringLiteral("c"))));
+    const QString path = windows->StatePath(QStringLiteral("alt.mirelo"));
+    QVERIFY(WriteCaseFile(path, tables));
+    answerFilesWith(path);
+    Answering asker;
+    ScopedAsker installed(asker);
+
+    QTest::keyClick(&windows->MainProg(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(fileQuestions, 1);
+    QCOMPARE(asker.seen, QStringList()); // empty tables: nothing to ask
+    QCOMPARE(windows->Tables().Contents()[0].Record(1), Row(QStringLiteral("a")));
+    QVERIFY(windows->Tables().Contents()[0].Exported(1));
+    QCOMPARE(windows->Tables().Classification().RecordCount(), 2);
+    QCOMPARE(windows->MainProg().windowTitle(), kTitle + QStringLiteral(" – alt.mirelo[*]"));
+    QVERIFY(!windows->MainProg().isWindowModified());
+}
+
+void CaseFileWindowTest::damagedCaseLeavesTheTables()
+{
+    const QString path = windows->StatePath(QStringLiteral("kaputt.mirelo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format":"mirelo-case","version":1,"tables":[)");
+    file.close();
+    addRows();
+    struct Texts : Asker {
+        QString Ask(QWidget*, const Message& message) override
+        {
+            seen << message.name + u':' + message.text + u'|' + message.informative;
+            return message.name == QStringLiteral("UnsavedCaseQuestion")
+                       ? QStringLiteral("Verwerfen")
+                       : QString();
+        }
+        QStringList seen;
+    } asker;
+    ScopedAsker installed(asker);
+    answerFilesWith(path);
+
+    windows->Case().Open();
+    QCOMPARE(asker.seen.size(), 2);
+    QVERIFY(asker.seen[0].startsWith(QStringLiteral("UnsavedCaseQuestion:")));
+    QVERIFY2(asker.seen[1].contains(QStringLiteral("„%1“ kann nicht geöffnet werden.\n\nDie "
+                                                   "Datei ist unvollständig oder beschädigt.")
+                                        .arg(QDir::toNativeSeparators(path))),
+             qPrintable(asker.seen[1]));
+    // Discarded for a file that then could not be opened: the rows are still there.
+    QCOMPARE(windows->Tables().Invariance().RecordCount(), 1);
+    QCOMPARE(windows->MainProg().windowTitle(), kTitle);
+}
+
+void CaseFileWindowTest::reopenedCaseExportsTheSamePage()
+{
+    const QString path = windows->StatePath(QStringLiteral("Fall.mirelo"));
+    // A classification row with its calculation, and an invariance row.
+    const TabRecord wortschatz{
+        "Wortschatz", "62", "50",    "10",
+        "57",         "67", "P-M-K", "durchschnittlich - überdurchschnittlich"};
+    const ClassificationSource source{62, 50, 10, 90, 10, 0};
+    const auto exportPage = [this](TableKind kind, const QString& name) {
+        TFTabelle& table =
+            kind == TableKind::Invariance ? windows->FTabelle() : windows->FTabelle2();
+        table.SetStampSource([] { return ExportStamp{"17.12.26", "21:00:00 UTC"}; });
+        const QString page = windows->StatePath(name);
+        if (!table.ExportHtml(page))
+            return QByteArray();
+        QFile file(page);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QVERIFY(windows->Tables().Classification().AddRecord(wortschatz, source));
+    QVERIFY(windows->Tables().Invariance().AddRecord(Row(QStringLiteral("inv"))));
+    QVERIFY(windows->Tables().Invariance().AddRecord(Row(QStringLiteral("zwei"))));
+    const QByteArray before = exportPage(TableKind::Classification, QStringLiteral("seite.htm"));
+    QVERIFY(!before.isEmpty());
+    answerFilesWith(path);
+    QTest::keyClick(&windows->MainProg(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(path));
+    Answering asker;
+    ScopedAsker installed(asker);
+    QVERIFY(windows->Guard().MayQuit());
+    windows->End();
+
+    // The next start, given the file as the command line gives it.
+    QVERIFY(windows->Open());
+    windows->Case().OpenNamed(path);
+    QCOMPARE(asker.seen, QStringList());
+    QCOMPARE(windows->Tables().Contents()[1].Source(1), std::optional(source));
+    QCOMPARE(exportPage(TableKind::Classification, QStringLiteral("seite.htm")), before);
+    QCOMPARE(windows->Tables().Invariance().RecordCount(), 2);
+}
+
+MIRELO_WINDOW_TEST_MAIN(CaseFileWindowTest)
+#include "casefile_test.moc"
