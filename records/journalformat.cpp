@@ -309,7 +309,7 @@ public:
         Blanks();
         if (!read || p_ != end_ || !formatKnown || !version)
             return std::nullopt;
-        switch (CheckVersion(*version)) {
+        switch (CheckVersion(*version, kJournalVersion)) {
         case VersionCheck::Newer:
             return JournalContent::Newer;
         case VersionCheck::Broken:
