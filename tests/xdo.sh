@@ -90,6 +90,24 @@ first_invariance_row() {
     click_control BAddToTable
 }
 
+# One more invariance row: the name $1 typed over the name field's text, "Berechnen" on the
+# fields as they are, "Hinzufügen".
+add_invariance_row() {
+    click_control EInputName
+    xdotool key ctrl+a
+    xdotool type --delay 40 "$1"
+    click_control BCalc
+    click_control BAddToTable
+}
+
+# "Datei" > "Beenden", chosen by its access key (after find_main).
+quit_by_menu() {
+    xdotool mousemove --sync $((X + 12)) $((Y + menu / 2)) click 1
+    sleep 0.5
+    xdotool key b
+    sleep 0.5
+}
+
 # Clicks "Tabelle" in "Ausgabe Invarianzprüfung" and gives the table window the focus; sets
 # table and, as the window's geometry, X and Y.
 open_table() {
@@ -122,4 +140,12 @@ clipboard_changed() {
         sleep 0.1
     done
     printf '%s' "$text"
+}
+
+# Exports the invariance table to $1 through "Tabelle", "Speichern unter" and the save dialog,
+# waits until the page is written and gives the main window the focus again.
+export_invariance_table() {
+    save_table_as "$1"
+    eventually test -s "$1" >/dev/null
+    find_main
 }

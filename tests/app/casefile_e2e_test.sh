@@ -25,31 +25,12 @@ start() {
     pid=$!
 }
 title() { xdotool getwindowname "$wid"; }
-# One invariance row: the name, R = 0.90, N = 100, "Berechnen", "Hinzufügen".
-add_row() {
-    click_control EInputName
-    xdotool key ctrl+a
-    xdotool type --delay 40 "$1"
-    click_control BCalc
-    click_control BAddToTable
-}
-export_table() {
-    save_table_as "$1"
-    eventually test -s "$1" >/dev/null
-    find_main
-}
-quit_menu() {
-    xdotool mousemove --sync $((X + 12)) $((Y + menu / 2)) click 1
-    sleep 0.5
-    xdotool key b
-    sleep 0.5
-}
 
 # First run: two rows, saved with Ctrl+S, then exported.
 start
 find_main
 first_invariance_row "Erste"
-add_row "Zweite"
+add_invariance_row "Zweite"
 xdotool key ctrl+s
 dialog=$(window "^Fall speichern" || true)
 check "Ctrl+S asks for the case's file" "$([ -n "$dialog" ] && echo yes || echo no)" yes
@@ -60,9 +41,9 @@ check "the case file is written" "$(eventually test -s "$case_file")" yes
 check "the case file is the user's alone" "$(stat -c %a "$case_file")" 600
 find_main
 check "the title names the case" "$(title | grep -c ' – Fall Meier\.mirelo$' || true)" 1
-export_table "$out/seite.htm"
+export_invariance_table "$out/seite.htm"
 mv "$out/seite.htm" "$out/vorher.htm"
-quit_menu
+quit_by_menu
 check "rows saved in the case end the program without a question" "$(wait_end)" no
 check "and leave no journal" "$(journals)" 0
 
@@ -70,14 +51,14 @@ check "and leave no journal" "$(journals)" 0
 start "$case_file"
 find_main
 check "the title names the opened case" "$(title | grep -c ' – Fall Meier\.mirelo$' || true)" 1
-export_table "$out/seite.htm"
+export_invariance_table "$out/seite.htm"
 # The same page but for its time line.
 check "the opened case exports the same page" \
     "$(diff <(head -n -1 "$out/vorher.htm") <(head -n -1 "$out/seite.htm") >/dev/null &&
         echo same || echo different)" same
 check "the page holds both rows" "$(grep -c '^<TR>' "$out/seite.htm")" 3
-add_row "Dritte"
-quit_menu
+add_invariance_row "Dritte"
+quit_by_menu
 box=$(window "^Mirelo beenden$" || true)
 check "a row added after the save is asked for at the end" \
     "$([ -n "$box" ] && echo yes || echo no)" yes

@@ -27,35 +27,14 @@ start() {
     "$mirelo" >/dev/null 2>&1 &
     pid=$!
 }
-# One invariance row: the name, R = 0.90, N = 100, "Berechnen", "Hinzufügen".
-add_row() {
-    click_control EInputName
-    xdotool key ctrl+a
-    xdotool type --delay 40 "$1"
-    click_control BCalc
-    click_control BAddToTable
-}
-# Exports the invariance table to $1 through "Tabelle", "Speichern unter" and the save dialog.
-export_table() {
-    save_table_as "$1"
-    eventually test -s "$1" >/dev/null
-    find_main
-}
-# "Datei" > "Beenden", chosen by its access key.
-quit_menu() {
-    xdotool mousemove --sync $((X + 12)) $((Y + menu / 2)) click 1
-    sleep 0.5
-    xdotool key b
-    sleep 0.5
-}
 
 # First run: three rows, exported, then the program is killed.
 start
 find_main
 first_invariance_row "Erste"
-add_row "Zweite Ärztin"
-add_row "Dritte"
-export_table "$out/seite.htm"
+add_invariance_row "Zweite Ärztin"
+add_invariance_row "Dritte"
+export_invariance_table "$out/seite.htm"
 check "the export is written" "$([ -s "$out/seite.htm" ] && echo yes || echo no)" yes
 check "the running program keeps a journal" "$(journals)" 1
 kill -9 "$pid"
@@ -70,7 +49,7 @@ shot restore-question
 xdotool windowfocus --sync "$question" 2>/dev/null || true
 xdotool key Return
 find_main
-export_table "$out/seite.htm"
+export_invariance_table "$out/seite.htm"
 # The same page but for its time line.
 check "the restored table exports the same page" \
     "$(diff <(head -n -1 "$out/vorher.htm") <(head -n -1 "$out/seite.htm") >/dev/null &&
@@ -78,15 +57,15 @@ check "the restored table exports the same page" \
 check "the page holds three rows" "$(grep -c '^<TR>' "$out/seite.htm")" 4
 
 # Every row exported: the program ends without a question.
-quit_menu
+quit_by_menu
 check "with every row exported, Beenden ends at once" "$(wait_end)" no
 check "the orderly end removes the journal" "$(journals)" 0
 
 # Third run: an unexported row, then the end is asked for.
 start
 find_main
-add_row "Vierte"
-quit_menu
+add_invariance_row "Vierte"
+quit_by_menu
 box=$(window "^Mirelo beenden$" || true)
 check "the quit question appears" "$([ -n "$box" ] && echo yes || echo no)" yes
 shot quit-question
@@ -101,7 +80,7 @@ start
 window "^Mirelo$" >/dev/null
 xdotool key Return
 find_main
-quit_menu
+quit_by_menu
 box=$(window "^Mirelo beenden$" || true)
 check "the restored unexported row is asked for" "$([ -n "$box" ] && echo yes || echo no)" yes
 xdotool key Tab space # from "Abbrechen", the default, to "Beenden"

@@ -6,6 +6,7 @@
 #include "records/casefile.h"
 #include "records/tablemodes.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/recordfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,46 +54,6 @@ JournalTables SampleTables()
     (void)classification.AddRecord(Row(QStringLiteral("ältere Zeile"), 1)); // keeps no source
     (void)classification.AddRecord(kWortschatz, kWortschatzSource);
     return tables;
-}
-
-// Everything a store holds, for comparing.
-QStringList Dump(const RecordStore& store)
-{
-    QStringList lines{QStringLiteral("deleted %1").arg(store.DeletedSinceExport())};
-    for (int k = 1; k <= store.RecordCount(); ++k) {
-        const TabRecord& r = store.Record(k);
-        QString source;
-        if (const std::optional<ClassificationSource>& s = store.Source(k)) {
-            // Hexadecimal: every bit of the numbers counts.
-            source = QStringLiteral(" [source %1 %2 %3 %4 %5 %6]")
-                         .arg(QString::number(s->score, 'a'), QString::number(s->mean, 'a'),
-                              QString::number(s->sd, 'a'))
-                         .arg(s->reliabilityHundredths)
-                         .arg(s->alphaPercent)
-                         .arg(s->decimals);
-        }
-        lines << QStringList(r.begin(), r.end()).join(u'|') + source +
-                     (store.Exported(k) ? QStringLiteral(" [exported]") : QString());
-    }
-    return lines;
-}
-
-QStringList Dump(const JournalTables& tables)
-{
-    return Dump(tables[0]) + QStringList{QStringLiteral("--")} + Dump(tables[1]);
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot prepare %s", qPrintable(path));
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // `bytes` with `from` replaced by `to` once; a fixture that no longer holds `from` fails.

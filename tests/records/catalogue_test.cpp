@@ -4,6 +4,7 @@
 // aside and never overwritten, the files are the user's alone, and the search finds entries
 // by any part of their names.
 #include "records/catalogue.h"
+#include "tests/support/recordfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,19 +20,6 @@ Q_DECLARE_METATYPE(mirelo::CatalogueEntry)
 
 namespace
 {
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot prepare %s", qPrintable(path));
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 int Mode(const QString& path)
 {

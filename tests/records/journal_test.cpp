@@ -8,6 +8,7 @@
 #include "records/recordcompose.h"
 #include "tests/support/classificationrows.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/recordfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,41 +34,6 @@ TabRecord Row(const QString& tag, int k)
     for (int c = 0; c < kTabColumns; ++c)
         record[c] = QStringLiteral("%1 %2.%3").arg(tag).arg(k).arg(c);
     return record;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot prepare %s", qPrintable(path));
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Everything a store holds, for comparing.
-QStringList Dump(const RecordStore& store)
-{
-    QStringList lines{QStringLiteral("deleted %1").arg(store.DeletedSinceExport())};
-    for (int k = 1; k <= store.RecordCount(); ++k) {
-        const TabRecord& r = store.Record(k);
-        QString source;
-        if (const std::optional<ClassificationSource>& s = store.Source(k)) {
-            // Hexadecimal: every bit of the numbers counts.
-            source = QStringLiteral(" [source %1 %2 %3 %4 %5 %6]")
-                         .arg(QString::number(s->score, 'a'), QString::number(s->mean, 'a'),
-                              QString::number(s->sd, 'a'))
-                         .arg(s->reliabilityHundredths)
-                         .arg(s->alphaPercent)
-                         .arg(s->decimals);
-        }
-        lines << QStringList(r.begin(), r.end()).join(u'|') + source +
-                     (store.Exported(k) ? QStringLiteral(" [exported]") : QString());
-    }
-    return lines;
 }
 
 // A classification row as the main window makes it, from the texts typed into its fields.
