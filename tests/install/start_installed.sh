@@ -44,7 +44,7 @@ check "the window class is the menu entry's" \
     "$(xprop -id "$wid" WM_CLASS | grep -c "\"$wmclass\"" || true)" 1
 
 # "Datei" is the first entry of the menu bar above the 524 pixels of the client area; its menu
-# opens as a window of its own with "Beenden" first.
+# opens as a window of its own, "Beenden" its last item, with the access key B.
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 menu_height=$((HEIGHT - 524))
 xdotool mousemove --sync $((X + 12)) $((Y + menu_height / 2)) click 1
@@ -54,7 +54,8 @@ check "the menu \"Datei\" opens" "$(eventually menu_open)" yes
 # the toolkit's texts.
 xdotool key Right
 check "the program has read qtbase_de for the key names" "$(eventually catalogue_loaded)" yes
-xdotool key Left Down Return
+xdotool key Left
+xdotool key b
 
 still_running=$(wait_end)
 check "\"Beenden\" ends the program" "$still_running" no
