@@ -37,12 +37,7 @@ ClassificationFacts Classified(const ClassificationCase& c)
     const mirelo::ClassificationResult r =
         mirelo::Classify(c.score, c.mean, c.sd, c.reliability, z, -c.decimals);
     EXPECT_TRUE(r.ok());
-    return {c.score,
-            c.mean,
-            c.sd,
-            c.reliability,
-            c.alphaPercent,
-            c.decimals,
+    return {{c.score, c.mean, c.sd, c.reliability, c.alphaPercent, c.decimals},
             r.lower.value_or(0),
             r.upper.value_or(0),
             r.left.value_or(""),
