@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace mirelo
 {
 
@@ -76,10 +78,8 @@ void CaseActions::New()
 {
     if (!mayReplaceRows())
         return;
-    path_.clear();
-    saved_ = JournalTables();
-    tables_.Restore(saved_);
-    showState();
+    tables_.Restore(JournalTables());
+    setCase(QString(), JournalTables());
 }
 
 void CaseActions::Open()
@@ -98,22 +98,39 @@ void CaseActions::OpenNamed(const QString& path)
 
 bool CaseActions::OpenFile(const QString& path)
 {
-    const CaseReading reading = ReadCaseFile(path);
+    CaseReading reading = ReadCaseFile(path);
     if (!reading.tables) {
         ShowErrorBox(&main_, QStringLiteral("Der Fall „%1“ kann nicht geöffnet werden.\n\n%2")
                                  .arg(Native(path), reading.problem));
         return false;
     }
-    path_ = QFileInfo(path).absoluteFilePath();
-    saved_ = *reading.tables;
-    tables_.Restore(saved_);
-    showState();
+    tables_.Restore(*reading.tables);
+    setCase(QFileInfo(path).absoluteFilePath(), std::move(*reading.tables));
     return true;
+}
+
+void CaseActions::Restored()
+{
+    const QString path = tables_.CaseFile();
+    if (path.isEmpty())
+        return;
+    CaseReading reading = ReadCaseFile(path);
+    if (reading.tables)
+        setCase(path, std::move(*reading.tables));
+    else if (!QFileInfo::exists(path))
+        setCase(path, JournalTables());
+    else
+        setCase(QString(), JournalTables());
+}
+
+const QString& CaseActions::FilePath() const
+{
+    return tables_.CaseFile();
 }
 
 bool CaseActions::Save()
 {
-    return path_.isEmpty() ? SaveAs() : saveTo(path_);
+    return FilePath().isEmpty() ? SaveAs() : saveTo(FilePath());
 }
 
 bool CaseActions::SaveAs()
@@ -133,15 +150,27 @@ bool CaseActions::saveTo(const QString& path)
                          .arg(Native(path), written.error));
         return false;
     }
-    path_ = QFileInfo(path).absoluteFilePath();
-    saved_ = contents;
-    showState();
+    setCase(QFileInfo(path).absoluteFilePath(), contents);
     return true;
+}
+
+void CaseActions::setCase(const QString& path, JournalTables saved)
+{
+    saved_ = std::move(saved);
+    tables_.SetCaseFile(path);
+    showState();
+}
+
+bool CaseActions::matchesSaved(TableCompare compare) const
+{
+    return std::all_of(kTableKinds.begin(), kTableKinds.end(), [&](TableKind kind) {
+        return SameTable(tables_.Table(kind).Records(), saved_[KindNumber(kind)], compare);
+    });
 }
 
 bool CaseActions::HasUnsavedRows() const
 {
-    return !SameRows(tables_.Contents(), saved_);
+    return !matchesSaved(TableCompare::Rows);
 }
 
 bool CaseActions::mayReplaceRows()
@@ -151,12 +180,13 @@ bool CaseActions::mayReplaceRows()
     const QString save = QStringLiteral("Speichern");
     const QString discard = QStringLiteral("Verwerfen");
     const QString cancel = QStringLiteral("Abbrechen");
+    const QString& path = FilePath();
     const QString text =
-        path_.isEmpty()
+        path.isEmpty()
             ? QStringLiteral("Die Tabellen enthalten Zeilen, die in keinem Fall gespeichert sind.")
             : QStringLiteral("Die Tabellen enthalten Änderungen, die nicht im Fall „%1“ "
                              "gespeichert sind.")
-                  .arg(QFileInfo(path_).fileName());
+                  .arg(QFileInfo(path).fileName());
     const QString answer = Ask(&main_, {QStringLiteral("UnsavedCaseQuestion"),
                                         QMessageBox::Warning,
                                         QStringLiteral("Mirelo"),
@@ -174,15 +204,19 @@ bool CaseActions::mayReplaceRows()
 
 void CaseActions::showState()
 {
-    const JournalTables contents = tables_.Contents();
-    main_.ShowCase(path_.isEmpty() ? QString() : QFileInfo(path_).fileName(),
-                   CaseBytes(contents) != CaseBytes(saved_));
+    // On every change of a row: a comparison that stops at the first difference, and at once
+    // when a row was added or deleted.
+    const QString& path = FilePath();
+    if (path.isEmpty())
+        main_.ShowCase(QString(), false);
+    else
+        main_.ShowCase(QFileInfo(path).fileName(), !matchesSaved(TableCompare::Everything));
 }
 
 QString CaseActions::dialogStart() const
 {
-    if (!path_.isEmpty())
-        return path_;
+    if (!FilePath().isEmpty())
+        return FilePath();
     // The user's own documents, never a shared or temporary folder.
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/mainprog.h"
+#include "records/casefile.h"
 #include "records/journalformat.h"
 
 #include <QObject>
@@ -44,11 +45,18 @@ public:
     // caller asks first. Answers whether it was opened.
     bool OpenFile(const QString& path);
 
+    // Rows were restored from an earlier run's journal, with the case file they belonged to
+    // (ResultTables::CaseFile): the title names it again, and what it holds tells what is
+    // unsaved. A file that is gone is named still (saving writes it anew); one that is there
+    // but cannot be opened (damaged, of a newer version) is not saved over without a question,
+    // so the rows then belong to no case.
+    void Restored();
+
     // Whether the tables hold rows that the case file does not (or rows, without a case file):
     // ending the program or replacing the rows would lose them unless an export holds them.
     bool HasUnsavedRows() const;
     // The case's file; empty while the rows belong to no file.
-    const QString& FilePath() const { return path_; }
+    const QString& FilePath() const;
 
     // Where the names of the files to open (save false) and to save to (save true) come from;
     // nothing when the user cancels. The program asks with the file dialogs, starting in
@@ -62,13 +70,17 @@ private:
     // chose to discard them.
     bool mayReplaceRows();
     bool saveTo(const QString& path);
+    // The case is the file at `path` (empty: none), holding `saved`.
+    void setCase(const QString& path, JournalTables saved);
+    // Whether the tables are what the case's file holds, by `compare`; without a file, whether
+    // they are empty.
+    bool matchesSaved(TableCompare compare) const;
     void showState();
     // Where a dialog starts: the case's file, or the user's documents folder.
     QString dialogStart() const;
 
-    ResultTables& tables_;
+    ResultTables& tables_; // its CaseFile is the case's file
     TMainProg& main_;
-    QString path_;
     JournalTables saved_; // what the case's file holds, or empty tables without one
     FileQuestion fileQuestion_;
 };

@@ -224,6 +224,7 @@ void SessionGuard::OfferRestore()
     const int laterOffers = plan.laterOffers;
     const JournalTables& offeredTables = plan.offerTables;
     const std::vector<JournalRowLoss>& offeredLosses = plan.offerLosses;
+    const QString& offeredCase = plan.offerCaseFile;
     std::unique_ptr<EarlierJournal> offered = TakeOffer(plan);
     plan.held.clear(); // releases the locks of the journals no longer needed
 
@@ -245,6 +246,9 @@ void SessionGuard::OfferRestore()
     QString details = QStringLiteral("Die letzte Sitzung wurde nicht ordnungsgemäß beendet. "
                                      "Gesichert sind:\n\n") +
                       RestoreDetailsText(changes(), offeredTables);
+    if (!offeredCase.isEmpty())
+        details += QStringLiteral("\n\nSie gehören zum Fall %1.")
+                       .arg(Quoted(QFileInfo(offeredCase).fileName()));
     if (!offeredLosses.empty())
         details += QStringLiteral("\n\nNicht vollständig zurück:\n") +
                    RestoreLossText(changes(), offeredLosses) +
@@ -277,7 +281,9 @@ void SessionGuard::OfferRestore()
         // The old journal stays, held by this program, until this program's journal holding its
         // rows is on the disk; the window waits for that and says so.
         const BusyCursor busy;
-        tables_->TakeOver(offeredTables, std::move(offered));
+        tables_->TakeOver(offeredTables, offeredCase, std::move(offered));
+        if (caseRestored_)
+            caseRestored_();
         return;
     }
     offered->Remove();

@@ -85,6 +85,9 @@ public:
     // Tells whether the rows of the tables are those the case file holds (CaseActions): then
     // ending loses nothing, even rows that no export holds.
     void SetCaseSaved(std::function<bool()> saved) { caseSaved_ = std::move(saved); }
+    // Called when rows were restored, with the tables' case file (ResultTables::CaseFile) set
+    // to the one they belonged to: the case actions learn what that file holds.
+    void SetCaseRestored(std::function<void()> restored) { caseRestored_ = std::move(restored); }
 
     // Whether the program may end now: true without a question when no row would be lost that
     // no export or case file holds; otherwise asks, and true when the user chooses "Beenden". A
@@ -108,6 +111,7 @@ private:
     QPointer<QWidget> window_;
     bool writeFailureShown_ = false;
     std::function<bool()> caseSaved_;
+    std::function<void()> caseRestored_;
 };
 
 } // namespace mirelo

@@ -99,15 +99,25 @@ CaseReading ReadCase(const QByteArray& bytes)
     return CaseReading{std::move(reading.tables), QString()};
 }
 
+bool SameTable(const RecordStore& a, const RecordStore& b, TableCompare compare)
+{
+    const bool everything = compare == TableCompare::Everything;
+    if (a.RecordCount() != b.RecordCount() ||
+        (everything && a.DeletedSinceExport() != b.DeletedSinceExport()))
+        return false;
+    for (int k = 1; k <= a.RecordCount(); ++k) {
+        if (a.Record(k) != b.Record(k) || a.Source(k) != b.Source(k) ||
+            (everything && a.Exported(k) != b.Exported(k)))
+            return false;
+    }
+    return true;
+}
+
 bool SameRows(const JournalTables& a, const JournalTables& b)
 {
     for (std::size_t t = 0; t < a.size(); ++t) {
-        if (a[t].RecordCount() != b[t].RecordCount())
+        if (!SameTable(a[t], b[t], TableCompare::Rows))
             return false;
-        for (int k = 1; k <= a[t].RecordCount(); ++k) {
-            if (a[t].Record(k) != b[t].Record(k) || a[t].Source(k) != b[t].Source(k))
-                return false;
-        }
     }
     return true;
 }

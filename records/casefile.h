@@ -56,6 +56,12 @@ CaseReading ReadCase(const QByteArray& bytes);
 // the same cells and the same kept calculation. What the last export held is not compared: an
 // export loses no row.
 bool SameRows(const JournalTables& a, const JournalTables& b);
+// What two tables are compared by: their rows alone (SameRows), or everything a case file holds
+// of them, what the last export held included (a file of `a` would be the same as one of `b`).
+enum class TableCompare { Rows, Everything };
+// Whether the tables `a` and `b` are the same by `compare`. Tables of different lengths are told
+// apart at once.
+bool SameTable(const RecordStore& a, const RecordStore& b, TableCompare compare);
 
 // Saves both tables at `path` with WriteFileReplacing: a failed save leaves the earlier file as
 // it was, and a file that is new is the user's alone (600); an existing one keeps its mode.

@@ -38,7 +38,7 @@ const QString kBrokenTime = QStringLiteral("yyyyMMdd-HHmmss");
 
 JournalReading Unreadable(const QString& problem)
 {
-    return JournalReading{std::nullopt, problem, false, {}};
+    return JournalReading{std::nullopt, problem, false, {}, {}};
 }
 
 std::unique_ptr<QLockFile> HeldLock(const QString& journalPath)

@@ -40,6 +40,7 @@ const QString records = QStringLiteral("records");
 const QString cells = QStringLiteral("cells");
 const QString exported = QStringLiteral("exported");
 const QString source = QStringLiteral("source");
+const QString caseFile = QStringLiteral("caseFile");
 } // namespace key
 
 QJsonObject TableObject(TableKind kind, const RecordStore& store)
@@ -75,7 +76,7 @@ VersionCheck CheckVersion(const QJsonValue& value, int newest)
 
 TablesReading Unreadable(TablesFault fault, int table = 0, int count = 0)
 {
-    return TablesReading{std::nullopt, fault, table, count, {}};
+    return TablesReading{std::nullopt, fault, table, count, {}, {}};
 }
 
 // Where the file holds a key twice: in a record (the table's position in "tables" and the
@@ -133,19 +134,37 @@ TablesFileKind JournalKind()
     return TablesFileKind{QStringLiteral("mirelo-journal"), kJournalVersion, 2};
 }
 
-QByteArray TablesFileBytes(const TablesFileKind& kind, const JournalTables& tables)
+namespace
+{
+
+QJsonObject TablesRoot(const TablesFileKind& kind, const JournalTables& tables)
 {
     QJsonArray list;
     for (const TableKind table : kTableKinds)
         list.append(TableObject(table, tables[KindNumber(table)]));
-    const QJsonObject root{
+    return QJsonObject{
         {key::format, kind.format}, {key::version, kind.version}, {key::tables, list}};
-    return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
-QByteArray JournalBytes(const JournalTables& tables)
+} // namespace
+
+QByteArray TablesFileBytes(const TablesFileKind& kind, const JournalTables& tables)
 {
-    return TablesFileBytes(JournalKind(), tables);
+    return QJsonDocument(TablesRoot(kind, tables)).toJson(QJsonDocument::Compact);
+}
+
+bool KeepsAsCaseFile(const QString& path)
+{
+    return path.startsWith(u'/') && !path.contains(QChar(0)) &&
+           path.toUtf8().size() <= kMaxCaseFilePathBytes;
+}
+
+QByteArray JournalBytes(const JournalTables& tables, const QString& caseFile)
+{
+    QJsonObject root = TablesRoot(JournalKind(), tables);
+    if (KeepsAsCaseFile(caseFile))
+        root.insert(key::caseFile, caseFile);
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
 TablesReading ReadTablesFile(const TablesFileKind& kind, const QByteArray& bytes)
@@ -228,7 +247,7 @@ TablesReading ReadTablesFile(const TablesFileKind& kind, const QByteArray& bytes
     std::stable_sort(
         faults.begin(), faults.end(),
         [](const RecordFaultAt& a, const RecordFaultAt& b) { return a.table < b.table; });
-    return TablesReading{std::move(tables), TablesFault::None, 0, 0, std::move(faults)};
+    return TablesReading{std::move(tables), TablesFault::None, 0, 0, std::move(faults), root};
 }
 
 JournalReading ReadJournal(const QByteArray& bytes)
@@ -238,16 +257,20 @@ JournalReading ReadJournal(const QByteArray& bytes)
     case TablesFault::None:
         break;
     case TablesFault::OtherFormat:
-        return JournalReading{
-            std::nullopt, QStringLiteral("Die Datei ist keine Sicherung von Mirelo."), false, {}};
+        return JournalReading{std::nullopt,
+                              QStringLiteral("Die Datei ist keine Sicherung von Mirelo."),
+                              false,
+                              {},
+                              {}};
     case TablesFault::Newer:
         return JournalReading{
             std::nullopt,
             QStringLiteral("Die Datei stammt von einer neueren Version von Mirelo."),
             true,
+            {},
             {}};
     default:
-        return JournalReading{std::nullopt, DamagedFileText(), false, {}};
+        return JournalReading{std::nullopt, DamagedFileText(), false, {}, {}};
     }
     std::vector<JournalRowLoss> losses;
     for (const RecordFaultAt& fault : reading.recordFaults) {
@@ -257,7 +280,9 @@ JournalReading ReadJournal(const QByteArray& bytes)
             {fault.table, fault.row,
              leftOut ? JournalRowLoss::Kind::LeftOut : JournalRowLoss::Kind::WithoutSource});
     }
-    return JournalReading{std::move(reading.tables), QString(), false, std::move(losses)};
+    const QString caseFile = reading.root.value(key::caseFile).toString();
+    return JournalReading{std::move(reading.tables), QString(), false, std::move(losses),
+                          KeepsAsCaseFile(caseFile) ? caseFile : QString()};
 }
 
 namespace

@@ -20,8 +20,13 @@
 //                        "source": { "score": 62, "mean": 50, "sd": 10,
 //                                    "reliabilityHundredths": 90,
 //                                    "errorProbabilityPercent": 10, "decimals": 0 } } ] }
-//     ]
+//     ],
+//     "caseFile": "/home/anna/Fälle/Müller.mirelo"
 //   }
+// "caseFile", when there, is the case file (records/casefile.h) the rows were last opened from or
+// saved to: an absolute path of at most kMaxCaseFilePathBytes bytes. One that breaks this is
+// ignored; the rows come back without their case. It needs no version step: a reader that does
+// not know it ignores it and loses only the case's name.
 // "mode" is the table's kind (0 invariance, 1 classification); each mode appears at most once,
 // a missing one is an empty table. "records" holds at most 100 records in table order, each
 // with its eight cells as the table shows them (the row number of an invariance record is its
@@ -47,6 +52,7 @@
 #include "records/tabrecord.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <array>
@@ -62,13 +68,18 @@ inline constexpr int kJournalVersion = 2;
 // characters, and JSON writes each in at most 6 bytes (a control character as "\u0001"; other
 // characters as UTF-8, at most 4 bytes); a source holds six members, three of them doubles of
 // at most 24 characters. That is about 2.5 KiB a record and half a megabyte for two tables of
-// 100 records; twice that leaves room for a file laid out with blanks.
+// 100 records, and a case file's path adds at most 24 KiB; twice that leaves room for a file
+// laid out with blanks.
 inline constexpr qint64 kMaxCellJsonBytes = 2 + 6 * kMaxTabCellLength;
 inline constexpr qint64 kMaxSourceJsonBytes = 256;
 inline constexpr qint64 kMaxRecordJsonBytes =
     kTabColumns * (kMaxCellJsonBytes + 1) + 64 + kMaxSourceJsonBytes;
+// The longest case file's path a journal keeps, in UTF-8 bytes: the longest path the system
+// opens.
+inline constexpr qint64 kMaxCaseFilePathBytes = 4096;
+inline constexpr qint64 kMaxCaseFileJsonBytes = 16 + 6 * kMaxCaseFilePathBytes;
 inline constexpr qint64 kMaxJournalContentBytes =
-    2 * (kMaxRecords * (kMaxRecordJsonBytes + 1) + 128) + 128;
+    2 * (kMaxRecords * (kMaxRecordJsonBytes + 1) + 128) + 128 + kMaxCaseFileJsonBytes;
 inline constexpr qint64 kMaxJournalBytes = 2 * kMaxJournalContentBytes;
 
 // The two tables as a journal keeps them: index 0 the invariance table, 1 the classification
@@ -126,6 +137,8 @@ struct TablesReading {
     int recordCount = 0; // TooManyRecords: how many records that table holds
     // With tables: the records that did not come back whole, by table, each in file order.
     std::vector<RecordFaultAt> recordFaults;
+    // With tables: the file's object, for the members of its own kind.
+    QJsonObject root;
 };
 // Reads a file of `kind` by the rules above; a file of an older version of the kind reads as
 // well.
@@ -134,7 +147,12 @@ TablesReading ReadTablesFile(const TablesFileKind& kind, const QByteArray& bytes
 // The journal's own kind: "mirelo-journal", version kJournalVersion, sources from version 2.
 TablesFileKind JournalKind();
 
-QByteArray JournalBytes(const JournalTables& tables);
+// Whether a journal keeps `path` as its case file: an absolute path of at most
+// kMaxCaseFilePathBytes bytes in UTF-8, without a NUL character.
+bool KeepsAsCaseFile(const QString& path);
+
+// The journal of `tables`; `caseFile` goes in as "caseFile" when KeepsAsCaseFile holds for it.
+QByteArray JournalBytes(const JournalTables& tables, const QString& caseFile = QString());
 
 // A record of a readable journal that did not come back whole.
 struct JournalRowLoss {
@@ -157,6 +175,8 @@ struct JournalReading {
     bool newer = false;
     // With tables: the records that did not come back whole, by table, each in file order.
     std::vector<JournalRowLoss> losses;
+    // With tables: the case file the rows belong to ("caseFile"); empty without one.
+    QString caseFile;
 };
 JournalReading ReadJournal(const QByteArray& bytes);
 

@@ -73,6 +73,7 @@ RestorePlan PlanRestore(const QString& folder, const QDateTime& now)
                 plan.offer = j;
                 plan.offerTables = std::move(*reading->tables);
                 plan.offerLosses = std::move(reading->losses);
+                plan.offerCaseFile = reading->caseFile;
                 // What cannot come back stays aside for a while, whatever the answer.
                 if (!plan.offerLosses.empty())
                     j->MarkIncomplete();

@@ -35,6 +35,7 @@ struct RestorePlan {
     EarlierJournal* offer = nullptr;
     JournalTables offerTables;
     std::vector<JournalRowLoss> offerLosses;
+    QString offerCaseFile; // the case file its rows belong to; empty without one
     // Further journals with rows, left for later starts.
     int laterOffers = 0;
 

@@ -41,14 +41,24 @@ void ResultTables::Restore(const JournalTables& tables)
         Table(kind).ReplaceRecords(tables[KindNumber(kind)]);
 }
 
-void ResultTables::TakeOver(const JournalTables& tables, std::unique_ptr<EarlierJournal> earlier)
+void ResultTables::TakeOver(const JournalTables& tables, const QString& caseFile,
+                            std::unique_ptr<EarlierJournal> earlier)
 {
     earlier_ = std::move(earlier);
+    caseFile_ = caseFile;
     Restore(tables);
     takenOverIn_ = submitted_;
     // At start, once: worth waiting for the disk, so that the old journal goes at once.
     if (journal_.Flush())
         journalWritten(takenOverIn_);
+}
+
+void ResultTables::SetCaseFile(const QString& path)
+{
+    if (path == caseFile_)
+        return;
+    caseFile_ = path;
+    writeJournal();
 }
 
 void ResultTables::journalWritten(quint64 number)
@@ -69,7 +79,7 @@ void ResultTables::writeJournal()
     // A change after a confirmed end that did not end the program (a session end cancelled by
     // another program) needs a new question.
     endConfirmed_ = false;
-    submitted_ = journal_.Submit(JournalBytes(Contents()));
+    submitted_ = journal_.Submit(JournalBytes(Contents(), caseFile_));
 }
 
 } // namespace mirelo

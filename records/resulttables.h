@@ -52,10 +52,19 @@ public:
     // only then is removed; if the program ends before that, it stays for the next start (an
     // orderly end, which loses nothing the user wants, removes it too). So the rows are in one
     // journal at any moment, and no other program offers them meanwhile.
-    void TakeOver(const JournalTables& tables, std::unique_ptr<EarlierJournal> earlier);
+    // `caseFile`: the case file the rows belong to (CaseFile), empty for none.
+    void TakeOver(const JournalTables& tables, const QString& caseFile,
+                  std::unique_ptr<EarlierJournal> earlier);
     // The rows of both tables that no export holds: ending now would lose them. Rows deleted
     // after an export lose nothing.
     int UnexportedCount() const;
+
+    // The case file (records/casefile.h) the rows were last opened from or saved to, as an
+    // absolute path; empty while they belong to none. The journal keeps it, so that rows
+    // restored after a crash know their case again.
+    const QString& CaseFile() const { return caseFile_; }
+    // A new case file is written to the journal at once.
+    void SetCaseFile(const QString& path);
 
     const QString& JournalFolder() const { return folder_; }
     // Every change is written to the journal on a thread of its own (JournalWriter); this waits
@@ -78,6 +87,7 @@ private:
     void journalWritten(quint64 number);
 
     QString folder_;
+    QString caseFile_;
     RecordModel invariance_;
     RecordModel classification_;
     JournalWriter journal_;

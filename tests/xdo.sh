@@ -102,6 +102,8 @@ add_invariance_row() {
 
 # "Datei" > "Beenden", chosen by its access key (after find_main).
 quit_by_menu() {
+    # A synced move waits until the pointer moves: it must not start where it ends.
+    xdotool mousemove $((X + 1)) $((Y + 1))
     xdotool mousemove --sync $((X + 12)) $((Y + menu / 2)) click 1
     sleep 0.5
     xdotool key b

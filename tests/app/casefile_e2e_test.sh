@@ -4,7 +4,8 @@
 # The case file as a user meets it, through a real X server: rows collected and saved with
 # Ctrl+S into a file of the user's alone, the title naming it, the program ended without a
 # question and without a journal left; the next start given the file on the command line shows
-# the same rows, exports the same page, and asks at the end once a row was added after the save.
+# the same rows, exports the same page, and asks at the end once a row was added after the save;
+# killed then, the next start restores the rows into their case.
 # Runs inside tests/with-xvfb. Usage: casefile_e2e_test.sh PATH_TO_MIRELO VERSION
 set -euo pipefail
 mirelo=$1
@@ -65,5 +66,29 @@ check "a row added after the save is asked for at the end" \
 xdotool key Escape
 eventually sh -c '! xdotool search --onlyvisible --name "^Mirelo beenden$"' >/dev/null
 check "Escape keeps the program running" "$(running)" yes
+
+# The program is killed with the row unsaved. The next start restores the rows, and they know
+# their case again: the title names it with the mark of unsaved changes, and Ctrl+S writes into
+# the case's file without asking for a name.
+check "the journal holds the unsaved row" \
+    "$(eventually grep -q Dritte "$XDG_STATE_HOME"/mirelo/journal-*.json)" yes
+kill -9 "$pid"
+wait "$pid" 2>/dev/null || true
+start
+question=$(window "^Mirelo$" || true)
+check "the restore question appears" "$([ -n "$question" ] && echo yes || echo no)" yes
+xdotool windowfocus --sync "$question" 2>/dev/null || true
+xdotool key Return
+find_main
+check "the restored rows name their case, marked as unsaved" \
+    "$(title | grep -c ' – Fall Meier\.mirelo\*$' || true)" 1
+xdotool key ctrl+s
+check "Ctrl+S saves the restored rows into their case" \
+    "$(eventually grep -q Dritte "$case_file")" yes
+check "without asking for a name" "$(xdotool search --onlyvisible --name '^Fall speichern' | wc -l)" 0
+check "and the mark goes" "$(eventually sh -c "xdotool getwindowname $wid | grep -q ' – Fall Meier\.mirelo\$'")" yes
+quit_by_menu
+check "the saved rows end the program without a question" "$(wait_end)" no
+check "and leave no journal" "$(journals)" 0
 
 checks_summary

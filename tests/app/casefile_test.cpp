@@ -7,11 +7,13 @@
 #include "records/casefile.h"
 #include "records/htmlwriter.h"
 #include "records/resulttables.h"
+#include "tests/support/recordfiles.h"
 #include "tests/support/testwindows.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -33,10 +35,12 @@ struct Answering : Asker {
     QString Ask(QWidget*, const Message& message) override
     {
         seen << message.name;
+        informative = message.informative;
         return answer;
     }
     QString answer;
     QStringList seen;
+    QString informative; // of the last box
 };
 
 const QString kTitle = QStringLiteral("Mirelo V%1 -Psychometrische Einzelfalldiagnostik nach "
@@ -62,6 +66,8 @@ private slots:
     void openReplacesBothTables();
     void damagedCaseLeavesTheTables();
     void reopenedCaseExportsTheSamePage();
+    void restoredRowsKnowTheirCase_data();
+    void restoredRowsKnowTheirCase();
 
 private:
     // Answers the file question with `path`, counting the questions from 0.
@@ -320,6 +326,77 @@ void CaseFileWindowTest::reopenedCaseExportsTheSamePage()
     QCOMPARE(windows->Tables().Contents()[1].Source(1), std::optional(source));
     QCOMPARE(exportPage(TableKind::Classification, QStringLiteral("seite.htm")), before);
     QCOMPARE(windows->Tables().Invariance().RecordCount(), 2);
+}
+
+// What becomes of the case file between the save and the crash.
+enum class AfterSave { Nothing, RowDeleted, FileGone, FileDamaged, NeverSaved };
+Q_DECLARE_METATYPE(AfterSave)
+
+void CaseFileWindowTest::restoredRowsKnowTheirCase_data()
+{
+    QTest::addColumn<AfterSave>("after");
+    QTest::addColumn<bool>("named");    // the title names the case again
+    QTest::addColumn<bool>("modified"); // and marks unsaved changes
+
+    QTest::newRow("saved, then the crash") << AfterSave::Nothing << true << false;
+    QTest::newRow("a row deleted after the save") << AfterSave::RowDeleted << true << true;
+    QTest::newRow("the case file gone since") << AfterSave::FileGone << true << true;
+    QTest::newRow("the case file damaged since") << AfterSave::FileDamaged << false << false;
+    QTest::newRow("no case") << AfterSave::NeverSaved << false << false;
+}
+
+// The program crashes after the rows were saved in a case; the next start restores them, and
+// the rows know their case again: the title names it, and "Fall speichern" writes into it.
+void CaseFileWindowTest::restoredRowsKnowTheirCase()
+{
+    QFETCH(AfterSave, after);
+    QFETCH(bool, named);
+    QFETCH(bool, modified);
+
+    const QString path = windows->StatePath(QStringLiteral("Fall Müller.mirelo"));
+    answerFilesWith(path);
+    addRows();
+    if (after != AfterSave::NeverSaved)
+        QVERIFY(windows->Case().Save());
+    if (after == AfterSave::RowDeleted)
+        windows->Tables().Invariance().RemoveRecords(1, 1);
+    QVERIFY(windows->Tables().FlushJournal());
+    const QByteArray damaged("{\"format\":\"mirelo-case\"");
+    if (after == AfterSave::FileGone)
+        QVERIFY(QFile::remove(path));
+    if (after == AfterSave::FileDamaged)
+        WriteFile(path, damaged);
+    windows->End(); // without the question: the journal stays, as after a crash
+
+    Answering asker;
+    asker.answer = QStringLiteral("Wiederherstellen");
+    ScopedAsker installed(asker);
+    QVERIFY(windows->Open());
+    windows->Guard().OfferRestore();
+    QCOMPARE(asker.seen, QStringList{QStringLiteral("RestoreQuestion")});
+    QCOMPARE(
+        asker.informative.contains(QStringLiteral("Sie gehören zum Fall „Fall Müller.mirelo“.")),
+        after != AfterSave::NeverSaved);
+    QCOMPARE(windows->Tables().Classification().RecordCount(), 1);
+    const QString case_ = QStringLiteral(" – Fall Müller.mirelo[*]");
+    QCOMPARE(windows->MainProg().windowTitle(), named ? kTitle + case_ : kTitle);
+    QCOMPARE(windows->MainProg().isWindowModified(), modified);
+    QCOMPARE(windows->Case().FilePath(), named ? QFileInfo(path).absoluteFilePath() : QString());
+    // The quit question comes exactly when rows would be lost.
+    asker.answer = QStringLiteral("Abbrechen");
+    QCOMPARE(windows->Guard().MayQuit(), named && !modified);
+
+    // Saved again: into the case's own file without a question, or under a name asked for.
+    const QString other = windows->StatePath(QStringLiteral("anderer.mirelo"));
+    answerFilesWith(other);
+    QVERIFY(windows->Case().Save());
+    QCOMPARE(fileQuestions, named ? 0 : 1);
+    const CaseReading saved = ReadCaseFile(named ? path : other);
+    QVERIFY2(saved.tables, qPrintable(saved.problem));
+    QVERIFY(SameRows(*saved.tables, windows->Tables().Contents()));
+    if (after == AfterSave::FileDamaged)
+        QCOMPARE(ReadAll(path), damaged); // not saved over without a question
+    QVERIFY(!windows->MainProg().isWindowModified());
 }
 
 MIRELO_WINDOW_TEST_MAIN(CaseFileWindowTest)

@@ -96,6 +96,8 @@ private slots:
     void soundFixtureComesBackWhole();
     void rowLosses_data();
     void rowLosses();
+    void caseFile_data();
+    void caseFile();
     void largestJournalIsWithinTheLimit();
     void summary_data();
     void summary();
@@ -489,6 +491,61 @@ void JournalTest::rowLosses()
     QCOMPARE(LossText(again.losses), QString());
 }
 
+void JournalTest::caseFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("caseFile"); // as read back
+
+    JournalTables tables;
+    (void)tables[0].AddRecord(Row(QStringLiteral("R"), 1));
+    const auto written = [&tables](const QString& path) { return JournalBytes(tables, path); };
+    const auto member = [&tables](const QByteArray& json) {
+        return JournalBytes(tables).replace("\"version\":2", "\"version\":2,\"caseFile\":" + json);
+    };
+    const QString longest = u'/' + QString(kMaxCaseFilePathBytes / 2 - 1, u'ä') + u'x';
+
+    // What the program writes comes back as it was.
+    QTest::newRow("umlauts and blanks")
+        << written(QStringLiteral("/home/anna/Fälle/Fall Müller.mirelo"))
+        << QStringLiteral("/home/anna/Fälle/Fall Müller.mirelo");
+    QTest::newRow("quotes, backslashes, control characters, emoji")
+        << written(QStringLiteral("/a\"b\\c\td\u0001😀.mirelo"))
+        << QStringLiteral("/a\"b\\c\td\u0001😀.mirelo");
+    QTest::newRow("the longest path") << written(longest) << longest;
+    QTest::newRow("no case") << written(QString()) << QString();
+
+    // What it does not keep it does not write.
+    QTest::newRow("a byte too long") << written(longest + u'x') << QString();
+    QTest::newRow("a relative path") << written(QStringLiteral("Fall.mirelo")) << QString();
+    QTest::newRow("a NUL character")
+        << written(QStringLiteral("/a") + QChar(0) + QStringLiteral("b")) << QString();
+
+    // What another hand wrote: the rows come back, without their case.
+    QTest::newRow("a number") << member("7") << QString();
+    QTest::newRow("null") << member("null") << QString();
+    QTest::newRow("an object") << member("{\"path\":\"/a\"}") << QString();
+    QTest::newRow("a relative path, written by hand") << member("\"a/b.mirelo\"") << QString();
+    QTest::newRow("a path with a NUL escape") << member("\"/a\\u0000b\"") << QString();
+}
+
+// A journal names the case file its rows belong to; a name it cannot keep costs only the name.
+void JournalTest::caseFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, caseFile);
+
+    const JournalReading reading = ReadJournal(bytes);
+    QVERIFY2(reading.tables, qPrintable(reading.problem));
+    QCOMPARE((*reading.tables)[0].RecordCount(), 1);
+    QVERIFY(reading.losses.empty());
+    QCOMPARE(reading.caseFile, caseFile);
+    // The start's summary of a journal that is not offered says the same, in one pass where the
+    // name holds no long escape.
+    QCOMPARE(SummariseJournal(bytes).content, JournalContent::Rows);
+    if (!bytes.contains("\\u"))
+        QCOMPARE(QuickJournalContent(bytes), std::optional(JournalContent::Rows));
+}
+
 void JournalTest::largestJournalIsWithinTheLimit()
 {
     // The largest content the program writes: 2 x 100 rows of 45 characters that JSON writes
@@ -505,7 +562,11 @@ void JournalTest::largestJournalIsWithinTheLimit()
         QVERIFY(tables[1].AddRecord(cells, source, true));
     }
     tables[1].SetDeletedSinceExport(1 << 30);
-    const QByteArray bytes = JournalBytes(tables);
+    // And the longest case file's name JSON writes longest.
+    const QString caseFile = u'/' + QString(kMaxCaseFilePathBytes - 1, QChar(1));
+    QVERIFY(KeepsAsCaseFile(caseFile));
+    const QByteArray bytes = JournalBytes(tables, caseFile);
+    QVERIFY(bytes.contains("\"caseFile\""));
     QVERIFY2(bytes.size() <= kMaxJournalContentBytes, qPrintable(QString::number(bytes.size())));
     QVERIFY(kMaxJournalContentBytes * 2 <= kMaxJournalBytes);
 }

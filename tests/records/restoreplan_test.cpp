@@ -17,7 +17,17 @@ namespace
 {
 
 // What a file in the folder holds.
-enum class Content { Rows, TwoRows, NoRows, Broken, Newer, DamagedRow, NothingReadable, Aside };
+enum class Content {
+    Rows,
+    RowsOfACase, // a row, saved in the case "Müller.mirelo"
+    TwoRows,
+    NoRows,
+    Broken,
+    Newer,
+    DamagedRow,
+    NothingReadable,
+    Aside
+};
 
 QByteArray Bytes(Content content)
 {
@@ -27,6 +37,9 @@ QByteArray Bytes(Content content)
     case Content::Rows:
         (void)tables[0].AddRecord(row);
         return JournalBytes(tables);
+    case Content::RowsOfACase:
+        (void)tables[0].AddRecord(row);
+        return JournalBytes(tables, QStringLiteral("/home/anna/Fälle/Müller.mirelo"));
     case Content::TwoRows:
         (void)tables[0].AddRecord(row);
         (void)tables[0].AddRecord(row);
@@ -71,6 +84,8 @@ QString Summary(const RestorePlan& plan)
             QStringLiteral("offer %1 (%2 rows)")
                 .arg(Name(plan.offer->Path()))
                 .arg(plan.offerTables[0].RecordCount() + plan.offerTables[1].RecordCount());
+        if (!plan.offerCaseFile.isEmpty())
+            offer += QStringLiteral(" of ") + plan.offerCaseFile;
         for (const JournalRowLoss& loss : plan.offerLosses)
             offer += QStringLiteral(" loses %1:%2").arg(loss.table).arg(loss.row);
         parts << offer;
@@ -116,6 +131,15 @@ void RestorePlanTest::plan_data()
         << "offer journal-1-1.json (1 rows)" << QStringList{"journal-1-1.json"};
     QTest::newRow("the newest is offered, the other waits")
         << std::vector<File>{{"journal-1-1.json", Content::Rows, 2},
+                             {"journal-2-2.json", Content::TwoRows, 1}}
+        << "offer journal-2-2.json (2 rows); later 1"
+        << QStringList{"journal-1-1.json", "journal-2-2.json"};
+    QTest::newRow("rows of a case: offered with it")
+        << std::vector<File>{{"journal-1-1.json", Content::RowsOfACase}}
+        << "offer journal-1-1.json (1 rows) of /home/anna/Fälle/Müller.mirelo"
+        << QStringList{"journal-1-1.json"};
+    QTest::newRow("the case of the offered journal, not of one waiting")
+        << std::vector<File>{{"journal-1-1.json", Content::RowsOfACase, 2},
                              {"journal-2-2.json", Content::TwoRows, 1}}
         << "offer journal-2-2.json (2 rows); later 1"
         << QStringList{"journal-1-1.json", "journal-2-2.json"};

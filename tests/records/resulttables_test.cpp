@@ -53,6 +53,7 @@ private slots:
     void endOfRun_data();
     void endOfRun();
     void restoreReplacesBothTables();
+    void journalKeepsTheCaseFile();
     void lastChangeReachesTheDiskBeforeTheEnd();
     void writeFailureIsReported();
 
@@ -158,6 +159,39 @@ void ResultTablesTest::restoreReplacesBothTables()
         QCOMPARE(now[t].Exported(1), earlier[t].Exported(1));
         QCOMPARE(now[t].DeletedSinceExport(), earlier[t].DeletedSinceExport());
     }
+}
+
+void ResultTablesTest::journalKeepsTheCaseFile()
+{
+    const QString path = QStringLiteral("/home/anna/Fälle/Müller.mirelo");
+    const auto journalCase = [](ResultTables& tables) {
+        if (!tables.FlushJournal())
+            return QStringLiteral("(not written)");
+        QFile file(tables.JournalPath());
+        return file.open(QIODevice::ReadOnly) ? ReadJournal(file.readAll()).caseFile
+                                              : QStringLiteral("(unreadable)");
+    };
+    {
+        ResultTables tables(folder());
+        QVERIFY(tables.Invariance().AddRecord(Row(QStringLiteral("A"))));
+        QCOMPARE(journalCase(tables), QString());
+        // A case named without a change of its rows (saved as, opened with the same rows) is
+        // written at once, and stays with every later change.
+        tables.SetCaseFile(path);
+        QCOMPARE(tables.CaseFile(), path);
+        QCOMPARE(journalCase(tables), path);
+        QVERIFY(tables.Classification().AddRecord(Row(QStringLiteral("B"))));
+        QCOMPARE(journalCase(tables), path);
+        tables.SetCaseFile(QString()); // "Neuer Fall"
+        QCOMPARE(journalCase(tables), QString());
+    }
+    // Rows taken over from an earlier run carry their case into this run's first journal.
+    JournalTables earlier;
+    QVERIFY(earlier[0].AddRecord(Row(QStringLiteral("alt"))));
+    ResultTables tables(folder());
+    tables.TakeOver(earlier, path, nullptr);
+    QCOMPARE(tables.CaseFile(), path);
+    QCOMPARE(journalCase(tables), path);
 }
 
 void ResultTablesTest::lastChangeReachesTheDiskBeforeTheEnd()
