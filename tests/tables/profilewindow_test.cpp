@@ -119,13 +119,44 @@ struct StrengthControls {
     }
 };
 
+// `model` set to the classification table and filled with `rows`.
+RecordModel& Filled(RecordModel& model, const std::vector<Row>& rows)
+{
+    model.SetMode(TableKind::Classification);
+    Fill(model, rows);
+    return model;
+}
+
 std::vector<ProfileRow> RowsOf(const std::vector<Row>& rows)
 {
     RecordModel model;
-    model.SetMode(TableKind::Classification);
-    Fill(model, rows);
-    return ProfileRows(model.Records());
+    return ProfileRows(Filled(model, rows).Records());
 }
+
+enum class Shown { Yes, No };
+
+// A profile window on a classification table of `rows`, made once the rows are in, and the
+// controls of its strengths and weaknesses. Shown and exposed unless `shown` says no: a window
+// that is only saved or asked for its text stays hidden. Stops the test program when the window
+// is never exposed. A test binds the three parts to names of its own:
+//
+//     auto&& [model, window, controls] = OpenProfile(kIqAndQuestionnaire);
+//     controls.on->setChecked(true);
+struct OpenProfile {
+    explicit OpenProfile(const std::vector<Row>& rows, Shown shown = Shown::Yes)
+        : window(Filled(model, rows)), controls(window)
+    {
+        if (shown == Shown::No)
+            return;
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("profile window not exposed");
+    }
+
+    RecordModel model; // before the window: it outlives it
+    ProfileWindow window;
+    const StrengthControls controls;
+};
 
 std::vector<Row> Many(int count)
 {
@@ -352,10 +383,7 @@ void ProfileWindowTest::pairs()
     QFETCH(int, probability);
     QFETCH(QString, text);
 
-    RecordModel model;
-    model.SetMode(TableKind::Classification);
-    Fill(model, rows);
-    ProfileWindow window(model);
+    auto&& [model, window, controls] = OpenProfile(rows, Shown::No);
     auto* alpha = window.findChild<QComboBox*>("alphasel");
     QCOMPARE(alpha->currentText(), QString("5%"));
     QCOMPARE(alpha->count(), 3);
@@ -494,12 +522,7 @@ void ProfileWindowTest::longNamesStandWhole()
 
 void ProfileWindowTest::copyPutsPictureAndPairs()
 {
-    RecordModel model;
-    model.SetMode(TableKind::Classification);
-    Fill(model, kSixTScores);
-    ProfileWindow window(model);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto&& [model, window, controls] = OpenProfile(kSixTScores);
     QApplication::clipboard()->clear();
 
     QTest::mouseClick(window.findChild<QPushButton*>("BKopieren"), Qt::LeftButton);
@@ -525,12 +548,7 @@ void ProfileWindowTest::copyPutsPictureAndPairs()
 // picture gets the same image as drawn for the report, opaque.
 void ProfileWindowTest::copyDrawsThePictureWhenAsked()
 {
-    RecordModel model;
-    model.SetMode(TableKind::Classification);
-    Fill(model, kSixTScores);
-    ProfileWindow window(model);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto&& [model, window, controls] = OpenProfile(kSixTScores);
 
     const std::unique_ptr<QMimeData> data = window.ClipboardData();
     auto* profile = qobject_cast<ProfileMimeData*>(data.get());
@@ -583,17 +601,13 @@ void ProfileWindowTest::refreshesOnlyWhenNeeded()
     QFETCH(int, refreshes);
     QFETCH(int, refreshesAfter);
 
-    RecordModel model;
-    model.SetMode(TableKind::Classification);
-    Fill(model, {kSixTScores[0], kSixTScores[1], kSixTScores[2]});
+    auto&& [model, window, controls] =
+        OpenProfile({kSixTScores[0], kSixTScores[1], kSixTScores[2]});
     const RecordStore same = model.Records();
     RecordModel other;
     other.SetMode(TableKind::Classification);
     Fill(other, {kSixTScores[4], kSixTScores[5]});
 
-    ProfileWindow window(model);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
     if (!shown)
         window.hide();
     QCoreApplication::processEvents();
@@ -638,10 +652,7 @@ void ProfileWindowTest::refreshesOnlyWhenNeeded()
 
 void ProfileWindowTest::savesPdfAndPng()
 {
-    RecordModel model;
-    model.SetMode(TableKind::Classification);
-    Fill(model, kSixTScores);
-    ProfileWindow window(model);
+    auto&& [model, window, controls] = OpenProfile(kSixTScores, Shown::No);
     window.resize(680, 400);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -727,13 +738,7 @@ void ProfileWindowTest::followsTheTable()
 // draws what it always did: no table, no HTML on the clipboard, the picture without marks.
 void ProfileWindowTest::strengthsOffLeavesTheWindowAsItWas()
 {
-    RecordModel model;
-    model.SetMode(TableKind::Classification);
-    Fill(model, kIqAndQuestionnaire);
-    ProfileWindow window(model);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const StrengthControls controls(window);
+    auto&& [model, window, controls] = OpenProfile(kIqAndQuestionnaire);
     QVERIFY(controls.found());
     QVERIFY(!controls.on->isChecked());
     QVERIFY(!controls.part->isVisible());
@@ -790,13 +795,7 @@ void ProfileWindowTest::strengthsAndWeaknesses()
     QFETCH(int, correction);
     QFETCH(QStringList, critical);
 
-    RecordModel model;
-    model.SetMode(TableKind::Classification);
-    Fill(model, kIqAndQuestionnaire);
-    ProfileWindow window(model);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const StrengthControls controls(window);
+    auto&& [model, window, controls] = OpenProfile(kIqAndQuestionnaire);
     QVERIFY(controls.found());
     auto* picture = window.findChild<ProfilePicture*>("ProfilBild");
 
@@ -895,13 +894,7 @@ void ProfileWindowTest::strengthsAndWeaknesses()
 // new row is chosen.
 void ProfileWindowTest::rowChoiceStaysWithItsRow()
 {
-    RecordModel model;
-    model.SetMode(TableKind::Classification);
-    Fill(model, kIqAndQuestionnaire);
-    ProfileWindow window(model);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const StrengthControls controls(window);
+    auto&& [model, window, controls] = OpenProfile(kIqAndQuestionnaire);
     controls.on->setChecked(true);
     controls.rows->item(4)->setCheckState(Qt::Unchecked);
     QVERIFY(window.StrengthsText().contains("abgewählt: „Fragebogen Angst“"));
@@ -929,13 +922,8 @@ void ProfileWindowTest::rowChoiceStaysWithItsRow()
 // picture has no marks, the copy no table rows.
 void ProfileWindowTest::strengthsNeedThreeRows()
 {
-    RecordModel model;
-    model.SetMode(TableKind::Classification);
-    Fill(model, {kSixTScores[0], kSixTScores[1], {"Alt", 30, 50, 10, 25, 35, 0, "x"}});
-    ProfileWindow window(model);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const StrengthControls controls(window);
+    auto&& [model, window, controls] =
+        OpenProfile({kSixTScores[0], kSixTScores[1], {"Alt", 30, 50, 10, 25, 35, 0, "x"}});
     controls.on->setChecked(true);
     const QString text = window.StrengthsText();
     QVERIFY2(text.startsWith("Für Stärken und Schwächen braucht es mindestens drei einbezogene "
@@ -954,13 +942,8 @@ void ProfileWindowTest::strengthsNeedThreeRows()
 // analysis once the window is shown again, and one change makes one refresh.
 void ProfileWindowTest::strengthsFollowTheTableWhenShown()
 {
-    RecordModel model;
-    model.SetMode(TableKind::Classification);
-    Fill(model, {kIqAndQuestionnaire[0], kIqAndQuestionnaire[1], kIqAndQuestionnaire[2]});
-    ProfileWindow window(model);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const StrengthControls controls(window);
+    auto&& [model, window, controls] =
+        OpenProfile({kIqAndQuestionnaire[0], kIqAndQuestionnaire[1], kIqAndQuestionnaire[2]});
     controls.on->setChecked(true);
     QCOMPARE(controls.table->rowCount(), 3);
     window.hide();
@@ -984,12 +967,8 @@ void ProfileWindowTest::strengthsFollowTheTableWhenShown()
 // picture with its marks.
 void ProfileWindowTest::strengthsInThePdfAndPng()
 {
-    RecordModel model;
-    model.SetMode(TableKind::Classification);
-    Fill(model, kIqAndQuestionnaire);
-    ProfileWindow window(model);
+    auto&& [model, window, controls] = OpenProfile(kIqAndQuestionnaire, Shown::No);
     window.resize(680, 400);
-    const StrengthControls controls(window);
     controls.on->setChecked(true);
     controls.rows->item(4)->setCheckState(Qt::Unchecked);
     QTemporaryDir dir;
