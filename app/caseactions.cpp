@@ -168,6 +168,11 @@ bool CaseActions::matchesSaved(TableCompare compare) const
     });
 }
 
+int CaseActions::RowsOnlyHere(TableKind kind) const
+{
+    return RowsOnlyIn(tables_.Table(kind).Records(), saved_[KindNumber(kind)]);
+}
+
 bool CaseActions::HasUnsavedRows() const
 {
     return !matchesSaved(TableCompare::Rows);

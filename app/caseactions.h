@@ -7,6 +7,7 @@
 #include "app/mainprog.h"
 #include "records/casefile.h"
 #include "records/journalformat.h"
+#include "records/tablemodes.h"
 
 #include <QObject>
 #include <QString>
@@ -55,6 +56,9 @@ public:
     // Whether the tables hold rows that the case file does not (or rows, without a case file):
     // ending the program or replacing the rows would lose them unless an export holds them.
     bool HasUnsavedRows() const;
+    // How many rows of the table of `kind` neither the last export nor the case's file holds
+    // (RowsOnlyIn); without a file, the rows no export holds.
+    int RowsOnlyHere(TableKind kind) const;
     // The case's file; empty while the rows belong to no file.
     const QString& FilePath() const;
 

@@ -3,6 +3,7 @@
 
 #include "app/sessionguard.h"
 
+#include "app/caseactions.h"
 #include "gui/asker.h"
 #include "gui/busycursor.h"
 #include "records/resulttables.h"
@@ -39,6 +40,25 @@ std::optional<QString> QuitQuestionText(const std::vector<TableChanges>& tables)
         return std::nullopt;
     return QStringLiteral("Nicht alle Ergebnisse sind exportiert:\n\n") + lines.join(u'\n') +
            QStringLiteral("\n\nBeim Beenden gehen diese Zeilen verloren. Trotzdem beenden?");
+}
+
+std::pair<QString, QString> QuitCaseQuestionText(const QString& caseName,
+                                                 const std::vector<TableChanges>& onlyHere)
+{
+    const QString text =
+        QStringLiteral("Die Tabellen enthalten Änderungen, die nicht im Fall %1 gespeichert sind.")
+            .arg(Quoted(caseName));
+    QStringList lines;
+    for (const TableChanges& table : onlyHere) {
+        if (table.unexported > 0)
+            lines << QuotedUnbroken(table.title) + QStringLiteral(": ") + Rows(table.unexported);
+    }
+    QString details;
+    if (!lines.isEmpty())
+        details = QStringLiteral("Weder exportiert noch im Fall gespeichert sind:\n") +
+                  lines.join(u'\n') + QStringLiteral("\n\n");
+    details += QStringLiteral("Sollen die Änderungen vor dem Beenden gespeichert werden?");
+    return {text, details};
 }
 
 QString RestoreDetailsText(const std::vector<TableChanges>& titles, const JournalTables& tables)
@@ -282,16 +302,57 @@ void SessionGuard::OfferRestore()
         // rows is on the disk; the window waits for that and says so.
         const BusyCursor busy;
         tables_->TakeOver(offeredTables, offeredCase, std::move(offered));
-        if (caseRestored_)
-            caseRestored_();
+        if (case_)
+            case_->Restored();
         return;
     }
     offered->Remove();
 }
 
+void SessionGuard::SetCase(CaseActions* actions)
+{
+    case_ = actions;
+}
+
 bool SessionGuard::savedInCase()
 {
-    if (!tables_ || !caseSaved_ || !caseSaved_())
+    if (!tables_ || !case_ || case_->HasUnsavedRows())
+        return false;
+    tables_->ConfirmEnd();
+    return true;
+}
+
+std::optional<QString> SessionGuard::unsavedCase() const
+{
+    if (!case_ || case_->FilePath().isEmpty() || !case_->HasUnsavedRows())
+        return std::nullopt;
+    return QFileInfo(case_->FilePath()).fileName();
+}
+
+bool SessionGuard::mayQuitCase(const QString& caseName)
+{
+    std::vector<TableChanges> onlyHere = changes();
+    for (const TableKind kind : kTableKinds)
+        onlyHere[KindNumber(kind)].unexported = case_->RowsOnlyHere(kind);
+    const auto [text, details] = QuitCaseQuestionText(caseName, onlyHere);
+    const QString save = QStringLiteral("Speichern");
+    const QString discard = QStringLiteral("Verwerfen");
+    const QString cancel = QStringLiteral("Abbrechen");
+    const QString answer = Ask(window_, {QStringLiteral("QuitQuestion"),
+                                         QMessageBox::Warning,
+                                         QStringLiteral("Mirelo beenden"),
+                                         text,
+                                         details,
+                                         {{save, QMessageBox::AcceptRole},
+                                          {discard, QMessageBox::DestructiveRole},
+                                          {cancel, QMessageBox::RejectRole}},
+                                         save,
+                                         cancel});
+    if (!tables_ || !case_)
+        return false;
+    if (answer == save)
+        return case_->Save() && savedInCase();
+    if (answer != discard)
         return false;
     tables_->ConfirmEnd();
     return true;
@@ -301,6 +362,8 @@ bool SessionGuard::MayQuit()
 {
     if (!tables_ || tables_->EndConfirmed() || savedInCase())
         return true;
+    if (const std::optional<QString> caseName = unsavedCase())
+        return mayQuitCase(*caseName);
     const std::optional<QString> question = QuitQuestionText(changes());
     if (!question)
         return true;
@@ -323,7 +386,8 @@ bool SessionGuard::MayQuit()
 
 bool SessionGuard::SessionMayEnd(const std::function<bool()>& mayAsk)
 {
-    if (!tables_ || tables_->EndConfirmed() || savedInCase() || !QuitQuestionText(changes()))
+    if (!tables_ || tables_->EndConfirmed() || savedInCase() ||
+        (!unsavedCase() && !QuitQuestionText(changes())))
         return true;
     if (!mayAsk())
         return true; // the journal keeps the rows for the next start

@@ -23,6 +23,7 @@ class QWidget;
 namespace mirelo
 {
 
+class CaseActions;
 class ResultTables;
 
 // What a table holds that no export holds: the rows that ending the program would lose. Rows
@@ -37,6 +38,14 @@ struct TableChanges {
 //   "„Invarianzberechnung nach Huber“: 3 Zeilen nicht exportiert"
 // A table's title is kept on one line (its blanks do not break).
 std::optional<QString> QuitQuestionText(const std::vector<TableChanges>& tables);
+// The question before the program ends with changes that the case file `caseName` does not
+// hold: its text and its details, which name the rows that neither an export nor the case holds
+// (`onlyHere`, per table), for example
+//   "Die Tabellen enthalten Änderungen, die nicht im Fall „Fall Meier.mirelo“ gespeichert sind."
+//   "Weder exportiert noch im Fall gespeichert sind:\n„Invarianzberechnung nach Huber“: 1 Zeile
+//    \n\nSollen die Änderungen vor dem Beenden gespeichert werden?"
+std::pair<QString, QString> QuitCaseQuestionText(const QString& caseName,
+                                                 const std::vector<TableChanges>& onlyHere);
 // The restore question's details: the rows of each table the journal holds, for example
 //   "„Invarianzberechnung nach Huber“: 2 Zeilen (davon 1 bereits exportiert)".
 QString RestoreDetailsText(const std::vector<TableChanges>& titles, const JournalTables& tables);
@@ -82,12 +91,12 @@ public:
     // machine) are left as they are, and the user is told which rows wait where and why.
     void OfferRestore();
 
-    // Tells whether the rows of the tables are those the case file holds (CaseActions): then
-    // ending loses nothing, even rows that no export holds.
-    void SetCaseSaved(std::function<bool()> saved) { caseSaved_ = std::move(saved); }
-    // Called when rows were restored, with the tables' case file (ResultTables::CaseFile) set
-    // to the one they belonged to: the case actions learn what that file holds.
-    void SetCaseRestored(std::function<void()> restored) { caseRestored_ = std::move(restored); }
+    // The case actions, which know whether the rows of the tables are those the case file holds:
+    // then ending loses nothing, even rows that no export holds. With a case file and changes it
+    // does not hold, the question before the end offers to save them. Rows restored from a
+    // journal are handed to them with the case file they belonged to. The guard does not keep
+    // them alive.
+    void SetCase(CaseActions* actions);
 
     // Whether the program may end now: true without a question when no row would be lost that
     // no export or case file holds; otherwise asks, and true when the user chooses "Beenden". A
@@ -106,12 +115,15 @@ private:
     // Whether ending now loses no row: the case file holds them all. The end then removes the
     // journal.
     bool savedInCase();
+    // The case file's name, when the rows belong to one and it does not hold them all.
+    std::optional<QString> unsavedCase() const;
+    // The question before the end with changes the case file does not hold.
+    bool mayQuitCase(const QString& caseName);
 
     QPointer<ResultTables> tables_;
     QPointer<QWidget> window_;
     bool writeFailureShown_ = false;
-    std::function<bool()> caseSaved_;
-    std::function<void()> caseRestored_;
+    QPointer<CaseActions> case_;
 };
 
 } // namespace mirelo

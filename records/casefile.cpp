@@ -8,6 +8,8 @@
 #include "records/tablemodes.h"
 #include "records/wording.h"
 
+#include <vector>
+
 namespace mirelo
 {
 
@@ -120,6 +122,26 @@ bool SameRows(const JournalTables& a, const JournalTables& b)
             return false;
     }
     return true;
+}
+
+int RowsOnlyIn(const RecordStore& now, const RecordStore& saved)
+{
+    std::vector<bool> matched(static_cast<std::size_t>(saved.RecordCount()), false);
+    int only = 0;
+    for (int k = 1; k <= now.RecordCount(); ++k) {
+        if (now.Exported(k))
+            continue;
+        bool found = false;
+        for (int j = 1; j <= saved.RecordCount() && !found; ++j) {
+            found = !matched[j - 1] && now.Record(k) == saved.Record(j) &&
+                    now.Source(k) == saved.Source(j);
+            if (found)
+                matched[j - 1] = true;
+        }
+        if (!found)
+            ++only;
+    }
+    return only;
 }
 
 FileResult WriteCaseFile(const QString& path, const JournalTables& tables)

@@ -63,6 +63,11 @@ enum class TableCompare { Rows, Everything };
 // apart at once.
 bool SameTable(const RecordStore& a, const RecordStore& b, TableCompare compare);
 
+// How many records of `now` neither the last export nor `saved` holds: ending without saving
+// loses them. Each record of `saved` stands for one record of `now` with the same cells and
+// kept calculation, wherever it is in the table.
+int RowsOnlyIn(const RecordStore& now, const RecordStore& saved);
+
 // Saves both tables at `path` with WriteFileReplacing: a failed save leaves the earlier file as
 // it was, and a file that is new is the user's alone (600); an existing one keeps its mode.
 [[nodiscard]] FileResult WriteCaseFile(const QString& path, const JournalTables& tables);

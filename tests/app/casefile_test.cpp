@@ -7,6 +7,7 @@
 #include "records/casefile.h"
 #include "records/htmlwriter.h"
 #include "records/resulttables.h"
+#include "records/wording.h"
 #include "tests/support/recordfiles.h"
 #include "tests/support/testwindows.h"
 
@@ -35,12 +36,14 @@ struct Answering : Asker {
     QString Ask(QWidget*, const Message& message) override
     {
         seen << message.name;
+        text = message.text;
         informative = message.informative;
         return answer;
     }
     QString answer;
     QStringList seen;
-    QString informative; // of the last box
+    QString text; // of the last box
+    QString informative;
 };
 
 const QString kTitle = QStringLiteral("Mirelo V%1 -Psychometrische Einzelfalldiagnostik nach "
@@ -68,6 +71,8 @@ private slots:
     void reopenedCaseExportsTheSamePage();
     void restoredRowsKnowTheirCase_data();
     void restoredRowsKnowTheirCase();
+    void endWithChangesTheCaseDoesNotHold_data();
+    void endWithChangesTheCaseDoesNotHold();
 
 private:
     // Answers the file question with `path`, counting the questions from 0.
@@ -397,6 +402,86 @@ void CaseFileWindowTest::restoredRowsKnowTheirCase()
     if (after == AfterSave::FileDamaged)
         QCOMPARE(ReadAll(path), damaged); // not saved over without a question
     QVERIFY(!windows->MainProg().isWindowModified());
+}
+
+// What changes after the save.
+enum class Change { RowAdded, ExportedRowAdded, RowDeleted };
+Q_DECLARE_METATYPE(Change)
+
+void CaseFileWindowTest::endWithChangesTheCaseDoesNotHold_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("lost"); // the rows the question names as lost, or nothing
+    QTest::addColumn<bool>("ends");
+
+    const QString added = QStringLiteral("Weder exportiert noch im Fall gespeichert sind:\n") +
+                          QuotedUnbroken(QStringLiteral("Invarianzberechnung nach Huber")) +
+                          QStringLiteral(": 1 Zeile\n\n");
+    QTest::newRow("a row added, saved") << Change::RowAdded << "Speichern" << added << true;
+    QTest::newRow("a row added, discarded") << Change::RowAdded << "Verwerfen" << added << true;
+    QTest::newRow("a row added, cancelled") << Change::RowAdded << "Abbrechen" << added << false;
+    // Nothing is lost but the case's changes: the question still offers to save them.
+    QTest::newRow("an exported row added, saved")
+        << Change::ExportedRowAdded << "Speichern" << QString() << true;
+    QTest::newRow("a row deleted, discarded")
+        << Change::RowDeleted << "Verwerfen" << QString() << true;
+}
+
+// The end with changes after the save: the question offers to save them into the case, and
+// names the rows that neither an export nor the case holds.
+void CaseFileWindowTest::endWithChangesTheCaseDoesNotHold()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, answer);
+    QFETCH(QString, lost);
+    QFETCH(bool, ends);
+
+    const QString path = windows->StatePath(QStringLiteral("Fall Meier.mirelo"));
+    answerFilesWith(path);
+    addRows();
+    QVERIFY(windows->Tables().Invariance().AddRecord(Row(QStringLiteral("zwei"))));
+    QVERIFY(windows->Case().Save());
+    answerFilesWith(path); // from here on, counts the questions for a name
+    const QByteArray before = ReadAll(path);
+    switch (change) {
+    case Change::RowAdded:
+        QVERIFY(windows->Tables().Invariance().AddRecord(Row(QStringLiteral("neu"))));
+        break;
+    case Change::ExportedRowAdded:
+        QVERIFY(windows->Tables().Invariance().AddRecord(Row(QStringLiteral("neu"))));
+        windows->Tables().Invariance().MarkExported();
+        break;
+    case Change::RowDeleted:
+        windows->Tables().Invariance().RemoveRecords(1, 1);
+        break;
+    }
+
+    Answering asker;
+    asker.answer = answer;
+    ScopedAsker installed(asker);
+    QCOMPARE(windows->Guard().MayQuit(), ends);
+    QCOMPARE(asker.seen, QStringList{QStringLiteral("QuitQuestion")});
+    QCOMPARE(asker.text, QStringLiteral("Die Tabellen enthalten Änderungen, die nicht im Fall "
+                                        "„Fall Meier.mirelo“ gespeichert sind."));
+    QCOMPARE(asker.informative,
+             lost + QStringLiteral("Sollen die Änderungen vor dem Beenden gespeichert werden?"));
+    QCOMPARE(fileQuestions, 0); // saved into the case's own file
+
+    // Saved, the file holds the rows as they are; otherwise it is as it was.
+    if (answer == QStringLiteral("Speichern")) {
+        const CaseReading saved = ReadCaseFile(path);
+        QVERIFY2(saved.tables, qPrintable(saved.problem));
+        QVERIFY(SameRows(*saved.tables, windows->Tables().Contents()));
+        QVERIFY(!windows->MainProg().isWindowModified());
+    } else {
+        QCOMPARE(ReadAll(path), before);
+    }
+    // An end the user chose leaves no journal to offer; a cancelled one keeps the rows safe.
+    QVERIFY(windows->Tables().FlushJournal());
+    const QString journal = windows->Tables().JournalPath();
+    windows->End();
+    QCOMPARE(QFile::exists(journal), !ends);
 }
 
 MIRELO_WINDOW_TEST_MAIN(CaseFileWindowTest)

@@ -87,8 +87,8 @@ private slots:
     void moreThanHundredRecordsAreRefused();
     void failedSaveKeepsTheEarlierFile();
     void onlyARegularFileIsRead();
-    void sameRowsIgnoreTheExport_data();
-    void sameRowsIgnoreTheExport();
+    void comparedWithTheSavedCase_data();
+    void comparedWithTheSavedCase();
 
 private:
     mode_t umask_ = 0;
@@ -319,24 +319,31 @@ void CaseFileTest::onlyARegularFileIsRead()
     QCOMPARE(tooLarge.problem, QStringLiteral("Die Datei ist zu groß für einen Fall von Mirelo."));
 }
 
-void CaseFileTest::sameRowsIgnoreTheExport_data()
+void CaseFileTest::comparedWithTheSavedCase_data()
 {
     QTest::addColumn<int>("change");
     QTest::addColumn<bool>("same");
+    QTest::addColumn<bool>("sameFile"); // a case file of either would be the same
+    QTest::addColumn<int>("onlyHere");  // rows neither the export nor the saved case holds
     // Each a change to the sample's tables.
-    QTest::newRow("none") << 0 << true;
-    QTest::newRow("exported since") << 1 << true;
-    QTest::newRow("exported rows deleted") << 2 << true;
-    QTest::newRow("a row added") << 3 << false;
-    QTest::newRow("a row deleted") << 4 << false;
-    QTest::newRow("same cells, no calculation") << 5 << false;
-    QTest::newRow("same rows in the other table") << 6 << false;
+    QTest::newRow("none") << 0 << true << true << 0;
+    QTest::newRow("exported since") << 1 << true << false << 0;
+    QTest::newRow("exported rows deleted") << 2 << true << false << 0;
+    // The saved table holds the row twice, the export once more.
+    QTest::newRow("a row added a third time") << 3 << false << false << 0;
+    QTest::newRow("a row deleted") << 4 << false << false << 0;
+    QTest::newRow("same cells, no calculation") << 5 << false << false << 1;
+    QTest::newRow("same rows in the other table") << 6 << false << false << 3;
+    QTest::newRow("a new row added") << 7 << false << false << 1;
+    QTest::newRow("a new row added and exported") << 8 << false << false << 0;
 }
 
-void CaseFileTest::sameRowsIgnoreTheExport()
+void CaseFileTest::comparedWithTheSavedCase()
 {
     QFETCH(int, change);
     QFETCH(bool, same);
+    QFETCH(bool, sameFile);
+    QFETCH(int, onlyHere);
 
     const JournalTables saved = SampleTables();
     JournalTables now = SampleTables();
@@ -365,9 +372,24 @@ void CaseFileTest::sameRowsIgnoreTheExport()
     case 6:
         std::swap(now[0], now[1]);
         break;
+    case 7:
+    case 8:
+        (void)classification.AddRecord(Row(QStringLiteral("neu"), 1), change == 8);
+        break;
     }
     QCOMPARE(SameRows(now, saved), same);
     QCOMPARE(SameRows(saved, now), same);
+    bool sameTables = true;
+    int only = 0;
+    for (int t = 0; t < 2; ++t) {
+        QCOMPARE(SameTable(now[t], saved[t], TableCompare::Rows),
+                 SameTable(saved[t], now[t], TableCompare::Rows));
+        sameTables = sameTables && SameTable(now[t], saved[t], TableCompare::Everything);
+        only += RowsOnlyIn(now[t], saved[t]);
+    }
+    QCOMPARE(sameTables, sameFile);
+    QCOMPARE(sameTables, CaseBytes(now) == CaseBytes(saved));
+    QCOMPARE(only, onlyHere);
 }
 
 QTEST_GUILESS_MAIN(CaseFileTest)
