@@ -99,8 +99,9 @@ public:
     void SetCase(CaseActions* actions);
 
     // Whether the program may end now: true without a question when no row would be lost that
-    // no export or case file holds; otherwise asks, and true when the user chooses "Beenden". A
-    // "Beenden" is remembered, so that the windows closing afterwards do not ask again.
+    // no export or case file holds; otherwise asks, and true when the user chooses "Beenden"
+    // (with a case file: "Speichern" and the save succeeds, or "Verwerfen"). The choice is
+    // remembered, so that the windows closing afterwards do not ask again.
     bool MayQuit();
     // The desktop session is ending: whether it may. When there is something to ask,
     // `mayAsk` tells whether the session lets the program ask. Without a chance to ask the
