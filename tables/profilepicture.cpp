@@ -36,6 +36,7 @@ constexpr int kMarkSize = 8;      // the triangle of a strength or weakness, wid
 constexpr int kMarkGap = 3;       // between the triangle and its word
 constexpr int kLegendSample = 24; // the dashed line's sample in the legend
 constexpr int kBelowGap = 12;     // between the picture and the text below it in a PDF
+constexpr int kRuleGap = 4;       // below a table's header in a PDF: the rule in its middle
 
 // Announced as a picture, not as an empty pane.
 QAccessibleInterface* PictureAccessible(const QString& key, QObject* object)
@@ -111,27 +112,42 @@ QPalette PrintPalette()
 }
 
 // Lines of text below the picture in a PDF: a line with tabs is a row of a table, its cells in
-// columns as wide as their widest cell; the other lines stand as they are.
+// columns as wide as their widest cell; the table's first row is its header, in bold with a rule
+// below it. The other lines stand as they are.
 struct BelowText {
     std::vector<int> columns; // the left edge of each column, from 0
+    int tableWidth = 0;       // from the first column's left edge to the last one's right
+    int header = -1;          // the header's line, or -1 without a table
     int width = 0;
     int height = 0;
 };
 
-BelowText LayOutBelow(const QStringList& lines, const QFontMetrics& metrics)
+QFont Bold(QFont font)
 {
+    font.setBold(true);
+    return font;
+}
+
+BelowText LayOutBelow(const QStringList& lines, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const QFontMetrics boldMetrics(Bold(font));
     BelowText text;
     std::vector<int> widths;
-    for (const QString& line : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
         if (!line.contains(QLatin1Char('\t'))) {
             text.width = std::max(text.width, metrics.horizontalAdvance(line) + kTextSlack);
             continue;
         }
+        if (text.header < 0)
+            text.header = static_cast<int>(i);
+        const QFontMetrics& measure = text.header == i ? boldMetrics : metrics;
         const QStringList cells = line.split(QLatin1Char('\t'));
         widths.resize(std::max(widths.size(), static_cast<size_t>(cells.size())), 0);
         for (qsizetype c = 0; c < cells.size(); ++c) {
-            widths[static_cast<size_t>(c)] =
-                std::max(widths[static_cast<size_t>(c)], metrics.horizontalAdvance(cells[c]));
+            widths[static_cast<size_t>(c)] = std::max(
+                widths[static_cast<size_t>(c)], measure.horizontalAdvance(cells[c]) + kTextSlack);
         }
     }
     int left = 0;
@@ -139,24 +155,34 @@ BelowText LayOutBelow(const QStringList& lines, const QFontMetrics& metrics)
         text.columns.push_back(left);
         left += w + kProfileColumnGap;
     }
+    text.tableWidth = widths.empty() ? 0 : left - kProfileColumnGap;
     text.width = std::max(text.width, left);
-    text.height = static_cast<int>(lines.size()) * metrics.height();
+    text.height =
+        static_cast<int>(lines.size()) * metrics.height() + (text.header >= 0 ? kRuleGap : 0);
     return text;
 }
 
 void PaintBelow(QPainter& painter, const BelowText& text, const QStringList& lines, int left,
-                int top, const QFontMetrics& metrics)
+                int top, const QFont& font)
 {
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip;
+    const int lineHeight = QFontMetrics(font).height();
     int y = top;
-    for (const QString& line : lines) {
-        const QStringList cells = line.split(QLatin1Char('\t'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const bool header = text.header == i;
+        painter.setFont(header ? Bold(font) : font);
+        const QStringList cells = lines[i].split(QLatin1Char('\t'));
         for (qsizetype c = 0; c < cells.size(); ++c) {
             const int x = left + (cells.size() > 1 ? text.columns[static_cast<size_t>(c)] : 0);
-            painter.drawText(QRect(x, y, text.width, metrics.height()), flags, cells[c]);
+            painter.drawText(QRect(x, y, text.width, lineHeight), flags, cells[c]);
         }
-        y += metrics.height();
+        y += lineHeight;
+        if (header) {
+            painter.drawLine(left, y + kRuleGap / 2, left + text.tableWidth, y + kRuleGap / 2);
+            y += kRuleGap;
+        }
     }
+    painter.setFont(font);
 }
 
 } // namespace
@@ -386,8 +412,7 @@ QByteArray ProfilePdf(const std::vector<ProfileRow>& rows, int width, const Prof
     const ProfileAxis axis = CommonAxis(rows);
     const ProfileLayout layout =
         LayoutProfile(rows, axis, QFontMetrics(font), width, LongNames::WidenPicture, marks);
-    const QFontMetrics metrics(font);
-    const BelowText text = LayOutBelow(below, metrics);
+    const BelowText text = LayOutBelow(below, font);
     const int pageWidth = std::max(layout.width, text.width + 2 * kProfileMargin);
     const int pageHeight =
         layout.height + (below.isEmpty() ? 0 : kBelowGap + text.height + kProfileMargin);
@@ -410,7 +435,7 @@ QByteArray ProfilePdf(const std::vector<ProfileRow>& rows, int width, const Prof
         if (!below.isEmpty()) {
             painter.setFont(font);
             painter.setPen(Qt::black);
-            PaintBelow(painter, text, below, kProfileMargin, layout.height + kBelowGap, metrics);
+            PaintBelow(painter, text, below, kProfileMargin, layout.height + kBelowGap, font);
         }
     }
     return bytes;

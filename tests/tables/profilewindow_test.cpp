@@ -996,6 +996,20 @@ void ProfileWindowTest::strengthsInThePdfAndPng()
           "+25.5", "ist eine Schwäche", "Nicht einbezogen, weil abgewählt"}) {
         QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
     }
+
+    // The table's header is set in bold, which the picture alone never is.
+    const auto boldFonts = [](const QString& file) {
+        QProcess fonts;
+        fonts.start("pdffonts", {file});
+        if (!fonts.waitForFinished() || fonts.exitCode() != 0)
+            return -1;
+        return static_cast<int>(
+            QString::fromUtf8(fonts.readAllStandardOutput()).count(QStringLiteral("Bold")));
+    };
+    QVERIFY(boldFonts(pdf) > 0);
+    controls.on->setChecked(false);
+    QVERIFY(window.SaveTo(pdf));
+    QCOMPARE(boldFonts(pdf), 0);
 }
 
 void ProfileWindowTest::marksHaveTheirOwnColumn_data()
