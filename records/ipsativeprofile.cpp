@@ -190,37 +190,12 @@ QString IpsativeCopyText(const QString& pairs, const IpsativeTable& table, const
 
 QString IpsativeCopyHtml(const QString& pairs, const IpsativeTable& table, const QString& sentences)
 {
-    // As toHtmlEscaped() escapes, with "<br>" at each line break, in one pass: the pairs of
-    // a long profile run to thousands of lines.
-    const auto paragraph = [](QStringView text) {
-        QString html = QStringLiteral("<p>");
-        html.reserve(text.size() + text.size() / 8 + 8);
-        qsizetype from = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            QLatin1StringView markup;
-            switch (text[i].unicode()) {
-            case u'&':
-                markup = QLatin1StringView("&amp;");
-                break;
-            case u'<':
-                markup = QLatin1StringView("&lt;");
-                break;
-            case u'>':
-                markup = QLatin1StringView("&gt;");
-                break;
-            case u'"':
-                markup = QLatin1StringView("&quot;");
-                break;
-            case u'\n':
-                markup = QLatin1StringView("<br>\n");
-                break;
-            default:
-                continue;
-            }
-            html.append(text.mid(from, i - from)).append(markup);
-            from = i + 1;
-        }
-        return html.append(text.mid(from)).append(QLatin1StringView("</p>\n"));
+    // Escaped and broken as whole texts, never line by line: the pairs of a long profile run to
+    // thousands of lines.
+    const auto paragraph = [](const QString& text) {
+        return QStringLiteral("<p>") +
+               text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>\n")) +
+               QStringLiteral("</p>\n");
     };
     return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n") +
            paragraph(pairs) + IpsativeTableHtml(table) + paragraph(sentences) +
