@@ -34,6 +34,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace mirelo;
 
@@ -47,6 +48,17 @@ struct Row {
     int reliability; // 0: the row keeps no source (a row of an older journal)
     const char* verdict;
 };
+
+// What `program` with `arguments` prints, or nothing when it cannot be run or fails.
+std::optional<QString> Output(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished() || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
 
 TabRecord Cells(const Row& row)
 {
@@ -670,20 +682,14 @@ void ProfileWindowTest::savesPdfAndPng()
     QVERIFY(file.read(5) == "%PDF-");
     if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
         QSKIP("pdfinfo (poppler-utils) is not installed");
-    QProcess info;
-    info.start("pdfinfo", {pdf});
-    QVERIFY(info.waitForFinished());
-    QCOMPARE(info.exitCode(), 0);
-    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
-    QVERIFY2(infoText.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(infoText));
-    QProcess text;
-    text.start("pdftotext", {pdf, "-"});
-    QVERIFY(text.waitForFinished());
-    QCOMPARE(text.exitCode(), 0);
-    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    const std::optional<QString> infoText = Output("pdfinfo", {pdf});
+    QVERIFY(infoText);
+    QVERIFY2(infoText->contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(*infoText));
+    const std::optional<QString> words = Output("pdftotext", {pdf, "-"});
+    QVERIFY(words);
     for (const Row& row : kSixTScores)
-        QVERIFY2(words.contains(QString::fromUtf8(row.name)), row.name);
-    QVERIFY(words.contains("überdurchschnittlich"));
+        QVERIFY2(words->contains(QString::fromUtf8(row.name)), row.name);
+    QVERIFY(words->contains("überdurchschnittlich"));
 
     // A folder where the file should be: a German error, no file.
     BoxAnswerer box;
@@ -986,25 +992,18 @@ void ProfileWindowTest::strengthsInThePdfAndPng()
     QVERIFY(window.SaveTo(pdf));
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
-    QProcess text;
-    text.start("pdftotext", {"-layout", pdf, "-"});
-    QVERIFY(text.waitForFinished());
-    QCOMPARE(text.exitCode(), 0);
-    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    const std::optional<QString> words = Output("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY(words);
     for (const char* expected :
          {"Stärke", "Schwäche", "eigener Mittelwert (92.5)", "Abweichung vom eigenen Mittelwert",
           "+25.5", "ist eine Schwäche", "Nicht einbezogen, weil abgewählt"}) {
-        QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
+        QVERIFY2(words->contains(QString::fromUtf8(expected)), expected);
     }
 
     // The table's header is set in bold, which the picture alone never is.
     const auto boldFonts = [](const QString& file) {
-        QProcess fonts;
-        fonts.start("pdffonts", {file});
-        if (!fonts.waitForFinished() || fonts.exitCode() != 0)
-            return -1;
-        return static_cast<int>(
-            QString::fromUtf8(fonts.readAllStandardOutput()).count(QStringLiteral("Bold")));
+        const std::optional<QString> fonts = Output("pdffonts", {file});
+        return fonts ? static_cast<int>(fonts->count(QStringLiteral("Bold"))) : -1;
     };
     QVERIFY(boldFonts(pdf) > 0);
     controls.on->setChecked(false);
