@@ -60,10 +60,15 @@ find_main() {
     menu=$((HEIGHT - 524))
 }
 
+# Starts the program ($mirelo) with the arguments "$@", its output dropped; sets pid.
+start_program() {
+    "$mirelo" "$@" >/dev/null 2>&1 &
+    pid=$!
+}
+
 # Starts the program ($mirelo), to be ended when the test ends, and finds its main window.
 start_main() {
-    "$mirelo" >/dev/null 2>&1 &
-    pid=$!
+    start_program
     trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true' EXIT
     find_main
 }

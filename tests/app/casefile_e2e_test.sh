@@ -21,14 +21,10 @@ pid=
 trap 'if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi; rm -rf "$out"' EXIT
 case_file="$out/Fall Meier.mirelo"
 
-start() {
-    "$mirelo" "$@" >/dev/null 2>&1 &
-    pid=$!
-}
 title() { xdotool getwindowname "$wid"; }
 
 # First run: two rows, saved with Ctrl+S, then exported.
-start
+start_program
 find_main
 first_invariance_row "Erste"
 add_invariance_row "Zweite"
@@ -49,7 +45,7 @@ check "rows saved in the case end the program without a question" "$(wait_end)" 
 check "and leave no journal" "$(journals)" 0
 
 # Second run: the file on the command line, as the file manager passes it.
-start "$case_file"
+start_program "$case_file"
 find_main
 check "the title names the opened case" "$(title | grep -c ' – Fall Meier\.mirelo$' || true)" 1
 export_invariance_table "$out/seite.htm"
@@ -74,7 +70,7 @@ check "the journal holds the unsaved row" \
     "$(eventually grep -q Dritte "$XDG_STATE_HOME"/mirelo/journal-*.json)" yes
 kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
-start
+start_program
 question=$(window "^Mirelo$" || true)
 check "the restore question appears" "$([ -n "$question" ] && echo yes || echo no)" yes
 xdotool windowfocus --sync "$question" 2>/dev/null || true

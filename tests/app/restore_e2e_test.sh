@@ -23,13 +23,9 @@ trap 'if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi; rm -rf "$ou
 
 shot() { [ -z "${MIRELO_SHOTS:-}" ] || import -window root "$MIRELO_SHOTS/$1.png"; }
 
-start() {
-    "$mirelo" >/dev/null 2>&1 &
-    pid=$!
-}
 
 # First run: three rows, exported, then the program is killed.
-start
+start_program
 find_main
 first_invariance_row "Erste"
 add_invariance_row "Zweite Ärztin"
@@ -42,7 +38,7 @@ wait "$pid" 2>/dev/null || true
 mv "$out/seite.htm" "$out/vorher.htm"
 
 # Second run: the question, Enter restores.
-start
+start_program
 question=$(window "^Mirelo$" || true)
 check "the restore question appears" "$([ -n "$question" ] && echo yes || echo no)" yes
 shot restore-question
@@ -62,7 +58,7 @@ check "with every row exported, Beenden ends at once" "$(wait_end)" no
 check "the orderly end removes the journal" "$(journals)" 0
 
 # Third run: an unexported row, then the end is asked for.
-start
+start_program
 find_main
 add_invariance_row "Vierte"
 quit_by_menu
@@ -76,7 +72,7 @@ kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
 
 # Fourth run: restored as unexported, so the question comes again; "Beenden" ends it.
-start
+start_program
 window "^Mirelo$" >/dev/null
 xdotool key Return
 find_main
