@@ -6,7 +6,7 @@
 #include "gui/asker.h"
 #include "gui/errorreport.h"
 #include "gui/filenameprovider.h"
-#include "records/casefile.h"
+#include "records/files/casefile.h"
 #include "records/resulttables.h"
 
 #include <QDir>
@@ -78,8 +78,8 @@ void CaseActions::New()
 {
     if (!mayReplaceRows())
         return;
-    tables_.Restore(JournalTables());
-    setCase(QString(), JournalTables());
+    tables_.Restore(TableStores());
+    setCase(QString(), TableStores());
 }
 
 void CaseActions::Open()
@@ -118,9 +118,9 @@ void CaseActions::Restored()
     if (reading.tables)
         setCase(path, std::move(*reading.tables));
     else if (!QFileInfo::exists(path))
-        setCase(path, JournalTables());
+        setCase(path, TableStores());
     else
-        setCase(QString(), JournalTables());
+        setCase(QString(), TableStores());
 }
 
 const QString& CaseActions::FilePath() const
@@ -141,7 +141,7 @@ bool CaseActions::SaveAs()
 
 bool CaseActions::saveTo(const QString& path)
 {
-    const JournalTables contents = tables_.Contents();
+    const TableStores contents = tables_.Contents();
     const FileResult written = WriteCaseFile(path, contents);
     if (!written) {
         ShowErrorBox(&main_,
@@ -154,7 +154,7 @@ bool CaseActions::saveTo(const QString& path)
     return true;
 }
 
-void CaseActions::setCase(const QString& path, JournalTables saved)
+void CaseActions::setCase(const QString& path, TableStores saved)
 {
     saved_ = std::move(saved);
     tables_.SetCaseFile(path);

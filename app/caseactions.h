@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The case items of the main window's "Datei" menu: a new case, opening and saving a case file
-// (records/casefile.h), and what the window's title and the quit question know of it.
+// (records/files/casefile.h), and what the window's title and the quit question know of it.
 #pragma once
 
 #include "app/mainprog.h"
-#include "records/casefile.h"
-#include "records/journalformat.h"
-#include "records/tablemodes.h"
+#include "records/files/casefile.h"
+#include "records/files/journalformat.h"
+#include "records/tablemode.h"
 
 #include <QObject>
 #include <QString>
@@ -75,7 +75,7 @@ private:
     bool mayReplaceRows();
     bool saveTo(const QString& path);
     // The case is the file at `path` (empty: none), holding `saved`.
-    void setCase(const QString& path, JournalTables saved);
+    void setCase(const QString& path, TableStores saved);
     // Whether the tables are what the case's file holds, by `compare`; without a file, whether
     // they are empty.
     bool matchesSaved(TableCompare compare) const;
@@ -85,7 +85,7 @@ private:
 
     ResultTables& tables_; // its CaseFile is the case's file
     TMainProg& main_;
-    JournalTables saved_; // what the case's file holds, or empty tables without one
+    TableStores saved_; // what the case's file holds, or empty tables without one
     FileQuestion fileQuestion_;
 };
 

@@ -7,7 +7,7 @@
 #include "gui/busycursor.h"
 #include "gui/errorreport.h"
 #include "gui/filenameprovider.h"
-#include "records/fileerrors.h"
+#include "records/files/fileerrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,9 +68,13 @@ void Tell(QWidget* parent, const QString& name, const QString& text,
 
 CatalogueActions::CatalogueActions(QString folder, TMainProg& main)
     : store_(std::move(folder)), main_(main),
-      picker_([this] { return std::make_unique<TFKatalogWahl>(&main_); }),
-      entryWindow_([this] { return std::make_unique<TFKatalogEintrag>(&main_); }),
-      editor_([this] { return std::make_unique<TFKatalogEdit>(*this); }),
+      picker_([this] { return std::make_unique<CataloguePicker>(&main_); }),
+      entryWindow_([this] { return std::make_unique<CatalogueEntryDialog>(&main_); }),
+      editor_([this] {
+          return std::make_unique<CatalogueEditor>(
+              store_, [this](QWidget* parent) { Import(parent); },
+              [this](QWidget* parent) { Export(parent); });
+      }),
       fileQuestion_(AskWithDialogs)
 {
     store_.Load();
@@ -136,7 +140,7 @@ void CatalogueActions::AddCurrent()
 
 void CatalogueActions::Edit()
 {
-    TFKatalogEdit& editor = Editor();
+    CatalogueEditor& editor = Editor();
     editor.Reload();
     editor.show();
     editor.raise();

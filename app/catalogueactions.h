@@ -5,13 +5,13 @@
 // and export. Built on first use: the catalogue is read then, not at start-up.
 #pragma once
 
-#include "app/catalogeditor.h"
-#include "app/catalogentry.h"
-#include "app/catalogpicker.h"
 #include "app/mainprog.h"
 #include "gui/onfirstuse.h"
-#include "records/catalogcsv.h"
-#include "records/catalogue.h"
+#include "records/catalogue/catalogue.h"
+#include "records/catalogue/cataloguecsv.h"
+#include "windows/catalogue/catalogueeditor.h"
+#include "windows/catalogue/catalogueentrydialog.h"
+#include "windows/catalogue/cataloguepicker.h"
 
 #include <QString>
 
@@ -46,9 +46,9 @@ public:
     bool Save(QWidget* parent, std::vector<CatalogueEntry> entries);
 
     Catalogue& Store() { return store_; }
-    TFKatalogWahl& Picker() { return picker_.get(); }
-    TFKatalogEintrag& EntryWindow() { return entryWindow_.get(); }
-    TFKatalogEdit& Editor() { return editor_.get(); }
+    CataloguePicker& Picker() { return picker_.get(); }
+    CatalogueEntryDialog& EntryWindow() { return entryWindow_.get(); }
+    CatalogueEditor& Editor() { return editor_.get(); }
 
     // Where the import (save false) and the export (save true) get the name of their file;
     // nothing when the user cancels. The program asks with the file dialogs; a test answers.
@@ -58,9 +58,9 @@ public:
 private:
     Catalogue store_;
     TMainProg& main_;
-    OnFirstUse<TFKatalogWahl> picker_;
-    OnFirstUse<TFKatalogEintrag> entryWindow_;
-    OnFirstUse<TFKatalogEdit> editor_;
+    OnFirstUse<CataloguePicker> picker_;
+    OnFirstUse<CatalogueEntryDialog> entryWindow_;
+    OnFirstUse<CatalogueEditor> editor_;
     FileQuestion fileQuestion_;
 };
 

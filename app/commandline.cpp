@@ -4,7 +4,7 @@
 #include "app/commandline.h"
 
 #include "app/mireloversion.h"
-#include "records/wording.h"
+#include "records/report/wording.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

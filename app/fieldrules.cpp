@@ -3,7 +3,7 @@
 
 #include "app/fieldrules.h"
 
-#include "gui/buttonkeys.h"
+#include "gui/enterpressesbutton.h"
 #include "records/textrule.h"
 
 #include <QAbstractButton>

@@ -11,7 +11,7 @@
 // ClassificationIntervalDescription). Cleared, it shows nothing and says nothing.
 #pragma once
 
-#include "calc/reportsentences.h"
+#include "records/report/reportsentences.h"
 
 #include <QWidget>
 

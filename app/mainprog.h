@@ -13,7 +13,7 @@
 
 #include "calc/classification.h"
 #include "calc/invariance.h"
-#include "records/tabrecord.h"
+#include "records/recordstore.h"
 
 class QLabel;
 class QLineEdit;

@@ -4,7 +4,7 @@
 #include "app/platform.h"
 
 #include "gui/fonts.h"
-#include "gui/style.h"
+#include "gui/groupframestyle.h"
 
 #include <QApplication>
 #include <QFont>

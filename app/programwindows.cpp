@@ -3,6 +3,8 @@
 
 #include "app/programwindows.h"
 
+#include "app/mireloversion.h"
+
 #include <QGuiApplication>
 
 namespace mirelo
@@ -21,7 +23,8 @@ std::unique_ptr<TFTabelle> TableWindow(RecordModel& model, TableKind kind)
 } // namespace
 
 ProgramWindows::ProgramWindows(const QString& journalFolder, const QString& catalogueFolder)
-    : Tables(journalFolder), FInfo([] { return std::make_unique<TFInfo>(); }),
+    : Tables(journalFolder),
+      FInfo([] { return std::make_unique<TFInfo>(QLatin1String(kVersion)); }),
       FTabelle([this] { return TableWindow(Tables.Invariance(), TableKind::Invariance); }),
       FTabelle2([this] { return TableWindow(Tables.Classification(), TableKind::Classification); }),
       Catalogue([this, catalogueFolder] {

@@ -6,12 +6,12 @@
 
 #include "app/caseactions.h"
 #include "app/catalogueactions.h"
-#include "app/infowindow.h"
 #include "app/mainprog.h"
 #include "app/sessionguard.h"
 #include "gui/onfirstuse.h"
 #include "records/resulttables.h"
-#include "tables/tabelle.h"
+#include "windows/infowindow.h"
+#include "windows/tabelle.h"
 
 #include <QString>
 

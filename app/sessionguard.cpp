@@ -6,8 +6,8 @@
 #include "app/caseactions.h"
 #include "gui/asker.h"
 #include "gui/busycursor.h"
+#include "records/report/wording.h"
 #include "records/resulttables.h"
-#include "records/wording.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -61,7 +61,7 @@ std::pair<QString, QString> QuitCaseQuestionText(const QString& caseName,
     return {text, details};
 }
 
-QString RestoreDetailsText(const std::vector<TableChanges>& titles, const JournalTables& tables)
+QString RestoreDetailsText(const std::vector<TableChanges>& titles, const TableStores& tables)
 {
     QStringList lines;
     for (std::size_t i = 0; i < tables.size() && i < titles.size(); ++i) {
@@ -242,7 +242,7 @@ void SessionGuard::OfferRestore()
     const std::vector<UnreadableJournal> broken = CarryOutWithoutQuestion(plan);
     const std::vector<WaitingJournal>& waiting = plan.left;
     const int laterOffers = plan.laterOffers;
-    const JournalTables& offeredTables = plan.offerTables;
+    const TableStores& offeredTables = plan.offerTables;
     const std::vector<JournalRowLoss>& offeredLosses = plan.offerLosses;
     const QString& offeredCase = plan.offerCaseFile;
     std::unique_ptr<EarlierJournal> offered = TakeOffer(plan);
@@ -255,7 +255,7 @@ void SessionGuard::OfferRestore()
     }
     if (!waiting.empty()) {
         std::vector<QString> rows;
-        for (const std::optional<JournalTables>& tables : plan.leftTables)
+        for (const std::optional<TableStores>& tables : plan.leftTables)
             rows.push_back(tables ? RestoreDetailsText(changes(), *tables) : QString());
         const auto [text, details] = WaitingJournalsText(waiting, rows, folder);
         Ask(window_, Notice(QStringLiteral("JournalWaiting"), QMessageBox::Warning, text, details));

@@ -5,8 +5,8 @@
 // with rows that no export holds.
 #pragma once
 
-#include "records/journal.h"
-#include "records/restoreplan.h"
+#include "records/files/restoreplan.h"
+#include "records/files/sessionjournal.h"
 
 #include <QObject>
 #include <QPointer>
@@ -48,7 +48,7 @@ std::pair<QString, QString> QuitCaseQuestionText(const QString& caseName,
                                                  const std::vector<TableChanges>& onlyHere);
 // The restore question's details: the rows of each table the journal holds, for example
 //   "„Invarianzberechnung nach Huber“: 2 Zeilen (davon 1 bereits exportiert)".
-QString RestoreDetailsText(const std::vector<TableChanges>& titles, const JournalTables& tables);
+QString RestoreDetailsText(const std::vector<TableChanges>& titles, const TableStores& tables);
 
 // The restore question's lines on the rows that do not come back whole, one line for each
 // table and kind, for example

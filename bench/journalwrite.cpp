@@ -13,8 +13,8 @@
 //   REPETITIONS  default 500
 // A synced write costs more than a frame (16 ms) on an ordinary disk, which is why the program
 // writes on a thread of its own; goal for the window's share: under 2 ms.
-#include "records/journal.h"
-#include "records/journalwriter.h"
+#include "records/files/journalwriter.h"
+#include "records/files/sessionjournal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,7 +52,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    mirelo::JournalTables tables;
+    mirelo::TableStores tables;
     for (int k = 1; k <= mirelo::kMaxRecords; ++k) {
         const QString name = QStringLiteral("Müller-Lüdenscheid, Probandin %1 – Ω😀").arg(k);
         (void)tables[0].AddRecord({QString::number(k), name, QStringLiteral("0.90"),

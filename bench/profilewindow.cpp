@@ -14,7 +14,7 @@
 // Run on its own, it also prints the step's processor time of this thread in milliseconds.
 // Usage: mirelo_profilewindow STEP ROWS   (ROWS 2..100), STEP one of add, export, restore,
 //        hiddenadd, copy, copypng, open, strengths, copystrengths, copystrengthspng
-#include "tables/profilewindow.h"
+#include "windows/profilewindow.h"
 #include "records/recordmodel.h"
 
 #include <QApplication>

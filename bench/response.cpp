@@ -13,7 +13,7 @@
 #include "app/platform.h"
 #include "app/programwindows.h"
 #include "records/recordcompose.h"
-#include "records/tablemodes.h"
+#include "records/tablemode.h"
 
 #include <QAction>
 #include <QApplication>

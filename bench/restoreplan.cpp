@@ -14,10 +14,10 @@
 // Prints the step's processor time of this thread in milliseconds and how much the peak
 // resident memory grew during it, in KiB.
 // Usage: mirelo_restoreplan many|large [ROWS] [JOURNALS]   (ROWS 0..100, default 100 and 100)
-#include "records/restoreplan.h"
+#include "records/files/restoreplan.h"
 #include "calc/classification.h"
 #include "calc/numbers.h"
-#include "records/journal.h"
+#include "records/files/sessionjournal.h"
 #include "records/recordcompose.h"
 
 #include <QCoreApplication>
@@ -51,10 +51,10 @@ long PeakKiB()
 }
 
 // Both tables with `rows` rows each, as the program writes them.
-mirelo::JournalTables Tables(int rows)
+mirelo::TableStores Tables(int rows)
 {
     using namespace mirelo;
-    JournalTables tables;
+    TableStores tables;
     for (int k = 1; k <= rows; ++k) {
         const QString name = QStringLiteral("Untertest %1").arg(k);
         (void)tables[0].AddRecord({QString::number(k), name, QStringLiteral("0.90"),

@@ -3,7 +3,7 @@
 
 #include "gui/resultdialog.h"
 
-#include "gui/buttonkeys.h"
+#include "gui/enterpressesbutton.h"
 
 #include <QDialog>
 #include <QLabel>

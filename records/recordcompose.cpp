@@ -3,7 +3,7 @@
 
 #include "records/recordcompose.h"
 
-#include "calc/reportsentences.h"
+#include "records/report/reportsentences.h"
 
 namespace mirelo
 {

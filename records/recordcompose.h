@@ -7,7 +7,7 @@
 #include "calc/classification.h"
 #include "calc/invariance.h"
 #include "records/recordsource.h"
-#include "records/tabrecord.h"
+#include "records/recordstore.h"
 
 #include <QString>
 

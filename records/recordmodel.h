@@ -4,8 +4,8 @@
 // the record store, which is the only holder of the records, the header texts and the title.
 #pragma once
 
-#include "records/tablemodes.h"
-#include "records/tabrecord.h"
+#include "records/recordstore.h"
+#include "records/tablemode.h"
 
 #include <QAbstractTableModel>
 #include <QString>

@@ -5,7 +5,7 @@
 
 #include "calc/classification.h"
 #include "calc/reliability.h"
-#include "records/jsonnumber.h"
+#include "records/files/jsonnumber.h"
 
 #include <cmath>
 

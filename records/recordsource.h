@@ -5,7 +5,7 @@
 // among them the reliability, which no cell shows.
 #pragma once
 
-#include "calc/reportsentences.h"
+#include "records/report/reportsentences.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

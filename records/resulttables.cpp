@@ -30,18 +30,18 @@ ResultTables::~ResultTables()
     }
 }
 
-JournalTables ResultTables::Contents() const
+TableStores ResultTables::Contents() const
 {
     return {invariance_.Records(), classification_.Records()};
 }
 
-void ResultTables::Restore(const JournalTables& tables)
+void ResultTables::Restore(const TableStores& tables)
 {
     for (const TableKind kind : kTableKinds)
         Table(kind).ReplaceRecords(tables[KindNumber(kind)]);
 }
 
-void ResultTables::TakeOver(const JournalTables& tables, const QString& caseFile,
+void ResultTables::TakeOver(const TableStores& tables, const QString& caseFile,
                             std::unique_ptr<EarlierJournal> earlier)
 {
     earlier_ = std::move(earlier);

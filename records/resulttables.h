@@ -5,8 +5,8 @@
 // window that shows it; the windows are given its models.
 #pragma once
 
-#include "records/journal.h"
-#include "records/journalwriter.h"
+#include "records/files/journalwriter.h"
+#include "records/files/sessionjournal.h"
 #include "records/recordmodel.h"
 
 #include <QObject>
@@ -44,22 +44,22 @@ public:
     RecordModel& Classification() { return classification_; }
 
     // Both tables as the journal keeps them.
-    JournalTables Contents() const;
+    TableStores Contents() const;
     // Puts the tables of an earlier run in place of the records there are.
-    void Restore(const JournalTables& tables);
+    void Restore(const TableStores& tables);
     // Restores the tables `earlier` holds and takes over the journal: it stays, locked by this
     // program, until a journal of this program holding its rows is written and synced, and
     // only then is removed; if the program ends before that, it stays for the next start (an
     // orderly end, which loses nothing the user wants, removes it too). So the rows are in one
     // journal at any moment, and no other program offers them meanwhile.
     // `caseFile`: the case file the rows belong to (CaseFile), empty for none.
-    void TakeOver(const JournalTables& tables, const QString& caseFile,
+    void TakeOver(const TableStores& tables, const QString& caseFile,
                   std::unique_ptr<EarlierJournal> earlier);
     // The rows of both tables that no export holds: ending now would lose them. Rows deleted
     // after an export lose nothing.
     int UnexportedCount() const;
 
-    // The case file (records/casefile.h) the rows were last opened from or saved to, as an
+    // The case file (records/files/casefile.h) the rows were last opened from or saved to, as an
     // absolute path; empty while they belong to none. The journal keeps it, so that rows
     // restored after a crash know their case again.
     const QString& CaseFile() const { return caseFile_; }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "records/recordsource.h"
-#include "records/tabrecord.h"
+#include "records/recordstore.h"
 
 namespace mirelo
 {

@@ -4,7 +4,7 @@
 // table for word processors and tab-separated lines for spreadsheets.
 #pragma once
 
-#include "records/tabrecord.h"
+#include "records/recordstore.h"
 
 #include <QString>
 #include <QStringList>

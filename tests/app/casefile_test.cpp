@@ -4,10 +4,10 @@
 // the title and spares the question at the end, a change after the save brings both back, and
 // the question before rows are replaced saves, discards or cancels.
 #include "gui/asker.h"
-#include "records/casefile.h"
-#include "records/htmlwriter.h"
+#include "records/files/casefile.h"
+#include "records/files/htmlwriter.h"
+#include "records/report/wording.h"
 #include "records/resulttables.h"
-#include "records/wording.h"
 #include "tests/support/recordfiles.h"
 #include "tests/support/testwindows.h"
 
@@ -240,7 +240,7 @@ void CaseFileWindowTest::replacingUnsavedRows()
 
 void CaseFileWindowTest::openReplacesBothTables()
 {
-    JournalTables tables;
+    TableStores tables;
     QVERIFY(tables[0].AddRecord(Row(QStringLiteral("a")), true));
     QVERIFY(tables[1].AddRecord(Row(QStringLiteral("b"))));
     QVERIFY(tables[1].AddRecord(Row(QStringLiteral("c"))));

@@ -5,7 +5,7 @@
 // classification identical to one typed by hand; the presets, the search keys, a damaged
 // catalogue, the edit window and the import with its questions.
 #include "app/intspinfield.h"
-#include "records/catalogcsv.h"
+#include "records/catalogue/cataloguecsv.h"
 #include "tests/support/testwindows.h"
 
 #include <QCheckBox>

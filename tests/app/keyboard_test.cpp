@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard flow of the main window and the information window.
-#include "app/infowindow.h"
 #include "app/intspinfield.h"
 #include "app/mainprog.h"
 #include "tests/support/testwindows.h"
+#include "windows/infowindow.h"
 
 #include <QCheckBox>
 #include <QClipboard>

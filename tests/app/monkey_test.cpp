@@ -9,8 +9,8 @@
 // and the event, so that the run can be replayed exactly. scripts/monkey runs it long (a run of
 // more than five minutes needs QTEST_FUNCTION_TIMEOUT raised, which the script does).
 #include "app/intspinfield.h"
-#include "tables/tabelle.h"
 #include "tests/support/testwindows.h"
+#include "windows/tabelle.h"
 
 #include <QCheckBox>
 #include <QComboBox>

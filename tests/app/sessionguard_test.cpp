@@ -4,7 +4,7 @@
 // journal written with every change, and the restore at the next start.
 #include "app/intspinfield.h"
 #include "gui/asker.h"
-#include "records/journal.h"
+#include "records/files/sessionjournal.h"
 #include "records/resulttables.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/testwindows.h"
@@ -19,8 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using mirelo::JournalTables;
 using mirelo::TableChanges;
+using mirelo::TableStores;
 
 namespace
 {
@@ -298,7 +298,7 @@ void SessionGuardTest::journalFollowsEveryChange()
     auto journal = [this] {
         // The journal is written on a thread of its own: what the disk holds once it is done.
         if (!windows->Tables().FlushJournal())
-            return std::optional<JournalTables>();
+            return std::optional<TableStores>();
         QFile file(windows->Tables().JournalPath());
         return file.open(QIODevice::ReadOnly) ? mirelo::ReadJournal(file.readAll()).tables
                                               : std::nullopt;
@@ -338,7 +338,7 @@ void SessionGuardTest::restore()
     QFETCH(QString, answer);
     QFETCH(bool, restored);
 
-    JournalTables tables;
+    TableStores tables;
     QVERIFY(tables[0].AddRecord(Row(QStringLiteral("erste")), true));
     QVERIFY(tables[0].AddRecord(Row(QStringLiteral("zweite")), false));
     for (int k = 1; k <= 100; ++k) {
@@ -412,7 +412,7 @@ void SessionGuardTest::unreadableJournalsAreSetAside()
         file.write(name[8] == '1' ? "{\"format\":\"mirelo-journal\",\"vers"
                                   : "{\"format\":\"mirelo-journal\",\"version\":1,\"tables\":7}");
     }
-    JournalTables tables;
+    TableStores tables;
     QVERIFY(tables[0].AddRecord(Row(QStringLiteral("gut")), false));
     LeaveJournal(folder(), mirelo::JournalBytes(tables));
 
@@ -523,7 +523,7 @@ void SessionGuardTest::questionsGoThroughTheAsker()
     } asker;
     mirelo::ScopedAsker installed(asker);
 
-    JournalTables tables;
+    TableStores tables;
     QVERIFY(tables[0].AddRecord(Row(QStringLiteral("erste")), false));
     LeaveJournal(folder(), mirelo::JournalBytes(tables));
     QVERIFY(windows->Open());
@@ -603,7 +603,7 @@ void SessionGuardTest::nothingToRestoreWritesNothing()
     QVERIFY(!QDir(folder()).exists());
 
     // A journal without rows (the program had emptied its tables) goes without a question.
-    LeaveJournal(folder(), mirelo::JournalBytes(JournalTables{}));
+    LeaveJournal(folder(), mirelo::JournalBytes(TableStores{}));
     windows->Guard().OfferRestore();
     QVERIFY(box.seen.isEmpty());
     QCOMPARE(JournalFiles(folder()), QStringList{});
@@ -664,7 +664,7 @@ void SessionGuardTest::failedWriteAtRestoreKeepsTheOnlyCopy()
     // written. The old journal is then the only copy: it stays, and this program holds it, so
     // that no other start offers the same rows while they are here.
     QFETCH(bool, exportAll);
-    JournalTables tables;
+    TableStores tables;
     QVERIFY(tables[0].AddRecord(Row(QStringLiteral("eins")), false));
     QVERIFY(tables[0].AddRecord(Row(QStringLiteral("zwei")), false));
     LeaveJournal(folder(), mirelo::JournalBytes(tables));
@@ -730,7 +730,7 @@ void SessionGuardTest::waitingJournalsAreNamed()
 {
     // A journal whose lock belongs to a program on another machine: its rows wait, and the
     // user is told which, where and why.
-    JournalTables tables;
+    TableStores tables;
     QVERIFY(tables[0].AddRecord(Row(QStringLiteral("dort")), false));
     LeaveJournal(folder(), mirelo::JournalBytes(tables));
     const QString path = folder() + '/' + JournalFiles(folder()).front();
@@ -764,7 +764,7 @@ void SessionGuardTest::manyJournalsAreSummarised()
         file.write("{\"format\":\"mirelo-jou");
     }
     for (int n = 0; n < 3; ++n) {
-        JournalTables tables;
+        TableStores tables;
         QVERIFY(tables[1].AddRecord(Row(QStringLiteral("S%1").arg(n)), false));
         LeaveJournal(folder(), mirelo::JournalBytes(tables));
     }

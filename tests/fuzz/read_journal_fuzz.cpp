@@ -10,8 +10,8 @@
 // - What it reads, written again, reads back to the same bytes (nothing is lost or changed by
 //   a restore followed by the next write).
 // - The one-pass summary of the bytes, where it answers, is what the full reading holds.
-#include "records/journal.h"
-#include "records/journalformat_p.h"
+#include "records/files/journalformat_p.h"
+#include "records/files/sessionjournal.h"
 #include "tests/fuzz/fuzzsupport.h"
 
 #include <QByteArray>

@@ -144,7 +144,7 @@ void ResultTablesTest::endOfRun()
 
 void ResultTablesTest::restoreReplacesBothTables()
 {
-    JournalTables earlier;
+    TableStores earlier;
     QVERIFY(earlier[0].AddRecord(Row(QStringLiteral("alt")), true));
     QVERIFY(earlier[1].AddRecord(Row(QStringLiteral("K")), false));
     earlier[0].SetDeletedSinceExport(3);
@@ -152,7 +152,7 @@ void ResultTablesTest::restoreReplacesBothTables()
     ResultTables tables(folder());
     QVERIFY(tables.Invariance().AddRecord(Row(QStringLiteral("neu"))));
     tables.Restore(earlier);
-    const JournalTables now = tables.Contents();
+    const TableStores now = tables.Contents();
     for (int t = 0; t < 2; ++t) {
         QCOMPARE(now[t].RecordCount(), 1);
         QCOMPARE(now[t].Record(1), earlier[t].Record(1));
@@ -186,7 +186,7 @@ void ResultTablesTest::journalKeepsTheCaseFile()
         QCOMPARE(journalCase(tables), QString());
     }
     // Rows taken over from an earlier run carry their case into this run's first journal.
-    JournalTables earlier;
+    TableStores earlier;
     QVERIFY(earlier[0].AddRecord(Row(QStringLiteral("alt"))));
     ResultTables tables(folder());
     tables.TakeOver(earlier, path, nullptr);

@@ -3,7 +3,7 @@
 // Rows of a result table as the clipboard carries them: an HTML table and tab-separated text.
 #include "records/recordcompose.h"
 #include "records/tableclipboard.h"
-#include "records/tablemodes.h"
+#include "records/tablemode.h"
 
 #include <QMimeData>
 #include <QTest>

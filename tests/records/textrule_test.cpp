@@ -3,11 +3,11 @@
 // The one rule for control characters: line breaks and tabs become a blank, other control
 // characters are dropped; the exported page and both clipboard forms follow it, also for cells
 // that come back from a journal.
-#include "records/htmltext.h"
-#include "records/htmlwriter.h"
-#include "records/journal.h"
+#include "records/files/htmltext.h"
+#include "records/files/htmlwriter.h"
+#include "records/files/sessionjournal.h"
 #include "records/tableclipboard.h"
-#include "records/tablemodes.h"
+#include "records/tablemode.h"
 #include "records/textrule.h"
 
 #include <QBuffer>

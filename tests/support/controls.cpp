@@ -11,7 +11,7 @@
 #include "tests/support/testwindows.h"
 
 #include "app/mainprog.h"
-#include "tables/tabelle.h"
+#include "windows/tabelle.h"
 
 #include <QTextStream>
 

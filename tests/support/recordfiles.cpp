@@ -42,7 +42,7 @@ QStringList Dump(const RecordStore& store)
     return lines;
 }
 
-QStringList Dump(const JournalTables& tables)
+QStringList Dump(const TableStores& tables)
 {
     return Dump(tables[0]) + QStringList{QStringLiteral("--")} + Dump(tables[1]);
 }

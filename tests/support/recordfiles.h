@@ -4,8 +4,8 @@
 // record store holds as lines, for comparing what a file gave back with what went in.
 #pragma once
 
-#include "records/journalformat.h"
-#include "records/tabrecord.h"
+#include "records/files/journalformat.h"
+#include "records/recordstore.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,6 +24,6 @@ QByteArray ReadAll(const QString& path);
 // whether it is exported.
 QStringList Dump(const RecordStore& store);
 // Both tables, the invariance table first, parted by "--".
-QStringList Dump(const JournalTables& tables);
+QStringList Dump(const TableStores& tables);
 
 } // namespace mirelo

@@ -1,0 +1,301 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "records/catalogue/catalogue.h"
+#include "records/files/filereplace.h"
+
+#include "calc/numbers.h"
+#include "records/files/fileerrors.h"
+#include "records/files/jsonnumber.h"
+#include "records/textrule.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <sys/stat.h>
+
+namespace mirelo
+{
+
+namespace
+{
+
+const QString kFormat = QStringLiteral("mirelo-testkatalog");
+constexpr int kVersion = 1;
+const QString kFileName = QStringLiteral("testkatalog.json");
+// A catalogue file larger than this is no catalogue a user typed.
+constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+
+} // namespace
+
+QString SearchForm(QStringView text)
+{
+    const QString decomposed = text.toString().normalized(QString::NormalizationForm_KD);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;
+        if (c == u'ß' || c == u'ẞ')
+            folded += QStringLiteral("ss");
+        else
+            folded += c.toCaseFolded();
+    }
+    return folded;
+}
+
+namespace
+{
+
+bool IsDecimal(const QString& text, bool positive)
+{
+    const std::optional<double> value = ReadDecimal(text.toStdString());
+    return value && (!positive || *value > 0);
+}
+
+std::optional<QString> TextMember(const QJsonObject& object, QLatin1StringView key, bool required)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() && !required)
+        return QString();
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
+}
+
+} // namespace
+
+QString DisplayName(const CatalogueEntry& entry)
+{
+    if (!entry.shortName.isEmpty())
+        return entry.shortName;
+    if (entry.subtest.isEmpty())
+        return entry.test;
+    return entry.test + QStringLiteral(" – ") + entry.subtest;
+}
+
+QString CheckEntry(const CatalogueEntry& entry)
+{
+    for (const QString* text :
+         {&entry.test, &entry.subtest, &entry.shortName, &entry.mean, &entry.sd, &entry.note}) {
+        if (SingleLineText(*text) != *text)
+            return QStringLiteral("Ein Text enthält einen Zeilenumbruch oder ein Steuerzeichen.");
+    }
+    if (entry.test.trimmed().isEmpty())
+        return QStringLiteral("Der Name des Tests fehlt.");
+    if (!IsDecimal(entry.mean, false))
+        return QStringLiteral("Der Mittelwert „%1“ ist keine Zahl.").arg(entry.mean);
+    if (!IsDecimal(entry.sd, true))
+        return QStringLiteral("Die Standardabweichung „%1“ ist keine Zahl größer als 0.")
+            .arg(entry.sd);
+    if (entry.reliability < kCatalogueReliabilityMin ||
+        entry.reliability > kCatalogueReliabilityMax)
+        return QStringLiteral("Die Reliabilität muss zwischen 0.01 und 0.99 liegen.");
+    if (entry.sampleSize &&
+        (*entry.sampleSize < kCatalogueSampleMin || *entry.sampleSize > kCatalogueSampleMax))
+        return QStringLiteral("Die Stichprobengröße muss zwischen 4 und 9999999 liegen.");
+    return {};
+}
+
+bool Matches(const CatalogueEntry& entry, QStringView typed)
+{
+    const QString haystack = SearchForm(entry.test) + u'\n' + SearchForm(entry.subtest) + u'\n' +
+                             SearchForm(entry.shortName);
+    const QString needle = SearchForm(typed);
+    for (const QStringView word : QStringView(needle).split(u' ', Qt::SkipEmptyParts)) {
+        if (!haystack.contains(word))
+            return false;
+    }
+    return true;
+}
+
+std::optional<int> DigitsValue(QStringView text, int most)
+{
+    if (text.isEmpty() || text.size() > most)
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : text) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+bool SameSubtest(const CatalogueEntry& a, const CatalogueEntry& b)
+{
+    return a.test.trimmed().compare(b.test.trimmed(), Qt::CaseInsensitive) == 0 &&
+           a.subtest.trimmed().compare(b.subtest.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+QByteArray CatalogueJson(const std::vector<CatalogueEntry>& entries)
+{
+    QJsonArray list;
+    for (const CatalogueEntry& entry : entries) {
+        QJsonObject object{{QLatin1StringView("test"), entry.test},
+                           {QLatin1StringView("mean"), entry.mean},
+                           {QLatin1StringView("sd"), entry.sd},
+                           {QLatin1StringView("reliability"), entry.reliability}};
+        if (!entry.subtest.isEmpty())
+            object.insert(QLatin1StringView("subtest"), entry.subtest);
+        if (!entry.shortName.isEmpty())
+            object.insert(QLatin1StringView("short"), entry.shortName);
+        if (entry.sampleSize)
+            object.insert(QLatin1StringView("sampleSize"), *entry.sampleSize);
+        if (!entry.note.isEmpty())
+            object.insert(QLatin1StringView("note"), entry.note);
+        list.append(object);
+    }
+    const QJsonObject root{{QLatin1StringView("format"), kFormat},
+                           {QLatin1StringView("version"), kVersion},
+                           {QLatin1StringView("entries"), list}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+std::optional<std::vector<CatalogueEntry>> ReadCatalogueJson(const QByteArray& bytes)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject root = document.object();
+    if (root.value(QLatin1StringView("format")).toString() != kFormat ||
+        !WholeNumber(root.value(QLatin1StringView("version")), 1, kVersion) ||
+        !root.value(QLatin1StringView("entries")).isArray())
+        return std::nullopt;
+    std::vector<CatalogueEntry> entries;
+    for (const QJsonValue& value : root.value(QLatin1StringView("entries")).toArray()) {
+        if (!value.isObject())
+            return std::nullopt;
+        const QJsonObject object = value.toObject();
+        const auto test = TextMember(object, QLatin1StringView("test"), true);
+        const auto subtest = TextMember(object, QLatin1StringView("subtest"), false);
+        const auto shortName = TextMember(object, QLatin1StringView("short"), false);
+        const auto mean = TextMember(object, QLatin1StringView("mean"), true);
+        const auto sd = TextMember(object, QLatin1StringView("sd"), true);
+        const auto note = TextMember(object, QLatin1StringView("note"), false);
+        const auto reliability = WholeNumber(object.value(QLatin1StringView("reliability")),
+                                             kCatalogueReliabilityMin, kCatalogueReliabilityMax);
+        if (!test || !subtest || !shortName || !mean || !sd || !note || !reliability)
+            return std::nullopt;
+        CatalogueEntry entry{*test, *subtest, *shortName, *mean, *sd, *reliability, {}, *note};
+        const QJsonValue sample = object.value(QLatin1StringView("sampleSize"));
+        if (!sample.isUndefined()) {
+            entry.sampleSize = WholeNumber(sample, kCatalogueSampleMin, kCatalogueSampleMax);
+            if (!entry.sampleSize)
+                return std::nullopt;
+        }
+        if (!CheckEntry(entry).isEmpty())
+            return std::nullopt;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+QString CatalogueFolder()
+{
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString base = !data.isEmpty() && QDir::isAbsolutePath(data)
+                             ? data
+                             : QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(base + QStringLiteral("/mirelo"));
+}
+
+Catalogue::Catalogue(QString folder) : folder_(std::move(folder)) {}
+
+QString Catalogue::FilePath() const
+{
+    return folder_ + u'/' + kFileName;
+}
+
+void Catalogue::Load()
+{
+    entries_.clear();
+    problem_.clear();
+    setAside_.clear();
+    blocked_ = false;
+    const QString path = FilePath();
+    QFile file(path);
+    if (!file.exists())
+        return;
+    std::optional<std::vector<CatalogueEntry>> read;
+    QString reason = QStringLiteral("Sein Inhalt ist kein Testkatalog dieses Programms.");
+    if (file.size() > kMaxFileSize) {
+        reason = QStringLiteral("Die Datei ist zu groß für einen Testkatalog.");
+    } else {
+        errno = 0;
+        if (file.open(QIODevice::ReadOnly)) {
+            read = ReadCatalogueJson(file.readAll());
+            if (file.error() != QFileDevice::NoError) {
+                read.reset();
+                reason = FileErrorText(errno != 0 ? errno : EIO);
+            }
+        } else {
+            reason = FileErrorText(errno != 0 ? errno : EACCES);
+        }
+    }
+    file.close();
+    if (read) {
+        entries_ = std::move(*read);
+        return;
+    }
+    const QString native = QDir::toNativeSeparators(path);
+    const QString aside = path + QStringLiteral(".unlesbar-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = aside;
+    for (int n = 2; QFile::exists(target); ++n)
+        target = aside + u'-' + QString::number(n);
+    problem_ = QStringLiteral("Der Testkatalog „%1“ kann nicht gelesen werden. ").arg(native) +
+               reason + u' ';
+    if (QFile::rename(path, target)) {
+        setAside_ = target;
+        problem_ += QStringLiteral("Die Datei wurde unverändert als „%1“ beiseitegelegt; das "
+                                   "Programm arbeitet mit einem leeren Katalog weiter.")
+                        .arg(QDir::toNativeSeparators(target));
+    } else {
+        blocked_ = true;
+        problem_ += QStringLiteral("Sie konnte nicht beiseitegelegt werden und wird nicht "
+                                   "überschrieben; Änderungen am Katalog werden nicht "
+                                   "gespeichert.");
+    }
+}
+
+FileResult Catalogue::Replace(std::vector<CatalogueEntry> entries)
+{
+    if (blocked_)
+        return FileResult::Failure(
+            QStringLiteral("Der Testkatalog „%1“ kann nicht gelesen werden und wird darum nicht "
+                           "überschrieben.")
+                .arg(QDir::toNativeSeparators(FilePath())));
+    if (const int error = MakePrivateFolder(folder_))
+        return FileResult::Failure(QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden. ")
+                                       .arg(QDir::toNativeSeparators(folder_)) +
+                                   FileErrorText(error));
+    FileWriteOptions options;
+    options.newFileMode = 0600;
+    FileResult result = WriteFileReplacing(FilePath(), CatalogueJson(entries), options);
+    if (result)
+        entries_ = std::move(entries);
+    return result;
+}
+
+FileResult Catalogue::Put(const CatalogueEntry& entry)
+{
+    std::vector<CatalogueEntry> entries = entries_;
+    auto same = std::find_if(entries.begin(), entries.end(),
+                             [&](const CatalogueEntry& e) { return SameSubtest(e, entry); });
+    if (same != entries.end())
+        *same = entry;
+    else
+        entries.push_back(entry);
+    return Replace(std::move(entries));
+}
+
+} // namespace mirelo

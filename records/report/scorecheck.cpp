@@ -1,0 +1,301 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "records/report/scorecheck.h"
+
+#include "calc/normal.h"
+#include "calc/numbers.h"
+#include "records/report/reportsentences.h"
+#include "records/report/wording.h"
+#include "records/tableclipboard.h"
+
+#include <QMimeData>
+
+#include <cmath>
+#include <iterator>
+#include <optional>
+
+namespace mirelo
+{
+
+namespace
+{
+
+constexpr int kStandardErrorDecimals = 4;
+// The estimated true score keeps two decimals more than the bounds.
+constexpr int kCentreExtraDecimals = 2;
+
+int LevelCount()
+{
+    return static_cast<int>(std::size(kCheckLevels));
+}
+
+QString ZText(double z)
+{
+    return QString::fromStdString(ShortestNumberText(z));
+}
+
+// A bound rounded like the classification's: stored as a double, rounded to the row's digit
+// and written with 9 significant digits. Nothing beyond the double range or a 64-bit quotient.
+struct RoundedBound {
+    double value = 0.0;
+    QString text;
+};
+std::optional<RoundedBound> Rounded(long double bound, int decimals)
+{
+    const double stored = static_cast<double>(bound);
+    if (!std::isfinite(stored))
+        return std::nullopt;
+    const std::optional<double> rounded = RoundedToDigit(stored, -decimals);
+    if (!rounded)
+        return std::nullopt;
+    return RoundedBound{*rounded, QString::fromStdString(FormatFixed(*rounded, 9, decimals))};
+}
+
+ScoreCheck NotCheckable(ScoreCheck check, const QString& problem)
+{
+    check.problem = problem;
+    return check;
+}
+
+QString DirectionWord(CutoffDirection direction)
+{
+    return direction == CutoffDirection::Below ? QStringLiteral("unter") : QStringLiteral("über");
+}
+
+// The probability that a true score spread normally around `centre` with `se` lies beyond
+// `cutoff` in `direction`; with no spread the true score is the centre.
+double BeyondProbability(double centre, double se, double cutoff, CutoffDirection direction)
+{
+    const long double towards = direction == CutoffDirection::Below
+                                    ? static_cast<long double>(cutoff) - centre
+                                    : static_cast<long double>(centre) - cutoff;
+    if (!(se > 0.0))
+        return towards > 0 ? 1.0 : 0.0;
+    return NormalCdf(static_cast<double>(towards / se));
+}
+
+} // namespace
+
+int DefaultCheckLevel(const ComparedRow& row)
+{
+    if (row.source) {
+        for (int i = 0; i < LevelCount(); ++i) {
+            if (kCheckLevels[i].percent == row.source->alphaPercent)
+                return i;
+        }
+    }
+    return 0;
+}
+
+QString LevelNote(int level)
+{
+    if (level < 0 || level >= LevelCount())
+        return {};
+    const CheckLevel& l = kCheckLevels[level];
+    const QString how = l.percent == 1 ? QStringLiteral("zweiseitig")
+                                       : QStringLiteral("zweiseitig, wie die Klassifikation");
+    return QStringLiteral("%1: Intervalle mit z = %2 (%3), Trennwert mit z = %4 (einseitig)")
+        .arg(PercentText(l.percent), ZText(l.z), how,
+             QString::fromStdString(FormatFixed(l.zOneSided, 9, 3)));
+}
+
+ScoreCheck CheckScore(const ComparedRow& row, int level, const QString& cutoff,
+                      CutoffDirection direction, Hypothesis sentenceFor)
+{
+    if (level < 0 || level >= LevelCount())
+        level = DefaultCheckLevel(row);
+    const CheckLevel& probability = kCheckLevels[level];
+
+    ScoreCheck check;
+    check.row.name = RowName(row.name, row.number);
+    check.row.score = CellText(row.score);
+    check.row.scale = ScaleWords(row.mean, row.sd);
+    check.row.reliability = row.source ? ReliabilityWords(row.source->reliabilityHundredths)
+                                       : QStringLiteral("nicht gespeichert");
+    check.levelNote = LevelNote(level);
+    const QString name = QuotedRowName(row.name, row.number);
+
+    if (!row.source) {
+        return NotCheckable(
+            check, QStringLiteral("Für %1 ist keine Reliabilität gespeichert: die Zeile stammt "
+                                  "aus der Sicherung einer älteren Programmversion. Ohne "
+                                  "Reliabilität lässt sich der wahre Wert nicht schätzen. "
+                                  "Berechnen Sie den Testwert neu und fügen Sie ihn der "
+                                  "Tabelle wieder hinzu.")
+                       .arg(name));
+    }
+    const ClassificationSource& source = *row.source;
+    check.decimals = QString::number(source.decimals);
+    if (!(source.sd > 0.0)) {
+        return NotCheckable(check,
+                            QStringLiteral("%1 liegt auf einer Skala mit der Standardabweichung "
+                                           "0. Ohne Streuung gibt es keinen Messfehler und "
+                                           "keinen wahren Wert zu schätzen.")
+                                .arg(name));
+    }
+    const QString outOfRange = QStringLiteral(
+        "Der Testwert lässt sich nicht prüfen: die Zahlen übersteigen den Zahlenbereich.");
+    const double r = source.reliabilityHundredths / 100.0;
+    const std::optional<double> estimate = EstimatedTrueScore(source.score, source.mean, r);
+    const std::optional<double> see = StandardErrorOfEstimation(source.sd, r);
+    const std::optional<double> sem = StandardErrorOfMeasurement(source.sd, r);
+    if (!estimate || !see || !sem)
+        return NotCheckable(check, outOfRange);
+
+    const int decimals = source.decimals;
+    // The equivalence interval is the classification's own at this level.
+    const ClassificationResult classified =
+        Classify(source.score, source.mean, source.sd, source.reliabilityHundredths, probability.z,
+                 -decimals);
+    if (!classified.ok() || !classified.lower || !classified.upper)
+        return NotCheckable(check, outOfRange);
+
+    // The cut-off as typed; blank means none.
+    const QString cutoffText = cutoff.trimmed();
+    std::optional<double> cutoffValue;
+    if (!cutoffText.isEmpty()) {
+        cutoffValue = ReadDecimal(cutoffText.toStdString());
+        if (!cutoffValue) {
+            check.cutoffProblem =
+                QStringLiteral("Der Trennwert ist keine Zahl: „%1“.").arg(CellText(cutoffText));
+        }
+    }
+
+    struct Basis {
+        Hypothesis hypothesis;
+        double centre;
+        QString centreText;
+        double se;
+    };
+    const std::array<Basis, 2> bases{
+        Basis{Hypothesis::Equivalence, source.score, CellText(row.score), *sem},
+        Basis{Hypothesis::Regression, *estimate,
+              ShownNumber(*estimate, decimals + kCentreExtraDecimals), *see},
+    };
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        const Basis& basis = bases[i];
+        HypothesisColumn& column = check.columns[i];
+        column.title = basis.hypothesis == Hypothesis::Equivalence
+                           ? QStringLiteral("Äquivalenzhypothese")
+                           : QStringLiteral("Regressionshypothese");
+        column.centreValue = basis.centre;
+        column.centre = basis.centreText;
+        column.standardErrorValue = basis.se;
+        column.standardError = ShownNumber(basis.se, kStandardErrorDecimals);
+        if (basis.hypothesis == Hypothesis::Equivalence) {
+            column.lower = *classified.lower;
+            column.upper = *classified.upper;
+            column.left = QString::fromStdString(*classified.left);
+            column.right = QString::fromStdString(*classified.right);
+        } else {
+            // As Classify: the half width z * SE once, in extended precision.
+            const long double half = static_cast<long double>(probability.z) * basis.se;
+            const std::optional<RoundedBound> lower = Rounded(basis.centre - half, decimals);
+            const std::optional<RoundedBound> upper = Rounded(half + basis.centre, decimals);
+            if (!lower || !upper || column.centre.isEmpty())
+                return NotCheckable(check, outOfRange);
+            column.lower = lower->value;
+            column.upper = upper->value;
+            column.left = lower->text;
+            column.right = upper->text;
+        }
+        column.interval = QStringLiteral("%1 bis %2").arg(column.left, column.right);
+        column.ranks = PercentileRankWords(column.lower, column.upper, source.mean, source.sd);
+
+        if (!cutoffValue)
+            continue;
+        const long double reach = static_cast<long double>(probability.zOneSided) * basis.se;
+        const std::optional<RoundedBound> bound = Rounded(
+            direction == CutoffDirection::Below ? basis.centre + reach : basis.centre - reach,
+            decimals);
+        if (!bound)
+            return NotCheckable(check, outOfRange);
+        column.bound = bound->text;
+        const int side = SideOfBound(bound->value, bound->text.toStdString(), *cutoffValue,
+                                     cutoffText.toStdString());
+        column.significant = direction == CutoffDirection::Below ? side < 0 : side > 0;
+        const QString where = DirectionWord(direction) + QLatin1Char(' ') + CellText(cutoffText);
+        column.verdict = column.significant ? QStringLiteral("liegt bedeutsam ") + where
+                                            : QStringLiteral("nicht bedeutsam ") + where;
+        column.probabilityValue =
+            BeyondProbability(basis.centre, basis.se, *cutoffValue, direction);
+        column.probability = ProbabilityPercentText(column.probabilityValue);
+    }
+
+    check.note = QStringLiteral("Die Regressionshypothese zieht extreme Testwerte zum Mittelwert "
+                                "hin: je geringer die Reliabilität, desto stärker.");
+
+    // The sentence.
+    const HypothesisColumn& chosen = check.column(sentenceFor);
+    const QString scale =
+        QStringLiteral("%1, rtt = %2")
+            .arg(ScaleWords(row.mean, row.sd), ReliabilityWords(source.reliabilityHundredths));
+    const QString confidence = PercentText(100 - probability.percent);
+    const QString ranks =
+        chosen.ranks.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(chosen.ranks);
+    QString sentence;
+    if (sentenceFor == Hypothesis::Regression) {
+        sentence = QStringLiteral("Unter der Regressionshypothese beträgt der geschätzte wahre "
+                                  "Wert von %1 (Testwert %2; %3) %4; er liegt mit %5 Sicherheit "
+                                  "zwischen %6 und %7%8")
+                       .arg(name, CellText(row.score), scale, chosen.centre, confidence,
+                            chosen.left, chosen.right, ranks);
+    } else {
+        sentence = QStringLiteral("Unter der Äquivalenzhypothese liegt der wahre Wert von %1 "
+                                  "(Testwert %2; %3) mit %4 Sicherheit zwischen %5 und %6%7")
+                       .arg(name, CellText(row.score), scale, confidence, chosen.left, chosen.right,
+                            ranks);
+    }
+    if (!chosen.verdict.isEmpty()) {
+        const QString boundName = direction == CutoffDirection::Below
+                                      ? QStringLiteral("obere Grenze")
+                                      : QStringLiteral("untere Grenze");
+        sentence += QStringLiteral(" und bei einer Irrtumswahrscheinlichkeit von %1 %2 %3 %4 "
+                                   "(einseitig, %5 %6; Wahrscheinlichkeit %7)")
+                        .arg(PercentText(probability.percent), Judgement(chosen.significant),
+                             DirectionWord(direction), CellText(cutoffText), boundName,
+                             chosen.bound, chosen.probability);
+    }
+    check.sentence = sentence + QLatin1Char('.');
+    return check;
+}
+
+QStringList ScoreCheckHeaders()
+{
+    return {QStringLiteral("Hypothese"),      QStringLiteral("Zentrum"),
+            QStringLiteral("Standardfehler"), QStringLiteral("Intervall"),
+            QStringLiteral("Prozentränge"),   QStringLiteral("Einseitige Grenze"),
+            QStringLiteral("Urteil"),         QStringLiteral("Wahrscheinlichkeit")};
+}
+
+std::vector<TabRecord> ScoreCheckRows(const ScoreCheck& check)
+{
+    std::vector<TabRecord> rows;
+    if (!check.checkable())
+        return rows;
+    for (const HypothesisColumn& c : check.columns) {
+        rows.push_back(TabRecord{c.title, c.centre, c.standardError, c.interval, c.ranks, c.bound,
+                                 c.verdict, c.probability});
+    }
+    return rows;
+}
+
+std::unique_ptr<QMimeData> ScoreCheckMimeData(const ScoreCheck& check)
+{
+    if (!check.checkable())
+        return nullptr;
+    const QStringList headers = ScoreCheckHeaders();
+    const std::vector<TabRecord> rows = ScoreCheckRows(check);
+    QString html = TableHtml(headers, rows);
+    const QString body = QStringLiteral("<body>\n");
+    const QString sentence = CellText(check.sentence).toHtmlEscaped();
+    html.insert(html.indexOf(body) + body.size(), QStringLiteral("<p>%1</p>\n").arg(sentence));
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QStringLiteral("text/html"), html.toUtf8());
+    data->setText(CellText(check.sentence) + QStringLiteral("\n\n") +
+                  TablePlainText(headers, rows));
+    return data;
+}
+
+} // namespace mirelo

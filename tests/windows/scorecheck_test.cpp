@@ -1,0 +1,298 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Checking one row of the classification table as a user does: select the row, open "Testwert
+// prüfen …" by its shortcut or the context menu, type a cut-off, change the error probability
+// and the direction, and copy the report.
+#include "records/files/sessionjournal.h"
+#include "records/recordcompose.h"
+#include "records/recordmodel.h"
+#include "records/tablemode.h"
+#include "tests/support/classificationrows.h"
+#include "tests/support/testsupport.h"
+#include "windows/scorecheckwindow.h"
+#include "windows/tabelle.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace mirelo;
+
+namespace
+{
+
+const QString kNbsp = QStringLiteral("\u00A0");
+
+// A classification as the main window would add it, at the error probability `level` of the
+// main window's list, with bounds as Classify gives them.
+void AddClassification(TFTabelle& table, const QString& name, const char* score, const char* mean,
+                       const char* sd, int reliability, int level)
+{
+    const ClassificationCheck check = TypedClassification(score, mean, sd, reliability, level);
+    if (!table.AddRecord(MakeClassificationRecord(name, check), MakeClassificationSource(check)))
+        qFatal("cannot add %s", qPrintable(name));
+}
+
+struct CheckFixture {
+    CheckFixture()
+    {
+        table.SetMode(TableKind::Classification);
+        AddClassification(table, QStringLiteral("Gesamt-IQ"), "62", "100", "15", 95, 1);
+        AddClassification(table, QStringLiteral("Wortschatz"), "62", "50", "10", 90, 0);
+        if (!ShowActive(table))
+            qFatal("table window not active");
+        grid = Control<QTableView>(&table, "STabelle");
+        check = table.findChild<QAction*>(QStringLiteral("TestwertPruefen"));
+    }
+
+    void clickRow(int row, Qt::KeyboardModifiers modifier = Qt::NoModifier) const
+    {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifier, cell.center());
+    }
+
+    // The window once it is open and active.
+    ScoreCheckWindow* openWindow() const
+    {
+        ScoreCheckWindow* window = nullptr;
+        auto found = [&window, this] {
+            window = table.findChild<ScoreCheckWindow*>();
+            return window != nullptr && QApplication::activeWindow() == window;
+        };
+        if (!QTest::qWaitFor(found))
+            return nullptr;
+        return window;
+    }
+
+    static QString text(QWidget* window, const char* label)
+    {
+        return Control<QLabel>(window, label)->text();
+    }
+
+    RecordModel records; // outlives the window that shows it
+    TFTabelle table{records};
+    QTableView* grid = nullptr;
+    QAction* check = nullptr;
+};
+
+} // namespace
+
+class ScoreCheckWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keyboardRouteCutoffLevelDirectionAndCopy();
+    void onlyOneRow();
+    void rowThatCannotBeChecked();
+    void windowIsModalFixedAndClosesWithEnterOrEscape();
+    void longestTextsFit();
+};
+
+void ScoreCheckWindowTest::keyboardRouteCutoffLevelDirectionAndCopy()
+{
+    CheckFixture f;
+    f.clickRow(1);
+    QTest::keyClick(f.grid, Qt::Key_Up); // the IQ row, by keyboard
+    // Nothing of the window exists before it is first asked for.
+    QVERIFY(f.table.findChild<ScoreCheckWindow*>() == nullptr);
+    QVERIFY(f.check->isEnabled());
+    QTest::keyClick(f.grid, Qt::Key_T, Qt::ControlModifier);
+    ScoreCheckWindow* window = f.openWindow();
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Testwert prüfen"));
+
+    QCOMPARE(f.text(window, "LName"), QStringLiteral("Gesamt-IQ"));
+    QCOMPARE(f.text(window, "LWert"), QStringLiteral("62"));
+    QCOMPARE(f.text(window, "LSkala"), QStringLiteral("M = 100, SD = 15"));
+    QCOMPARE(f.text(window, "LRel"), QStringLiteral(".95"));
+    QCOMPARE(f.text(window, "LDez"), QStringLiteral("0"));
+    // The row's own level; the equivalence interval repeats the row's bounds.
+    auto* level = Control<QComboBox>(window, "irrsel");
+    QCOMPARE(level->currentText(), QStringLiteral("5%"));
+    QCOMPARE(f.text(window, "LIntA"), QStringLiteral("55 bis 69"));
+    QCOMPARE(f.records.Records().Record(1)[4] + " bis " + f.records.Records().Record(1)[5],
+             f.text(window, "LIntA"));
+    QCOMPARE(f.text(window, "LZentrumR"), QStringLiteral("63.90"));
+    QVERIFY(level->itemData(2, Qt::ToolTipRole).toString().contains("2.5758293035489004"));
+    QCOMPARE(f.text(window, "LUrteilR"), QString());
+
+    // The cut-off, typed: 63.9 + 1.645 * 3.269 = 69.28 reads 69, below 70.
+    QCOMPARE(FocusedControl(), QStringLiteral("irrsel"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(FocusedControl(), QStringLiteral("trennwert"));
+    QTest::keyClicks(QApplication::focusWidget(), "70");
+    QCOMPARE(f.text(window, "LGrenzeR"), QStringLiteral("69"));
+    QCOMPARE(f.text(window, "LUrteilR"), QStringLiteral("liegt bedeutsam unter 70"));
+    QCOMPARE(f.text(window, "LWahrR"), "96.9" + kNbsp + "%");
+    QCOMPARE(f.text(window, "LUrteilA"), QStringLiteral("liegt bedeutsam unter 70"));
+
+    // 1 %: 63.9 + 2.326 * 3.269 = 71.5, no longer below.
+    QTest::keyClick(level, Qt::Key_Down);
+    QCOMPARE(level->currentText(), QStringLiteral("1%"));
+    QCOMPARE(f.text(window, "LGrenzeR"), QStringLiteral("72"));
+    QCOMPARE(f.text(window, "LUrteilR"), QStringLiteral("nicht bedeutsam unter 70"));
+    QCOMPARE(f.text(window, "LWahrR"), "96.9" + kNbsp + "%");
+
+    // A comma arrives as a point; "über" tests the lower bound 63.9 - 7.6 = 56.3.
+    auto* cutoff = Control<QLineEdit>(window, "trennwert");
+    cutoff->setFocus();
+    cutoff->selectAll();
+    QTest::keyClicks(cutoff, "55,5");
+    QCOMPARE(cutoff->text(), QStringLiteral("55.5"));
+    QTest::keyClick(cutoff, Qt::Key_Tab);
+    QCOMPARE(FocusedControl(), QStringLiteral("richtung"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(Control<QComboBox>(window, "richtung")->currentText(), QStringLiteral("über"));
+    QCOMPARE(f.text(window, "LGrenzeR"), QStringLiteral("56"));
+    QCOMPARE(f.text(window, "LUrteilR"), QStringLiteral("liegt bedeutsam über 55.5"));
+    QCOMPARE(f.text(window, "LUrteilA"), QStringLiteral("nicht bedeutsam über 55.5"));
+
+    // The sentence follows the regression hypothesis, or the one picked; Ctrl+C copies it with
+    // the table.
+    QVERIFY(f.text(window, "LSatz").startsWith("Unter der Regressionshypothese"));
+    QVERIFY(f.text(window, "LSatz").contains("bedeutsam über 55.5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(FocusedControl(), QStringLiteral("satzsel"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    const QString sentence = f.text(window, "LSatz");
+    QVERIFY(sentence.startsWith("Unter der Äquivalenzhypothese liegt der wahre Wert von "
+                                "„Gesamt-IQ“ (Testwert 62; M = 100, SD = 15, rtt = .95) mit 99" +
+                                kNbsp + "% Sicherheit zwischen 53 und 71"));
+    QApplication::clipboard()->setText(QStringLiteral("marker"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    QVERIFY(copied->text().startsWith(sentence + "\n\nHypothese\t"));
+    QVERIFY(copied->text().contains("\nRegressionshypothese\t63.90\t"));
+    QVERIFY(QString::fromUtf8(copied->data("text/html")).contains("<td>Äquivalenzhypothese</td>"));
+
+    // "Kopieren" does the same.
+    QApplication::clipboard()->setText(QStringLiteral("marker"));
+    QTest::mouseClick(Control<QPushButton>(window, "BKopieren"), Qt::LeftButton);
+    QVERIFY(QApplication::clipboard()->text().startsWith(sentence));
+}
+
+void ScoreCheckWindowTest::onlyOneRow()
+{
+    CheckFixture f;
+    f.clickRow(0);
+    f.clickRow(1, Qt::ControlModifier);
+    QVERIFY(!f.check->isEnabled());
+    QTest::keyClick(f.grid, Qt::Key_T, Qt::ControlModifier);
+    QTest::qWait(50);
+    QVERIFY(f.table.findChild<ScoreCheckWindow*>() == nullptr);
+    f.clickRow(1, Qt::ControlModifier); // one left
+    QVERIFY(f.check->isEnabled());
+    f.check->trigger();
+    ScoreCheckWindow* window = f.openWindow();
+    QVERIFY(window != nullptr);
+    QCOMPARE(f.text(window, "LName"), QStringLiteral("Gesamt-IQ"));
+}
+
+void ScoreCheckWindowTest::rowThatCannotBeChecked()
+{
+    CheckFixture f;
+    // Restored from a journal of version 1: the cells only.
+    const JournalReading reading = ReadJournal(
+        R"j({"format":"mirelo-journal","version":1,"tables":[{"deletedSinceExport":0,"mode":1,)j"
+        R"j("records":[{"cells":["Wortschatz","62","50","10","58","66","P-M-K","x"],)j"
+        R"j("exported":false}]}]})j");
+    QVERIFY(reading.tables);
+    f.table.RestoreRecords((*reading.tables)[KindNumber(TableKind::Classification)]);
+    f.clickRow(0);
+    QTest::keyClick(f.grid, Qt::Key_T, Qt::ControlModifier);
+    ScoreCheckWindow* window = f.openWindow();
+    QVERIFY(window != nullptr);
+    QCOMPARE(f.text(window, "LRel"), QStringLiteral("nicht gespeichert"));
+    auto* problem = Control<QLabel>(window, "LProblem");
+    QVERIFY(problem->isVisible());
+    QVERIFY2(problem->text().startsWith("Für „Wortschatz“ ist keine Reliabilität gespeichert"),
+             qPrintable(problem->text()));
+    for (const char* part : {"LZentrumR", "LIntA", "LUrteilR", "LSatz", "LHinweis"})
+        QVERIFY2(!Control<QLabel>(window, part)->isVisible(), part);
+    QVERIFY(!Control<QLineEdit>(window, "trennwert")->isVisible());
+    QVERIFY(!Control<QPushButton>(window, "BKopieren")->isEnabled());
+    QApplication::clipboard()->setText(QStringLiteral("marker"));
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("marker"));
+}
+
+void ScoreCheckWindowTest::windowIsModalFixedAndClosesWithEnterOrEscape()
+{
+    CheckFixture f;
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        f.clickRow(0);
+        f.check->trigger();
+        ScoreCheckWindow* window = f.openWindow();
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->parentWidget(), &f.table);
+        QCOMPARE(window->windowModality(), Qt::WindowModal);
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QVERIFY(QApplication::activeModalWidget() == window);
+
+        QPointer<ScoreCheckWindow> closing(window);
+        const Qt::KeyboardModifiers modifier =
+            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        if (key == Qt::Key_Escape) {
+            QTest::keyClick(Control<QLineEdit>(window, "trennwert"), key);
+        } else {
+            // Enter presses the focused button: "Kopieren" copies and stays, "Schließen" closes.
+            auto* copy = Control<QPushButton>(window, "BKopieren");
+            copy->setFocus();
+            QApplication::clipboard()->setText(QStringLiteral("marker"));
+            QTest::keyClick(copy, key, modifier);
+            QVERIFY(QApplication::clipboard()->text().startsWith(f.text(window, "LSatz")));
+            QVERIFY(window->isVisible());
+            auto* close = Control<QPushButton>(window, "BClose");
+            close->setFocus();
+            QTest::keyClick(close, key, modifier);
+        }
+        QTRY_VERIFY(closing.isNull());
+        QVERIFY(f.table.isVisible());
+    }
+}
+
+// The longest name, three decimals and the longest cut-off make the longest texts: every label
+// shows its text whole, and the wrapped ones fit their boxes.
+void ScoreCheckWindowTest::longestTextsFit()
+{
+    const QString name = QStringLiteral("Verarbeitungsgeschwindigkeit Zahlen-Symbol-Te");
+    QCOMPARE(name.size(), kMaxTabCellLength);
+    const ComparedRow row{1,          name,
+                          "-123.456", "100.125",
+                          "15.25",    ClassificationSource{-123.456, 100.125, 15.25, 85, 5, 3}};
+    for (const bool checkable : {true, false}) {
+        ComparedRow shown = row;
+        if (!checkable)
+            shown.source.reset();
+        ScoreCheckWindow window(shown);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (checkable) {
+            auto* cutoff = Control<QLineEdit>(&window, "trennwert");
+            QTest::keyClicks(cutoff, "-123456.789");
+            QVERIFY(Control<QLabel>(&window, "LUrteilR")->text().startsWith("nicht bedeutsam"));
+        }
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->objectName() == QLatin1String("LName"))
+                continue;
+            const QString what = label->objectName() + ": " + label->text();
+            if (label->wordWrap())
+                QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                         qPrintable(what));
+            else
+                QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(what));
+            QVERIFY2(label->geometry().bottom() < window.height(), qPrintable(what));
+        }
+    }
+}
+
+QTEST_MAIN(ScoreCheckWindowTest)
+#include "scorecheck_test.moc"

@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The small window that picks a test from the catalogue: the list narrows as one types (any
+// part of test, subtest or short name, case and umlauts ignored), the arrow keys move in it
+// while the typing goes on, Enter picks the marked entry and Escape closes the window.
+#pragma once
+
+#include "records/catalogue/catalogue.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Ui
+{
+class TFKatalogWahl;
+}
+
+namespace mirelo
+{
+
+class CataloguePicker : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CataloguePicker(QWidget* parent = nullptr);
+    ~CataloguePicker() override;
+
+    // Shows `entries` with an empty search, waits for the user and answers the entry picked,
+    // or nothing when the window was closed without one.
+    std::optional<CatalogueEntry> Pick(const std::vector<CatalogueEntry>& entries);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SucheChange();
+    void ListeChange(int row);
+    void UebernehmenClick();
+
+    std::unique_ptr<Ui::TFKatalogWahl> ui;
+    std::vector<CatalogueEntry> entries_;
+    std::vector<std::size_t> shown_; // the entries in the list, by their place in entries_
+};
+
+} // namespace mirelo

@@ -1,0 +1,400 @@
+// SPDX-FileCopyrightText: 2026 The Mirelo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "windows/profilewindow.h"
+
+#include "calc/difference.h"
+#include "gui/busycursor.h"
+#include "gui/enterpressesbutton.h"
+#include "gui/errorreport.h"
+#include "gui/fonts.h"
+#include "records/files/filereplace.h"
+#include "records/recordmodel.h"
+#include "records/report/ipsativeprofile.h"
+#include "records/report/profile.h"
+#include "ui_profilewindow.h"
+#include "windows/profilepicture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMimeData>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+
+#include <algorithm>
+#include <optional>
+
+namespace mirelo
+{
+
+namespace
+{
+
+constexpr int kLinesShownAtOpening = 12;
+constexpr int kOpeningWidth = 680;
+// Drawn at twice the screen's pixel ratio, the picture stays sharp when a report is printed.
+constexpr qreal kClipboardScale = 2.0;
+constexpr int kHeaderLineLength = 18; // characters of a line of the table's header
+
+// The width the picture is drawn at for the report: as the window shows it, or as it would
+// open when it is not shown.
+int ReportWidth(const QWidget& picture)
+{
+    return picture.isVisible() ? picture.width() : picture.sizeHint().width();
+}
+
+// The error probability chosen in `box`.
+const DifferenceProbability& ChosenProbability(const QComboBox& box)
+{
+    const int index = std::clamp(box.currentIndex(), 0,
+                                 static_cast<int>(std::size(kDifferenceProbabilities)) - 1);
+    return kDifferenceProbabilities[index];
+}
+
+// The correction chosen in `box`.
+Correction ChosenCorrection(const QComboBox& box)
+{
+    const int index =
+        std::clamp(box.currentIndex(), 0, static_cast<int>(std::size(kCorrections)) - 1);
+    return kCorrections[index].correction;
+}
+
+// What the picture draws for `findings` of `rowCount` rows: nothing unless there were numbers.
+ProfileMarks MarksOf(const std::vector<ProfileRow>& rows, const IpsativeFindings& findings)
+{
+    ProfileMarks marks;
+    if (!findings.computed)
+        return marks;
+    marks.shown = true;
+    marks.personMean = static_cast<double>(
+        (static_cast<long double>(findings.personMean) - findings.mean) / findings.sd);
+    marks.legend = QStringLiteral("eigener Mittelwert (%1)").arg(IpsativeMeanText(rows, findings));
+    marks.directions.assign(rows.size(), 0);
+    for (const IpsativeRow& row : findings.rows)
+        marks.directions[static_cast<size_t>(row.row)] = row.direction;
+    return marks;
+}
+
+// A header of the table in lines of about `width` characters, broken at blanks, so that the
+// columns stay as narrow as their numbers.
+QString Wrapped(const QString& text, int width)
+{
+    QStringList lines;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        if (!lines.isEmpty() && lines.back().size() + 1 + word.size() <= width)
+            lines.back() += QLatin1Char(' ') + word;
+        else
+            lines << word;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The table's lines and then the sentences, as the PDF puts them below the picture.
+QStringList BelowThePicture(const IpsativeTable& table, const QString& sentences)
+{
+    QStringList lines = IpsativeTableTsv(table).split(QLatin1Char('\n'));
+    lines << sentences.split(QLatin1Char('\n'));
+    return lines;
+}
+
+} // namespace
+
+ProfileWindow::ProfileWindow(RecordModel& model, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TFProfil>()), model_(&model),
+      fileNames_(std::make_unique<DialogFileNameProvider>(FileTypes()))
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFont(ProgramFont());
+    ui->ProfilBild->setFont(ProfileFont());
+
+    for (const DifferenceProbability& probability : kDifferenceProbabilities)
+        ui->alphasel->addItem(QString::fromLatin1(probability.text), probability.percent);
+    ui->alphasel->setCurrentIndex(kDefaultDifferenceProbability);
+    for (const CorrectionChoice& choice : kCorrections)
+        ui->korrektursel->addItem(QString::fromUtf8(choice.text));
+    ui->korrektursel->setCurrentIndex(kDefaultCorrection);
+    ui->korrektursel->setEnabled(false);
+    ui->LKorrektur->setEnabled(false);
+    ui->IpsativTeil->setVisible(false);
+    ui->IpsativTabelle->verticalHeader()->setVisible(false);
+    ui->IpsativTabelle->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+
+    auto* copy = new QAction(QStringLiteral("Kopieren"), this);
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    copy->setShortcutContext(Qt::WindowShortcut);
+    addAction(copy);
+    connect(copy, &QAction::triggered, this, &ProfileWindow::BKopierenClick);
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+
+    connect(ui->alphasel, &QComboBox::currentIndexChanged, this, &ProfileWindow::alphaselChange);
+    connect(ui->StaerkenSchwaechen, &QCheckBox::toggled, this, &ProfileWindow::StrengthsToggled);
+    connect(ui->korrektursel, &QComboBox::currentIndexChanged, this, &ProfileWindow::ShowStrengths);
+    connect(ui->ZeilenWahl, &QListWidget::itemChanged, this, &ProfileWindow::RowChoiceChanged);
+    connect(ui->BKopieren, &QPushButton::clicked, this, &ProfileWindow::BKopierenClick);
+    connect(ui->BSpeichern, &QPushButton::clicked, this, &ProfileWindow::BSpeichernClick);
+    connect(ui->BSchliessen, &QPushButton::clicked, this, &QWidget::close);
+    connect(model_, &RecordModel::recordsChanged, this, &ProfileWindow::TableChanged);
+    connect(model_, &QAbstractItemModel::modelReset, this, &ProfileWindow::TableChanged);
+    EnterPressesButton::ApplyTo(this);
+    RefreshIfStale(true);
+}
+
+ProfileWindow::~ProfileWindow() = default;
+
+std::vector<SaveFileType> ProfileWindow::FileTypes()
+{
+    return {{QStringLiteral("PNG-Bild (*.png)"), {QStringLiteral("png")}},
+            {QStringLiteral("PDF-Dokument (*.pdf)"), {QStringLiteral("pdf")}}};
+}
+
+void ProfileWindow::TableChanged()
+{
+    stale_ = true;
+    if (!isVisible() || refreshQueued_)
+        return;
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { RefreshIfStale(); }, Qt::QueuedConnection);
+}
+
+void ProfileWindow::RefreshIfStale(bool force)
+{
+    refreshQueued_ = false;
+    if (!stale_ || (!force && !isVisible()))
+        return;
+    stale_ = false;
+    std::vector<ProfileRow> rows = ProfileRows(model_->Records());
+    // An export marks the rows exported, which the profile does not show.
+    if (refreshed_ && rows == ui->ProfilBild->rows())
+        return;
+    refreshed_ = true;
+    ui->ProfilBild->setRows(std::move(rows));
+    ShowPairs();
+    if (StrengthsShown()) {
+        FillRowChoice();
+        ShowStrengths();
+    }
+    emit refreshed();
+}
+
+bool ProfileWindow::StrengthsShown() const
+{
+    return ui->StaerkenSchwaechen->isChecked();
+}
+
+void ProfileWindow::FillRowChoice()
+{
+    const std::vector<ProfileRow>& rows = ui->ProfilBild->rows();
+    QListWidget* list = ui->ZeilenWahl;
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto* item = new QListWidgetItem(ProfileRowName(rows[i], static_cast<int>(i) + 1), list);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        const bool leftOut =
+            std::find(leftOutRows_.begin(), leftOutRows_.end(), rows[i]) != leftOutRows_.end();
+        item->setCheckState(leftOut ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+void ProfileWindow::RowChoiceChanged()
+{
+    const std::vector<ProfileRow>& rows = ui->ProfilBild->rows();
+    QListWidget* list = ui->ZeilenWahl;
+    // A row's choice is kept by what the row holds, so that it stays with the row when rows
+    // before it are added or deleted; rows not in the list keep theirs.
+    for (int i = 0; i < list->count() && static_cast<size_t>(i) < rows.size(); ++i) {
+        const ProfileRow& row = rows[static_cast<size_t>(i)];
+        const auto kept = std::find(leftOutRows_.begin(), leftOutRows_.end(), row);
+        const bool chosen = list->item(i)->checkState() == Qt::Checked;
+        if (chosen && kept != leftOutRows_.end())
+            leftOutRows_.erase(kept);
+        else if (!chosen && kept == leftOutRows_.end())
+            leftOutRows_.push_back(row);
+    }
+    ShowStrengths();
+}
+
+void ProfileWindow::ShowStrengths()
+{
+    if (!StrengthsShown()) {
+        strengths_ = {};
+        ui->ProfilBild->setMarks({});
+        return;
+    }
+    const std::vector<ProfileRow>& rows = ui->ProfilBild->rows();
+    std::vector<bool> chosen;
+    for (int i = 0; i < ui->ZeilenWahl->count(); ++i)
+        chosen.push_back(ui->ZeilenWahl->item(i)->checkState() == Qt::Checked);
+    strengths_ = AnalyseIpsative(rows, chosen, ChosenProbability(*ui->alphasel).percent,
+                                 ChosenCorrection(*ui->korrektursel));
+    ui->ProfilBild->setMarks(MarksOf(rows, strengths_));
+
+    const IpsativeTable table = StrengthsTable();
+    QTableWidget* grid = ui->IpsativTabelle;
+    grid->clear();
+    grid->setColumnCount(static_cast<int>(table.header.size()));
+    QStringList header;
+    for (const QString& head : table.header)
+        header << Wrapped(head, kHeaderLineLength);
+    grid->setHorizontalHeaderLabels(header);
+    grid->setRowCount(static_cast<int>(table.cells.size()));
+    for (size_t r = 0; r < table.cells.size(); ++r) {
+        const QStringList& cells = table.cells[r];
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            // The numbers right-aligned, name and verdict as text.
+            if (c > 0 && c + 1 < cells.size())
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->setItem(static_cast<int>(r), static_cast<int>(c), item);
+        }
+    }
+    grid->resizeColumnsToContents();
+    ui->IpsativText->setPlainText(StrengthsText());
+}
+
+IpsativeTable ProfileWindow::StrengthsTable() const
+{
+    if (!StrengthsShown())
+        return {};
+    return IpsativeTableOf(ui->ProfilBild->rows(), strengths_);
+}
+
+QString ProfileWindow::StrengthsText() const
+{
+    if (!StrengthsShown())
+        return {};
+    return IpsativeText(ui->ProfilBild->rows(), strengths_,
+                        ChosenProbability(*ui->alphasel).percent,
+                        ChosenCorrection(*ui->korrektursel));
+}
+
+void ProfileWindow::StrengthsToggled(bool on)
+{
+    ui->korrektursel->setEnabled(on);
+    ui->LKorrektur->setEnabled(on);
+    if (on)
+        FillRowChoice();
+    // The window grows by the part below when it is switched on and gives the room back
+    // when it is switched off; the picture keeps its height.
+    const bool resizeWindow = isVisible() && !isMaximized() && !isFullScreen();
+    if (on)
+        grownBy_ = resizeWindow ? ui->IpsativTeil->sizeHint().height() + layout()->spacing() : 0;
+    // Taken before the layout's new minimum may already have changed the height.
+    const int target = height() + (on ? grownBy_ : -grownBy_);
+    ui->IpsativTeil->setVisible(on);
+    ShowStrengths();
+    layout()->activate();
+    if (resizeWindow)
+        resize(width(), std::max(target, minimumHeight()));
+    if (!on)
+        grownBy_ = 0;
+}
+
+void ProfileWindow::ShowPairs()
+{
+    findings_ = ComparePairs(ui->ProfilBild->rows(), ChosenProbability(*ui->alphasel).z);
+    ui->PaarListe->setPlainText(PairsText());
+}
+
+QString ProfileWindow::PairsText() const
+{
+    return mirelo::PairsText(ui->ProfilBild->rows(), findings_,
+                             ChosenProbability(*ui->alphasel).percent);
+}
+
+void ProfileWindow::alphaselChange()
+{
+    ShowPairs();
+    ShowStrengths();
+}
+
+std::unique_ptr<QMimeData> ProfileWindow::ClipboardData() const
+{
+    const qreal screenRatio = screen() != nullptr ? screen()->devicePixelRatio() : 1.0;
+    auto mime =
+        std::make_unique<ProfileMimeData>(ui->ProfilBild->rows(), ReportWidth(*ui->ProfilBild),
+                                          kClipboardScale * screenRatio, ui->ProfilBild->marks());
+    if (!StrengthsShown()) {
+        mime->setText(PairsText());
+        return mime;
+    }
+    const IpsativeTable table = StrengthsTable();
+    const QString sentences = StrengthsText();
+    const QString pairs = PairsText();
+    mime->setText(IpsativeCopyText(pairs, table, sentences));
+    mime->setData(QStringLiteral("text/html"), IpsativeCopyHtml(pairs, table, sentences).toUtf8());
+    return mime;
+}
+
+void ProfileWindow::BKopierenClick()
+{
+    QGuiApplication::clipboard()->setMimeData(ClipboardData().release());
+}
+
+bool ProfileWindow::SaveTo(const QString& fileName)
+{
+    RefreshIfStale(true);
+    const std::vector<ProfileRow>& rows = ui->ProfilBild->rows();
+    const int width = ReportWidth(*ui->ProfilBild);
+    const bool pdf = fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    // The window waits until the file is on the disk; the cursor says so.
+    std::optional<BusyCursor> busy(std::in_place);
+    const ProfileMarks& marks = ui->ProfilBild->marks();
+    const QStringList below =
+        StrengthsShown() ? BelowThePicture(StrengthsTable(), StrengthsText()) : QStringList();
+    const QByteArray bytes = pdf ? ProfilePdf(rows, width, marks, below)
+                                 : ProfilePng(rows, width, kClipboardScale, marks);
+    const FileResult written = WriteFileReplacing(fileName, bytes);
+    busy.reset();
+    if (written.ok)
+        return true;
+    ShowErrorBox(
+        this, QStringLiteral("Das Profil konnte nicht in die Datei „%1“ gespeichert werden.\n\n%2")
+                  .arg(QDir::toNativeSeparators(fileName), written.error));
+    return false;
+}
+
+void ProfileWindow::BSpeichernClick()
+{
+    if (const std::optional<QString> fileName = fileNames_->askSaveFileName(this))
+        SaveTo(*fileName);
+}
+
+void ProfileWindow::SetFileNameProvider(std::unique_ptr<FileNameProvider> provider)
+{
+    if (provider)
+        fileNames_ = std::move(provider);
+}
+
+void ProfileWindow::showEvent(QShowEvent* event)
+{
+    // Changes made while the window was hidden show at once, before the first paint.
+    RefreshIfStale(true);
+    if (!sized_) {
+        FitToRows();
+        sized_ = true;
+    }
+    QWidget::showEvent(event);
+}
+
+void ProfileWindow::FitToRows()
+{
+    const int lines = std::clamp(model_->RecordCount(), 1, kLinesShownAtOpening);
+    const int pictureHeight = ProfileHeight(lines, ui->ProfilBild->font());
+    QScrollArea* scroll = ui->ProfilScroll;
+    const int others = layout()->sizeHint().height() - scroll->sizeHint().height();
+    const int scrollHeight = pictureHeight + 2 * scroll->frameWidth();
+    scroll->setMinimumHeight(std::min(scrollHeight, ProfileHeight(2, ui->ProfilBild->font())));
+    resize(kOpeningWidth, others + scrollHeight);
+}
+
+} // namespace mirelo
