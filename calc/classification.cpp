@@ -298,4 +298,17 @@ ClassificationResult Classify(double score, double mean, double sd, int reliabil
     return result;
 }
 
+std::optional<AverageBandEdges> AverageBand(double mean, double sd) noexcept
+{
+    // Stored as doubles to be written, which can overflow for a mean and SD near the double
+    // range; the scope keeps the caller's floating-point flags as they were.
+    const detail::FaultScope scope;
+    const auto low = static_cast<double>(static_cast<long double>(mean) - sd);
+    const auto high = static_cast<double>(static_cast<long double>(mean) + sd);
+    if (!std::isfinite(low) || !std::isfinite(high)) {
+        return std::nullopt;
+    }
+    return AverageBandEdges{low, high};
+}
+
 } // namespace mirelo

@@ -151,6 +151,16 @@ ClassificationResult Classify(double score, double mean, double sd, int reliabil
 // A text that is not a decimal number counts as the shortest text of its value.
 int SideOfBound(double bound, std::string_view boundText, double value, std::string_view valueText);
 
+// The average band [M - SD, M + SD] as a report writes it: the difference and the sum in
+// extended precision, each stored as a double; nothing when either is beyond the double range.
+//   AverageBand(100, 15) == {85, 115}
+//   AverageBand(1e308, 1e308) == std::nullopt
+struct AverageBandEdges {
+    double low = 0.0;
+    double high = 0.0;
+};
+std::optional<AverageBandEdges> AverageBand(double mean, double sd) noexcept;
+
 // A classification as the user saw it: the three texts it read (UTF-8, as they stood in the
 // fields) with their numbers, the reliability, the error probability and the rounding digit,
 // together with its successful result (bounds and verdict set). A record of the classification

@@ -125,14 +125,10 @@ std::string ClassificationIntervalDescription(const ClassificationFacts& facts)
     if (const std::optional<std::string> ranks = RanksText(facts)) {
         text += " (" + *ranks + ")";
     }
-    // The band as the verdict sees it, from the extended difference and sum; stored as a
-    // double to be written, which can overflow for a mean and SD near the double range.
-    const detail::FaultScope scope;
-    const auto bandLow = static_cast<double>(static_cast<long double>(facts.mean) - facts.sd);
-    const auto bandHigh = static_cast<double>(static_cast<long double>(facts.mean) + facts.sd);
-    if (std::isfinite(bandLow) && std::isfinite(bandHigh)) {
-        text += ", Durchschnittsbereich " + FormatFixed(bandLow, 9, facts.decimals) + " bis " +
-                FormatFixed(bandHigh, 9, facts.decimals);
+    // The band as the verdict sees it.
+    if (const std::optional<AverageBandEdges> band = AverageBand(facts.mean, facts.sd)) {
+        text += ", Durchschnittsbereich " + FormatFixed(band->low, 9, facts.decimals) + " bis " +
+                FormatFixed(band->high, 9, facts.decimals);
     }
     return text;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cfloat>
 #include <iterator>
 #include <limits>
@@ -430,6 +431,21 @@ TEST(SideOfBound, CaseTable)
         SCOPED_TRACE(std::string(c.boundText) + " against " + c.valueText);
         EXPECT_EQ(mirelo::SideOfBound(c.bound, c.boundText, c.value, c.valueText), c.side);
     }
+}
+
+TEST(AverageBand, EdgesOrNothingBeyondTheDoubleRange)
+{
+    const auto iq = mirelo::AverageBand(100, 15);
+    ASSERT_TRUE(iq.has_value());
+    EXPECT_EQ(iq->low, 85.0);
+    EXPECT_EQ(iq->high, 115.0);
+    // The sum overflows a double; the difference alone would not.
+    EXPECT_FALSE(mirelo::AverageBand(1e308, 1e308).has_value());
+    EXPECT_FALSE(mirelo::AverageBand(-1e308, 1e308).has_value());
+    // The caller's floating-point flags stay as they were.
+    std::feclearexcept(FE_ALL_EXCEPT);
+    mirelo::AverageBand(1e308, 1e308);
+    EXPECT_EQ(std::fetestexcept(FE_OVERFLOW), 0);
 }
 
 } // namespace
