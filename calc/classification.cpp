@@ -258,7 +258,7 @@ ClassificationResult Classify(double score, double mean, double sd, int reliabil
             lower = StoreDouble(static_cast<long double>(score) - halfWidth);
         }
         lower = RoundToDigit(lower, nksDigit);
-        std::string left = FormatFixed(lower, 9, -nksDigit);
+        std::string left = detail::FormatFixedChecked(lower, 9, -nksDigit);
         result.lower = lower;
         result.left = std::move(left);
 
@@ -268,7 +268,7 @@ ClassificationResult Classify(double score, double mean, double sd, int reliabil
             upper = StoreDouble(halfWidth + static_cast<long double>(score));
         }
         upper = RoundToDigit(upper, nksDigit);
-        std::string right = FormatFixed(upper, 9, -nksDigit);
+        std::string right = detail::FormatFixedChecked(upper, 9, -nksDigit);
         result.upper = upper;
         result.right = std::move(right);
 

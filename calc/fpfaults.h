@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cfenv>
+#include <string>
 
 namespace mirelo::detail
 {
@@ -32,5 +33,10 @@ private:
 // too large for the narrower type is an overflow).
 [[gnu::noinline]] double StoreDouble(long double v);
 [[gnu::noinline]] float StoreFloat(long double v);
+
+// FormatFixed for the core's own steps: the same text, and CalcError (invalid operation for
+// NaN, overflow for an infinity) where FormatFixed has none, so that the fault ends the
+// calculation it belongs to with its kind.
+std::string FormatFixedChecked(double value, int precision, int decimals);
 
 } // namespace mirelo::detail

@@ -76,7 +76,11 @@ std::string VerdictWithNote(const std::string& verdict, int sampleSize, std::str
     return sampleSize < kEssentialSampleSize ? verdict + std::string(note) : verdict;
 }
 
-InvarianceResult CheckInvariance(int reliabilityHundredths, int sampleSize, double z)
+namespace
+{
+
+// The check's steps; a fault of the arithmetic is raised as CalcError.
+InvarianceResult CheckedInvariance(int reliabilityHundredths, int sampleSize, double z)
 {
     InvarianceResult result;
     const auto n = static_cast<double>(sampleSize);
@@ -88,15 +92,28 @@ InvarianceResult CheckInvariance(int reliabilityHundredths, int sampleSize, doub
     const double fisherZ = CalcFisherZ(r);
     const InvarianceInterval interval = CalcInvarianceInterval(fisherZ, n, z);
     result.fisherZ = fisherZ;
-    result.width = FormatFixed(interval.width, 3, 2);
+    result.width = detail::FormatFixedChecked(interval.width, 3, 2);
     // The limit is held in extended precision: a width that shows as 0.10 (the double just
     // above or below 0.1) is compared with the exact tenth's extended neighbour.
     result.verdict = static_cast<long double>(interval.width) < kInvarianceWidthLimit
                          ? kVerdictPracticallyInvariant
                          : kVerdictNotPracticallyInvariant;
-    result.left = FormatFixed(interval.lower, 3, 2);
-    result.right = FormatFixed(interval.upper, 3, 2);
+    result.left = detail::FormatFixedChecked(interval.lower, 3, 2);
+    result.right = detail::FormatFixedChecked(interval.upper, 3, 2);
     return result;
+}
+
+} // namespace
+
+InvarianceResult CheckInvariance(int reliabilityHundredths, int sampleSize, double z)
+{
+    try {
+        return CheckedInvariance(reliabilityHundredths, sampleSize, z);
+    } catch (const CalcError& fault) {
+        InvarianceResult failed;
+        failed.error = fault;
+        return failed;
+    }
 }
 
 } // namespace mirelo

@@ -5,6 +5,8 @@
 // invariant; a sample of 400 or more makes it essentially invariant without a calculation.
 #pragma once
 
+#include "calc/numbers.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,11 +75,17 @@ struct InvarianceResult {
     std::string right;
     std::string width;
     std::string verdict;
+    // The fault of the arithmetic, as Classify keeps it: inputs that lead to a floating-point
+    // fault (reliability >= 100, sample size <= 3) give only this, no texts.
+    std::optional<CalcError> error;
+
+    bool ok() const noexcept { return !error.has_value(); }
 };
 
-// `z` is the two-sided normal quantile of one of the kSignificanceLevels.
-// Throws CalcError for inputs that lead to a floating-point fault (reliability >= 100,
-// sample size <= 3); the window's ranges (1..99, 4..9999999) exclude them.
+// `z` is the two-sided normal quantile of one of the kSignificanceLevels. The window's ranges
+// (1..99, 4..9999999) give no fault:
+//   CheckInvariance(90, 100, 1.96)  == {1.472, "0.85", "0.93", "0.08", "Praktisch invariant"}
+//   CheckInvariance(100, 50, 1.96).error->kind() == CalcError::Kind::DivisionByZero
 InvarianceResult CheckInvariance(int reliabilityHundredths, int sampleSize, double z);
 
 // A check as the user saw it: what it was computed from, together with what it gave. A record

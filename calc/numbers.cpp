@@ -192,7 +192,7 @@ double RoundToDigit(double value, int digit)
                                static_cast<long double>(rounded));
 }
 
-std::string FormatFixed(double value, int precision, int decimals)
+std::string detail::FormatFixedChecked(double value, int precision, int decimals)
 {
     detail::FaultScope scope;
     detail::Checked(value);
@@ -339,6 +339,15 @@ std::optional<double> RoundedToDigit(double value, int digit) noexcept
 {
     try {
         return RoundToDigit(value, digit);
+    } catch (const CalcError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> FormatFixed(double value, int precision, int decimals)
+{
+    try {
+        return detail::FormatFixedChecked(value, precision, decimals);
     } catch (const CalcError&) {
         return std::nullopt;
     }

@@ -73,8 +73,9 @@ double RoundToDigit(double value, int digit);
 //   FormatFixed(1234567890, 9, 0)    == "1.23456789E+9"
 //   FormatFixed(-5e20, 9, 2)         == "-5E+20"
 // A negative `decimals` rounds to tens, hundreds, ... and writes no point.
-// Throws CalcError for NaN (invalid operation) and for infinities (overflow).
-std::string FormatFixed(double value, int precision, int decimals);
+// NaN and the infinities are no number to write: no text.
+//   FormatFixed(NaN, 9, 2)           == std::nullopt
+std::optional<std::string> FormatFixed(double value, int precision, int decimals);
 
 // Reads decimal text: leading and trailing spaces, an optional sign, digits with at most one
 // ".", at least one digit, and an optional exponent (E or e, optional sign, digits).

@@ -75,12 +75,13 @@ std::string ScaleValueText(double mean, double sd, int k)
     if (!std::isfinite(value)) {
         return {};
     }
-    return FormatFixed(value, kScaleValuePrecision, decimals);
+    return FormatFixed(value, kScaleValuePrecision, decimals).value_or(std::string());
 }
 
 std::string ReliabilityText(int reliabilityHundredths)
 {
-    return CoefficientText(FormatFixed(reliabilityHundredths / 100.0, 3, 2));
+    return CoefficientText(
+        FormatFixed(reliabilityHundredths / 100.0, 3, 2).value_or(std::string()));
 }
 
 std::optional<std::string> PercentileRankRangeText(double lower, double upper, double mean,
@@ -127,8 +128,9 @@ std::string ClassificationIntervalDescription(const ClassificationFacts& facts)
     }
     // The band as the verdict sees it.
     if (const std::optional<AverageBandEdges> band = AverageBand(facts.mean, facts.sd)) {
-        text += ", Durchschnittsbereich " + FormatFixed(band->low, 9, facts.decimals) + " bis " +
-                FormatFixed(band->high, 9, facts.decimals);
+        text += ", Durchschnittsbereich " +
+                FormatFixed(band->low, 9, facts.decimals).value_or(std::string()) + " bis " +
+                FormatFixed(band->high, 9, facts.decimals).value_or(std::string());
     }
     return text;
 }
@@ -148,7 +150,8 @@ std::string InvarianceSentence(int reliabilityHundredths, int sampleSize, int al
                " gilt der Parameter ohne Intervallberechnung als essentiell invariant.";
     }
     const bool invariant = result.verdict == kVerdictPracticallyInvariant;
-    const std::string p = CoefficientText(FormatFixed(alphaPercent / 100.0, 3, 2));
+    const std::string p =
+        CoefficientText(FormatFixed(alphaPercent / 100.0, 3, 2).value_or(std::string()));
     return "Bei einem Reliabilitätskoeffizienten von rtt = " + rtt + " (N = " + n +
            ") liegt der Koeffizient in der Population mit " + ConfidenceText(alphaPercent) +
            " Sicherheit zwischen " + CoefficientText(result.left) + " und " +

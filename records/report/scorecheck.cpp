@@ -49,7 +49,8 @@ std::optional<RoundedBound> Rounded(long double bound, int decimals)
     const std::optional<double> rounded = RoundedToDigit(stored, -decimals);
     if (!rounded)
         return std::nullopt;
-    return RoundedBound{*rounded, QString::fromStdString(FormatFixed(*rounded, 9, decimals))};
+    return RoundedBound{*rounded, QString::fromStdString(
+                                      FormatFixed(*rounded, 9, decimals).value_or(std::string()))};
 }
 
 ScoreCheck NotCheckable(ScoreCheck check, const QString& problem)
@@ -97,7 +98,7 @@ QString LevelNote(int level)
                                        : QStringLiteral("zweiseitig, wie die Klassifikation");
     return QStringLiteral("%1: Intervalle mit z = %2 (%3), Trennwert mit z = %4 (einseitig)")
         .arg(PercentText(l.percent), ZText(l.z), how,
-             QString::fromStdString(FormatFixed(l.zOneSided, 9, 3)));
+             QString::fromStdString(FormatFixed(l.zOneSided, 9, 3).value_or(std::string())));
 }
 
 ScoreCheck CheckScore(const ComparedRow& row, int level, const QString& cutoff,

@@ -87,7 +87,8 @@ QString ProbabilityPercentText(double probability)
 {
     if (!std::isfinite(probability))
         return {};
-    return QString::fromStdString(FormatFixed(100.0 * probability, kShownSignificantDigits, 1)) +
+    return QString::fromStdString(FormatFixed(100.0 * probability, kShownSignificantDigits, 1)
+                                      .value_or(std::string())) +
            kNoBreakSpace + QLatin1Char('%');
 }
 
@@ -149,7 +150,8 @@ QString ShownNumber(double value, int decimals)
     if (!std::isfinite(value))
         return {};
     return QString::fromStdString(
-        FormatFixed(value, kShownSignificantDigits, CarriedDecimals(value, decimals)));
+        FormatFixed(value, kShownSignificantDigits, CarriedDecimals(value, decimals))
+            .value_or(std::string()));
 }
 
 QString ShownScaleNumber(double value)

@@ -114,12 +114,13 @@ TEST(CheckInvariance, InputsOutsideTheFieldRangesRaise)
         {90, 2, mirelo::CalcError::Kind::InvalidOperation},   // ln(-1)
     };
     for (const auto& c : cases) {
-        try {
+        const mirelo::InvarianceResult result =
             mirelo::CheckInvariance(c.reliability, c.sampleSize, 1.96);
-            ADD_FAILURE() << c.reliability << ' ' << c.sampleSize;
-        } catch (const mirelo::CalcError& e) {
-            EXPECT_EQ(e.kind(), c.kind) << c.reliability << ' ' << c.sampleSize;
-        }
+        ASSERT_TRUE(result.error.has_value()) << c.reliability << ' ' << c.sampleSize;
+        EXPECT_EQ(result.error->kind(), c.kind) << c.reliability << ' ' << c.sampleSize;
+        EXPECT_TRUE(result.verdict.empty() && result.left.empty() && result.right.empty() &&
+                    result.width.empty() && !result.fisherZ)
+            << c.reliability << ' ' << c.sampleSize;
     }
 }
 

@@ -137,11 +137,11 @@ TEST(FormatFixed, CaseTable)
     }
 }
 
-TEST(FormatFixed, NonFiniteValuesRaise)
+TEST(FormatFixed, NonFiniteValuesHaveNoText)
 {
-    EXPECT_THROW(FormatFixed(std::numeric_limits<double>::quiet_NaN(), 9, 2), CalcError);
-    EXPECT_THROW(FormatFixed(std::numeric_limits<double>::infinity(), 9, 2), CalcError);
-    EXPECT_THROW(FormatFixed(-std::numeric_limits<double>::infinity(), 9, 2), CalcError);
+    EXPECT_EQ(FormatFixed(std::numeric_limits<double>::quiet_NaN(), 9, 2), std::nullopt);
+    EXPECT_EQ(FormatFixed(std::numeric_limits<double>::infinity(), 9, 2), std::nullopt);
+    EXPECT_EQ(FormatFixed(-std::numeric_limits<double>::infinity(), 9, 2), std::nullopt);
 }
 
 struct ParseCase {
@@ -195,7 +195,7 @@ TEST(ParseDecimal, FormatFixedRoundTripsWithinHalfAUnit)
     const double values[] = {0.85, 62.98, -1234.5678, 1e-5, 99999.99999, 3.14159265358979};
     for (double v : values) {
         for (int k = 0; k <= 9; ++k) {
-            const double back = ParseDecimal(FormatFixed(v, 18, k));
+            const double back = ParseDecimal(FormatFixed(v, 18, k).value());
             EXPECT_LE(std::fabs(back - v), 0.5 * std::pow(10.0, -k) * (1 + 1e-12))
                 << v << " with " << k << " decimals";
         }

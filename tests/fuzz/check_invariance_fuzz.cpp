@@ -16,7 +16,8 @@
 //   -1 and 1, the interval contains R itself, the width is right minus left to the hundredth,
 //   the verdict is "Praktisch invariant" exactly for a width below 0.10, and the Fisher z is a
 //   positive number of three decimals.
-// - Outside the ranges a fault is a CalcError of a fault kind; a result that comes out has the
+// - Outside the ranges a fault is the result's CalcError of a fault kind, with no texts; a
+//   result that comes out has the
 //   same form, and left <= right whenever z >= 0.
 #include "calc/invariance.h"
 #include "calc/numbers.h"
@@ -109,14 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         z = (mode & 4U) != 0 ? 2.58 : 1.96;
     }
 
-    mirelo::InvarianceResult result;
-    try {
-        result = mirelo::CheckInvariance(reliability, sampleSize, z);
-    } catch (const CalcError& e) {
+    const mirelo::InvarianceResult result = mirelo::CheckInvariance(reliability, sampleSize, z);
+    if (const std::optional<CalcError>& e = result.error) {
         Expect(!windowRanges, "R=%d N=%d z=%a failed within the window's ranges: %s", reliability,
-               sampleSize, z, e.what());
-        Expect(e.kind() != CalcError::Kind::MalformedText, "R=%d N=%d z=%a: %s", reliability,
-               sampleSize, z, e.what());
+               sampleSize, z, e->what());
+        Expect(e->kind() != CalcError::Kind::MalformedText, "R=%d N=%d z=%a: %s", reliability,
+               sampleSize, z, e->what());
+        Expect(result.verdict.empty() && result.left.empty() && !result.fisherZ,
+               "R=%d N=%d z=%a: a fault with texts", reliability, sampleSize, z);
         return 0;
     }
     CheckResult(result, reliability, sampleSize, z, windowRanges);

@@ -17,7 +17,7 @@
 //   u64 other      bits of a second value, read like the first, for the order check
 //
 // FormatFixed properties:
-// - A finite value always gives a text; NaN and infinities raise CalcError, nothing else does.
+// - A finite value always gives a text; NaN and infinities give none.
 // - The text is fixed notation "-ddd.ddd" with exactly `decimals` digits after the point (none
 //   and no point for decimals <= 0) and at most `precision` significant digits, or, when the
 //   value has more integer digits than the precision, exponent notation "-d.dddE+x" with no
@@ -122,14 +122,13 @@ std::size_t SignificantDigits(const Shape& shape)
 
 void CheckFormat(double value, int precision, int decimals)
 {
-    std::string text;
-    try {
-        text = mirelo::FormatFixed(value, precision, decimals);
-    } catch (const CalcError& e) {
-        Expect(!std::isfinite(value), "FormatFixed(%a, %d, %d) failed: %s", value, precision,
-               decimals, e.what());
+    const std::optional<std::string> formatted = mirelo::FormatFixed(value, precision, decimals);
+    if (!formatted) {
+        Expect(!std::isfinite(value), "FormatFixed(%a, %d, %d) gave no text", value, precision,
+               decimals);
         return;
     }
+    const std::string& text = *formatted;
     const char* shown = text.size() < 400 ? text.c_str() : "(long text)";
     Expect(std::isfinite(value), "FormatFixed(%a, %d, %d) gave \"%s\"", value, precision, decimals,
            shown);
