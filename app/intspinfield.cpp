@@ -3,7 +3,7 @@
 
 #include "app/intspinfield.h"
 
-#include "app/platform.h"
+#include "app/platform/platform.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>

@@ -2,12 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "app/commandline.h"
-#include "app/displayconnectionguard.h"
-#include "app/fontconfigwarmup.h"
 #include "app/mireloapplication.h"
-#include "app/platform.h"
+#include "app/platform/displayconnectionguard.h"
+#include "app/platform/fontconfigwarmup.h"
+#include "app/platform/platform.h"
+#include "app/platform/terminationsignals.h"
 #include "app/programwindows.h"
-#include "app/terminationsignals.h"
 
 int main(int argc, char* argv[])
 {

@@ -6,7 +6,7 @@
 #include "app/fieldrules.h"
 #include "app/intervalpicture.h"
 #include "app/mireloversion.h"
-#include "app/platform.h"
+#include "app/platform/platform.h"
 #include "calc/classification.h"
 #include "calc/invariance.h"
 #include "calc/reliability.h"

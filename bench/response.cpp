@@ -10,7 +10,7 @@
 // Runs on any platform plugin; response.sh runs it offscreen and on a private Xvfb.
 #include "app/intspinfield.h"
 #include "app/mireloapplication.h"
-#include "app/platform.h"
+#include "app/platform/platform.h"
 #include "app/programwindows.h"
 #include "records/recordcompose.h"
 #include "records/tablemode.h"

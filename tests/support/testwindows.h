@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/mireloapplication.h"
-#include "app/platform.h"
+#include "app/platform/platform.h"
 #include "app/programwindows.h"
 #include "tests/support/testsupport.h"
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/platform.h"
+#include "app/platform/platform.h"
 
 #include "gui/fonts.h"
 #include "gui/groupframestyle.h"

@@ -3,8 +3,8 @@
 // The font configuration read ahead on a second thread at start-up: the toolkit takes it over
 // instead of reading its own, the program's fonts come out of it, and the thread never outlives
 // its owner. The test starts as the program does: the read-ahead before the application object.
-#include "app/fontconfigwarmup.h"
-#include "app/platform.h"
+#include "app/platform/fontconfigwarmup.h"
+#include "app/platform/platform.h"
 
 #include <fontconfig/fontconfig.h>
 

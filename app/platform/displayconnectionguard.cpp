@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/displayconnectionguard.h"
+#include "app/platform/displayconnectionguard.h"
 
 #include <QByteArray>
 #include <QDir>
