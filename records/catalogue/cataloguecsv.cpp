@@ -162,21 +162,10 @@ std::optional<int> ColumnOf(const QString& name)
     return std::nullopt;
 }
 
-// A decimal as the catalogue keeps it: "," or "." as the point, at most one of them.
-std::optional<QString> DecimalText(const QString& field)
-{
-    QString text = field.trimmed();
-    text.replace(u',', u'.');
-    if (text.count(u'.') > 1)
-        return std::nullopt;
-    return text;
-}
-
 // "0,87", "0.87", ",87" or ".87" as hundredths.
 std::optional<int> Hundredths(const QString& field)
 {
-    QString text = field.trimmed();
-    text.replace(u',', u'.');
+    QString text = ReadCommaDecimal(field.trimmed()).text;
     if (text.startsWith(u'.'))
         text.prepend(u'0');
     if (!text.startsWith(QLatin1StringView("0.")))
@@ -290,18 +279,19 @@ CsvImport ReadCatalogueCsv(const QByteArray& bytes)
         entry.subtest = field(CSubtest);
         entry.shortName = field(CShort);
         entry.note = field(CNote);
-        const auto mean = DecimalText(field(CMean));
-        const auto sd = DecimalText(field(CSd));
-        if (!mean) {
+        // As the catalogue keeps them: "," or "." as the point, at most one of them.
+        const PointDecimal mean = ReadCommaDecimal(field(CMean));
+        const PointDecimal sd = ReadCommaDecimal(field(CSd));
+        if (!mean.onePoint) {
             problem(QStringLiteral("Der Mittelwert „%1“ ist keine Zahl.").arg(field(CMean)));
             continue;
         }
-        if (!sd) {
+        if (!sd.onePoint) {
             problem(QStringLiteral("Die Standardabweichung „%1“ ist keine Zahl.").arg(field(CSd)));
             continue;
         }
-        entry.mean = *mean;
-        entry.sd = *sd;
+        entry.mean = mean.text;
+        entry.sd = sd.text;
         const auto reliability = Hundredths(field(CReliability));
         if (!reliability) {
             problem(QStringLiteral("Die Reliabilität „%1“ ist keine Zahl wie 0,87.")

@@ -42,8 +42,7 @@ QStringList Cells(const CatalogueEntry& entry)
 
 std::optional<int> CatalogueEditor::ReliabilityText(const QString& text)
 {
-    QString digits = text.trimmed();
-    digits.replace(u',', u'.');
+    QString digits = ReadCommaDecimal(text.trimmed()).text;
     if (digits.startsWith(QLatin1StringView("0.")))
         digits.remove(0, 2);
     else if (digits.startsWith(u'.'))
@@ -123,10 +122,10 @@ void CatalogueEditor::EintraegeChange(QTableWidgetItem* item)
         entry.note = text;
         break;
     case CMean:
-        entry.mean = QString(text).replace(u',', u'.');
+        entry.mean = ReadCommaDecimal(text).text;
         break;
     case CSd:
-        entry.sd = QString(text).replace(u',', u'.');
+        entry.sd = ReadCommaDecimal(text).text;
         break;
     case CReliability:
         if (const auto hundredths = ReliabilityText(text))
