@@ -7,14 +7,9 @@
 #include "gui/busycursor.h"
 #include "gui/errorreport.h"
 #include "gui/filenameprovider.h"
-#include "records/files/fileerrors.h"
+#include "records/catalogue/catalogueimport.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileDialog>
-
-#include <algorithm>
-#include <cerrno>
 
 namespace mirelo
 {
@@ -23,8 +18,6 @@ namespace
 {
 
 const QString kTitle = QStringLiteral("Testkatalog");
-// A CSV file larger than this is no catalogue.
-constexpr qint64 kMaxCsvSize = 16 * 1024 * 1024;
 // The bad rows named in the question; the rest are counted.
 constexpr std::size_t kProblemsShown = 15;
 
@@ -152,35 +145,12 @@ void CatalogueActions::Import(QWidget* parent)
     const std::optional<QString> name = fileQuestion_(parent, false);
     if (!name)
         return;
-    const QString native = QDir::toNativeSeparators(*name);
-    QFile file(*name);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowErrorBox(parent,
-                     QStringLiteral("Die Datei „%1“ kann nicht gelesen werden. ").arg(native) +
-                         FileErrorText(errno != 0 ? errno : EACCES));
+    const CsvFileImport file = ReadCatalogueCsvFile(*name);
+    if (!file.read) {
+        ShowErrorBox(parent, file.problem);
         return;
     }
-    if (file.size() > kMaxCsvSize) {
-        ShowErrorBox(
-            parent,
-            QStringLiteral("Die Datei „%1“ ist zu groß für einen Testkatalog.").arg(native));
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ShowErrorBox(parent,
-                     QStringLiteral("Die Datei „%1“ kann nicht gelesen werden. ").arg(native) +
-                         FileErrorText(errno != 0 ? errno : EIO));
-        return;
-    }
-    const CsvImport read = ReadCatalogueCsv(bytes);
-    if (!read.failure.isEmpty()) {
-        ShowErrorBox(parent, QStringLiteral("Die Datei „%1“ ist kein Testkatalog. ").arg(native) +
-                                 read.failure);
-        return;
-    }
-    TakeImport(parent, read);
+    TakeImport(parent, *file.read);
 }
 
 bool CatalogueActions::TakeImport(QWidget* parent, const CsvImport& read)
@@ -208,12 +178,7 @@ bool CatalogueActions::TakeImport(QWidget* parent, const CsvImport& read)
                       QStringLiteral("Keine übernehmen"), QMessageBox::Warning))
             return false;
     }
-    std::vector<CatalogueEntry> entries = store_.Entries();
-    int present = 0;
-    for (const CatalogueEntry& entry : read.entries) {
-        present += std::any_of(entries.begin(), entries.end(),
-                               [&](const CatalogueEntry& e) { return SameSubtest(e, entry); });
-    }
+    const int present = CountPresent(store_.Entries(), read.entries);
     bool replace = false;
     if (present > 0)
         replace = AskYesNo(
@@ -224,21 +189,10 @@ bool CatalogueActions::TakeImport(QWidget* parent, const CsvImport& read)
             QStringLiteral("Gleicher Test und Untertest: sollen die Angaben der Datei "
                            "die des Katalogs ersetzen oder sollen diese bleiben?"),
             QStringLiteral("Ersetzen"), QStringLiteral("Behalten"));
-    int taken = 0;
-    for (const CatalogueEntry& entry : read.entries) {
-        auto same = std::find_if(entries.begin(), entries.end(),
-                                 [&](const CatalogueEntry& e) { return SameSubtest(e, entry); });
-        if (same == entries.end()) {
-            entries.push_back(entry);
-            ++taken;
-        } else if (replace) {
-            *same = entry;
-            ++taken;
-        }
-    }
-    if (taken == 0)
+    CatalogueMerge merge = MergeImport(store_.Entries(), read.entries, replace);
+    if (merge.taken == 0)
         return false;
-    if (!Save(parent, std::move(entries)))
+    if (!Save(parent, std::move(merge.entries)))
         return false;
     if (editor_.built())
         Editor().Reload();
