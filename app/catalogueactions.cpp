@@ -60,17 +60,18 @@ void Tell(QWidget* parent, const QString& name, const QString& text,
 } // namespace
 
 CatalogueActions::CatalogueActions(QString folder, TMainProg& main)
-    : store_(std::move(folder)), main_(main),
+    : store_(std::move(folder)), model_(store_), main_(main),
       picker_([this] { return std::make_unique<CataloguePicker>(&main_); }),
       entryWindow_([this] { return std::make_unique<CatalogueEntryDialog>(&main_); }),
       editor_([this] {
           return std::make_unique<CatalogueEditor>(
-              store_, [this](QWidget* parent) { Import(parent); },
+              model_, [this](QWidget* parent) { Import(parent); },
               [this](QWidget* parent) { Export(parent); });
       }),
       fileQuestion_(AskWithDialogs)
 {
     store_.Load();
+    model_.Refresh();
     if (!store_.Problem().isEmpty())
         Tell(&main_, QStringLiteral("CatalogueProblem"), store_.Problem());
 }
@@ -124,17 +125,15 @@ void CatalogueActions::AddCurrent()
                       QStringLiteral("Ersetzen"), QStringLiteral("Behalten")))
             return;
     }
-    const FileResult result = store_.Put(*entry);
+    const FileResult result = model_.Put(*entry);
     if (!result)
         ShowErrorBox(&main_, result.error);
-    if (editor_.built())
-        Editor().Reload();
 }
 
 void CatalogueActions::Edit()
 {
     CatalogueEditor& editor = Editor();
-    editor.Reload();
+    model_.Refresh();
     editor.show();
     editor.raise();
     editor.activateWindow();
@@ -192,11 +191,7 @@ bool CatalogueActions::TakeImport(QWidget* parent, const CsvImport& read)
     CatalogueMerge merge = MergeImport(store_.Entries(), read.entries, replace);
     if (merge.taken == 0)
         return false;
-    if (!Save(parent, std::move(merge.entries)))
-        return false;
-    if (editor_.built())
-        Editor().Reload();
-    return true;
+    return Save(parent, std::move(merge.entries));
 }
 
 void CatalogueActions::Export(QWidget* parent)
@@ -213,7 +208,7 @@ void CatalogueActions::Export(QWidget* parent)
 
 bool CatalogueActions::Save(QWidget* parent, std::vector<CatalogueEntry> entries)
 {
-    const FileResult result = store_.Replace(std::move(entries));
+    const FileResult result = model_.Replace(std::move(entries));
     if (!result)
         ShowErrorBox(parent, result.error);
     return result.ok;

@@ -19,24 +19,18 @@ namespace mirelo
 namespace
 {
 
-enum Column { CTest, CSubtest, CShort, CMean, CSd, CReliability, CSample, CNote, ColumnCount };
-
-// The header row's names, and the other names a column is known by (in SearchForm, blanks
-// removed).
-struct ColumnNames {
-    const char* header;
-    std::array<const char*, 4> aliases;
-};
+// The names a column is known by in a header row besides its title (in SearchForm, blanks
+// removed), by CatalogueColumn.
 // clang-format off
-const ColumnNames kColumns[ColumnCount] = {
-    {"Test", {"test", "testname", "verfahren", nullptr}},
-    {"Untertest", {"untertest", "subtest", "skala", nullptr}},
-    {"Kurzname", {"kurzname", "kurz", "kurzel", "abkurzung"}},
-    {"M", {"m", "mittelwert", "mean", nullptr}},
-    {"SD", {"sd", "standardabweichung", "s", nullptr}},
-    {"Reliabilität", {"reliabilitat", "rel", "r", "rtt"}},
-    {"Stichprobengröße", {"stichprobengrosse", "n", "stichprobe", "nrel"}},
-    {"Anmerkung", {"anmerkung", "bemerkung", "notiz", "quelle"}},
+const std::array<const char*, 4> kAliases[kCatalogueColumns] = {
+    {"test", "testname", "verfahren", nullptr},
+    {"untertest", "subtest", "skala", nullptr},
+    {"kurzname", "kurz", "kurzel", "abkurzung"},
+    {"m", "mittelwert", "mean", nullptr},
+    {"sd", "standardabweichung", "s", nullptr},
+    {"reliabilitat", "rel", "r", "rtt"},
+    {"stichprobengrosse", "n", "stichprobe", "nrel"},
+    {"anmerkung", "bemerkung", "notiz", "quelle"},
 };
 // clang-format on
 
@@ -153,8 +147,8 @@ std::optional<int> ColumnOf(const QString& name)
 {
     QString folded = SearchForm(name);
     folded.remove(u' ');
-    for (int column = 0; column < ColumnCount; ++column) {
-        for (const char* alias : kColumns[column].aliases) {
+    for (int column = 0; column < kCatalogueColumns; ++column) {
+        for (const char* alias : kAliases[column]) {
             if (alias != nullptr && folded == QLatin1StringView(alias))
                 return column;
         }
@@ -202,8 +196,8 @@ QString CsvField(const QString& text)
 QByteArray CatalogueCsv(const std::vector<CatalogueEntry>& entries)
 {
     QStringList header;
-    for (const ColumnNames& column : kColumns)
-        header << QString::fromUtf8(column.header);
+    for (int column = 0; column < kCatalogueColumns; ++column)
+        header << CatalogueColumnTitle(static_cast<CatalogueColumn>(column));
     QString text = header.join(u';') + QStringLiteral("\r\n");
     for (const CatalogueEntry& entry : entries) {
         QString mean = entry.mean;
@@ -239,7 +233,7 @@ CsvImport ReadCatalogueCsv(const QByteArray& bytes)
         return result;
     }
     // Where each column is in the file.
-    int at[ColumnCount];
+    int at[kCatalogueColumns];
     std::fill(std::begin(at), std::end(at), -1);
     const QStringList& header = rows.front().fields;
     for (int i = 0; i < header.size(); ++i) {
@@ -247,9 +241,9 @@ CsvImport ReadCatalogueCsv(const QByteArray& bytes)
             at[*column] = i;
     }
     QStringList missing;
-    for (const Column required : {CTest, CMean, CSd, CReliability}) {
+    for (const CatalogueColumn required : {CTest, CMean, CSd, CReliability}) {
         if (at[required] < 0)
-            missing << QStringLiteral("„%1“").arg(QString::fromUtf8(kColumns[required].header));
+            missing << QStringLiteral("„%1“").arg(CatalogueColumnTitle(required));
     }
     if (!missing.isEmpty()) {
         result.failure = QStringLiteral("Die erste Zeile nennt nicht die Spalten des "
@@ -266,7 +260,7 @@ CsvImport ReadCatalogueCsv(const QByteArray& bytes)
             empty = empty && field.trimmed().isEmpty();
         if (empty)
             continue;
-        const auto field = [&](Column column) {
+        const auto field = [&](CatalogueColumn column) {
             const int i = at[column];
             return i >= 0 && i < row.fields.size() ? SingleLineText(row.fields[i]).trimmed()
                                                    : QString();
