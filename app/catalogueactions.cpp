@@ -7,14 +7,9 @@
 #include "gui/busycursor.h"
 #include "gui/errorreport.h"
 #include "gui/filenameprovider.h"
-#include "records/files/fileerrors.h"
+#include "records/catalogue/catalogueimport.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileDialog>
-
-#include <algorithm>
-#include <cerrno>
 
 namespace mirelo
 {
@@ -23,8 +18,6 @@ namespace
 {
 
 const QString kTitle = QStringLiteral("Testkatalog");
-// A CSV file larger than this is no catalogue.
-constexpr qint64 kMaxCsvSize = 16 * 1024 * 1024;
 // The bad rows named in the question; the rest are counted.
 constexpr std::size_t kProblemsShown = 15;
 
@@ -67,17 +60,18 @@ void Tell(QWidget* parent, const QString& name, const QString& text,
 } // namespace
 
 CatalogueActions::CatalogueActions(QString folder, TMainProg& main)
-    : store_(std::move(folder)), main_(main),
+    : store_(std::move(folder)), model_(store_), main_(main),
       picker_([this] { return std::make_unique<CataloguePicker>(&main_); }),
       entryWindow_([this] { return std::make_unique<CatalogueEntryDialog>(&main_); }),
       editor_([this] {
           return std::make_unique<CatalogueEditor>(
-              store_, [this](QWidget* parent) { Import(parent); },
+              model_, [this](QWidget* parent) { Import(parent); },
               [this](QWidget* parent) { Export(parent); });
       }),
       fileQuestion_(AskWithDialogs)
 {
     store_.Load();
+    model_.Refresh();
     if (!store_.Problem().isEmpty())
         Tell(&main_, QStringLiteral("CatalogueProblem"), store_.Problem());
 }
@@ -131,17 +125,15 @@ void CatalogueActions::AddCurrent()
                       QStringLiteral("Ersetzen"), QStringLiteral("Behalten")))
             return;
     }
-    const FileResult result = store_.Put(*entry);
+    const FileResult result = model_.Put(*entry);
     if (!result)
         ShowErrorBox(&main_, result.error);
-    if (editor_.built())
-        Editor().Reload();
 }
 
 void CatalogueActions::Edit()
 {
     CatalogueEditor& editor = Editor();
-    editor.Reload();
+    model_.Refresh();
     editor.show();
     editor.raise();
     editor.activateWindow();
@@ -152,35 +144,12 @@ void CatalogueActions::Import(QWidget* parent)
     const std::optional<QString> name = fileQuestion_(parent, false);
     if (!name)
         return;
-    const QString native = QDir::toNativeSeparators(*name);
-    QFile file(*name);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowErrorBox(parent,
-                     QStringLiteral("Die Datei „%1“ kann nicht gelesen werden. ").arg(native) +
-                         FileErrorText(errno != 0 ? errno : EACCES));
+    const CsvFileImport file = ReadCatalogueCsvFile(*name);
+    if (!file.read) {
+        ShowErrorBox(parent, file.problem);
         return;
     }
-    if (file.size() > kMaxCsvSize) {
-        ShowErrorBox(
-            parent,
-            QStringLiteral("Die Datei „%1“ ist zu groß für einen Testkatalog.").arg(native));
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ShowErrorBox(parent,
-                     QStringLiteral("Die Datei „%1“ kann nicht gelesen werden. ").arg(native) +
-                         FileErrorText(errno != 0 ? errno : EIO));
-        return;
-    }
-    const CsvImport read = ReadCatalogueCsv(bytes);
-    if (!read.failure.isEmpty()) {
-        ShowErrorBox(parent, QStringLiteral("Die Datei „%1“ ist kein Testkatalog. ").arg(native) +
-                                 read.failure);
-        return;
-    }
-    TakeImport(parent, read);
+    TakeImport(parent, *file.read);
 }
 
 bool CatalogueActions::TakeImport(QWidget* parent, const CsvImport& read)
@@ -208,12 +177,7 @@ bool CatalogueActions::TakeImport(QWidget* parent, const CsvImport& read)
                       QStringLiteral("Keine übernehmen"), QMessageBox::Warning))
             return false;
     }
-    std::vector<CatalogueEntry> entries = store_.Entries();
-    int present = 0;
-    for (const CatalogueEntry& entry : read.entries) {
-        present += std::any_of(entries.begin(), entries.end(),
-                               [&](const CatalogueEntry& e) { return SameSubtest(e, entry); });
-    }
+    const int present = CountPresent(store_.Entries(), read.entries);
     bool replace = false;
     if (present > 0)
         replace = AskYesNo(
@@ -224,25 +188,10 @@ bool CatalogueActions::TakeImport(QWidget* parent, const CsvImport& read)
             QStringLiteral("Gleicher Test und Untertest: sollen die Angaben der Datei "
                            "die des Katalogs ersetzen oder sollen diese bleiben?"),
             QStringLiteral("Ersetzen"), QStringLiteral("Behalten"));
-    int taken = 0;
-    for (const CatalogueEntry& entry : read.entries) {
-        auto same = std::find_if(entries.begin(), entries.end(),
-                                 [&](const CatalogueEntry& e) { return SameSubtest(e, entry); });
-        if (same == entries.end()) {
-            entries.push_back(entry);
-            ++taken;
-        } else if (replace) {
-            *same = entry;
-            ++taken;
-        }
-    }
-    if (taken == 0)
+    CatalogueMerge merge = MergeImport(store_.Entries(), read.entries, replace);
+    if (merge.taken == 0)
         return false;
-    if (!Save(parent, std::move(entries)))
-        return false;
-    if (editor_.built())
-        Editor().Reload();
-    return true;
+    return Save(parent, std::move(merge.entries));
 }
 
 void CatalogueActions::Export(QWidget* parent)
@@ -259,7 +208,7 @@ void CatalogueActions::Export(QWidget* parent)
 
 bool CatalogueActions::Save(QWidget* parent, std::vector<CatalogueEntry> entries)
 {
-    const FileResult result = store_.Replace(std::move(entries));
+    const FileResult result = model_.Replace(std::move(entries));
     if (!result)
         ShowErrorBox(parent, result.error);
     return result.ok;

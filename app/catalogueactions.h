@@ -9,6 +9,7 @@
 #include "gui/onfirstuse.h"
 #include "records/catalogue/catalogue.h"
 #include "records/catalogue/cataloguecsv.h"
+#include "records/catalogue/cataloguemodel.h"
 #include "windows/catalogue/catalogueeditor.h"
 #include "windows/catalogue/catalogueentrydialog.h"
 #include "windows/catalogue/cataloguepicker.h"
@@ -46,6 +47,7 @@ public:
     bool Save(QWidget* parent, std::vector<CatalogueEntry> entries);
 
     Catalogue& Store() { return store_; }
+    CatalogueModel& Model() { return model_; }
     CataloguePicker& Picker() { return picker_.get(); }
     CatalogueEntryDialog& EntryWindow() { return entryWindow_.get(); }
     CatalogueEditor& Editor() { return editor_.get(); }
@@ -57,6 +59,7 @@ public:
 
 private:
     Catalogue store_;
+    CatalogueModel model_; // the rows of the edit window, over store_
     TMainProg& main_;
     OnFirstUse<CataloguePicker> picker_;
     OnFirstUse<CatalogueEntryDialog> entryWindow_;

@@ -44,4 +44,11 @@ QString SingleLineText(QStringView text, int* pos)
     return line;
 }
 
+PointDecimal ReadCommaDecimal(QStringView text)
+{
+    PointDecimal decimal{text.toString().replace(u',', u'.'), true};
+    decimal.onePoint = decimal.text.count(u'.') <= 1;
+    return decimal;
+}
+
 } // namespace mirelo

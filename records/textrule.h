@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The one rule for control characters in the texts of a table: a text field, a cell, the
-// exported page and the clipboard all hold a text as one line without control characters.
+// The rules for texts the user gives: the one rule for control characters in the texts of a
+// table (a text field, a cell, the exported page and the clipboard all hold a text as one line
+// without control characters), and the one reader of a decimal written with a comma.
 #pragma once
 
 #include <QString>
@@ -27,5 +28,23 @@ namespace mirelo
 // Fields apply it to what arrives; the export and both clipboard forms apply it to every text
 // first and escape afterwards.
 QString SingleLineText(QStringView text, int* pos = nullptr);
+
+// A decimal as the user writes it: `text` with its decimal comma as the point the number
+// reader (ReadDecimal) takes, and whether it holds one point at most, as a decimal does.
+struct PointDecimal {
+    QString text;         // every "," turned into "."; nothing else changes
+    bool onePoint = true; // no more than one "," or "." in all
+};
+
+// Reads a decimal from a field or a file in which a comma is the decimal point as a point is.
+// Nothing is trimmed and nothing else is checked: whether the text is a number is the number
+// reader's question, and each field keeps its own way of refusing what is no number.
+//   ReadCommaDecimal(u"10,5")   == {"10.5", true}
+//   ReadCommaDecimal(u",87")    == {".87", true}
+//   ReadCommaDecimal(u"zehn")   == {"zehn", true}
+//   ReadCommaDecimal(u"1,2.3")  == {"1.2.3", false}
+//   ReadCommaDecimal(u" 1,5 ")  == {" 1.5 ", true}
+// The catalogue's CSV reader and edit window and the score check's cut-off field read with it.
+PointDecimal ReadCommaDecimal(QStringView text);
 
 } // namespace mirelo

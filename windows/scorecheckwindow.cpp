@@ -5,6 +5,7 @@
 
 #include "gui/fonts.h"
 #include "gui/resultdialog.h"
+#include "records/textrule.h"
 #include "ui_scorecheckwindow.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@ public:
 
     State validate(QString& input, int& pos) const override
     {
-        input.replace(QLatin1Char(','), QLatin1Char('.'));
+        input = ReadCommaDecimal(input).text;
         return QRegularExpressionValidator::validate(input, pos);
     }
 };

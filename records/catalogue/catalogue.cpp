@@ -72,6 +72,29 @@ std::optional<QString> TextMember(const QJsonObject& object, QLatin1StringView k
 
 } // namespace
 
+QString CatalogueColumnTitle(CatalogueColumn column)
+{
+    switch (column) {
+    case CTest:
+        return QStringLiteral("Test");
+    case CSubtest:
+        return QStringLiteral("Untertest");
+    case CShort:
+        return QStringLiteral("Kurzname");
+    case CMean:
+        return QStringLiteral("M");
+    case CSd:
+        return QStringLiteral("SD");
+    case CReliability:
+        return QStringLiteral("Reliabilität");
+    case CSample:
+        return QStringLiteral("Stichprobengröße");
+    case CNote:
+        return QStringLiteral("Anmerkung");
+    }
+    return {};
+}
+
 QString DisplayName(const CatalogueEntry& entry)
 {
     if (!entry.shortName.isEmpty())

@@ -54,6 +54,15 @@ struct CatalogueEntry {
     bool operator==(const CatalogueEntry&) const = default;
 };
 
+// The parts of an entry in the order in which the edit window's columns and the CSV file's
+// columns show them.
+enum CatalogueColumn { CTest, CSubtest, CShort, CMean, CSd, CReliability, CSample, CNote };
+inline constexpr int kCatalogueColumns = 8;
+
+// The header of `column` in the edit window and in the CSV file: "Test", "Untertest",
+// "Kurzname", "M", "SD", "Reliabilität", "Stichprobengröße", "Anmerkung".
+QString CatalogueColumnTitle(CatalogueColumn column);
+
 // What the main window's name field shows for `entry`: the short name, else
 // "Test – Subtest", else the test alone:
 //   DisplayName({test "WIE", subtest "Rechnen"}) == "WIE – Rechnen"

@@ -19,24 +19,18 @@ namespace mirelo
 namespace
 {
 
-enum Column { CTest, CSubtest, CShort, CMean, CSd, CReliability, CSample, CNote, ColumnCount };
-
-// The header row's names, and the other names a column is known by (in SearchForm, blanks
-// removed).
-struct ColumnNames {
-    const char* header;
-    std::array<const char*, 4> aliases;
-};
+// The names a column is known by in a header row besides its title (in SearchForm, blanks
+// removed), by CatalogueColumn.
 // clang-format off
-const ColumnNames kColumns[ColumnCount] = {
-    {"Test", {"test", "testname", "verfahren", nullptr}},
-    {"Untertest", {"untertest", "subtest", "skala", nullptr}},
-    {"Kurzname", {"kurzname", "kurz", "kurzel", "abkurzung"}},
-    {"M", {"m", "mittelwert", "mean", nullptr}},
-    {"SD", {"sd", "standardabweichung", "s", nullptr}},
-    {"Reliabilität", {"reliabilitat", "rel", "r", "rtt"}},
-    {"Stichprobengröße", {"stichprobengrosse", "n", "stichprobe", "nrel"}},
-    {"Anmerkung", {"anmerkung", "bemerkung", "notiz", "quelle"}},
+const std::array<const char*, 4> kAliases[kCatalogueColumns] = {
+    {"test", "testname", "verfahren", nullptr},
+    {"untertest", "subtest", "skala", nullptr},
+    {"kurzname", "kurz", "kurzel", "abkurzung"},
+    {"m", "mittelwert", "mean", nullptr},
+    {"sd", "standardabweichung", "s", nullptr},
+    {"reliabilitat", "rel", "r", "rtt"},
+    {"stichprobengrosse", "n", "stichprobe", "nrel"},
+    {"anmerkung", "bemerkung", "notiz", "quelle"},
 };
 // clang-format on
 
@@ -153,8 +147,8 @@ std::optional<int> ColumnOf(const QString& name)
 {
     QString folded = SearchForm(name);
     folded.remove(u' ');
-    for (int column = 0; column < ColumnCount; ++column) {
-        for (const char* alias : kColumns[column].aliases) {
+    for (int column = 0; column < kCatalogueColumns; ++column) {
+        for (const char* alias : kAliases[column]) {
             if (alias != nullptr && folded == QLatin1StringView(alias))
                 return column;
         }
@@ -162,21 +156,10 @@ std::optional<int> ColumnOf(const QString& name)
     return std::nullopt;
 }
 
-// A decimal as the catalogue keeps it: "," or "." as the point, at most one of them.
-std::optional<QString> DecimalText(const QString& field)
-{
-    QString text = field.trimmed();
-    text.replace(u',', u'.');
-    if (text.count(u'.') > 1)
-        return std::nullopt;
-    return text;
-}
-
 // "0,87", "0.87", ",87" or ".87" as hundredths.
 std::optional<int> Hundredths(const QString& field)
 {
-    QString text = field.trimmed();
-    text.replace(u',', u'.');
+    QString text = ReadCommaDecimal(field.trimmed()).text;
     if (text.startsWith(u'.'))
         text.prepend(u'0');
     if (!text.startsWith(QLatin1StringView("0.")))
@@ -213,8 +196,8 @@ QString CsvField(const QString& text)
 QByteArray CatalogueCsv(const std::vector<CatalogueEntry>& entries)
 {
     QStringList header;
-    for (const ColumnNames& column : kColumns)
-        header << QString::fromUtf8(column.header);
+    for (int column = 0; column < kCatalogueColumns; ++column)
+        header << CatalogueColumnTitle(static_cast<CatalogueColumn>(column));
     QString text = header.join(u';') + QStringLiteral("\r\n");
     for (const CatalogueEntry& entry : entries) {
         QString mean = entry.mean;
@@ -250,7 +233,7 @@ CsvImport ReadCatalogueCsv(const QByteArray& bytes)
         return result;
     }
     // Where each column is in the file.
-    int at[ColumnCount];
+    int at[kCatalogueColumns];
     std::fill(std::begin(at), std::end(at), -1);
     const QStringList& header = rows.front().fields;
     for (int i = 0; i < header.size(); ++i) {
@@ -258,9 +241,9 @@ CsvImport ReadCatalogueCsv(const QByteArray& bytes)
             at[*column] = i;
     }
     QStringList missing;
-    for (const Column required : {CTest, CMean, CSd, CReliability}) {
+    for (const CatalogueColumn required : {CTest, CMean, CSd, CReliability}) {
         if (at[required] < 0)
-            missing << QStringLiteral("„%1“").arg(QString::fromUtf8(kColumns[required].header));
+            missing << QStringLiteral("„%1“").arg(CatalogueColumnTitle(required));
     }
     if (!missing.isEmpty()) {
         result.failure = QStringLiteral("Die erste Zeile nennt nicht die Spalten des "
@@ -277,7 +260,7 @@ CsvImport ReadCatalogueCsv(const QByteArray& bytes)
             empty = empty && field.trimmed().isEmpty();
         if (empty)
             continue;
-        const auto field = [&](Column column) {
+        const auto field = [&](CatalogueColumn column) {
             const int i = at[column];
             return i >= 0 && i < row.fields.size() ? SingleLineText(row.fields[i]).trimmed()
                                                    : QString();
@@ -290,18 +273,19 @@ CsvImport ReadCatalogueCsv(const QByteArray& bytes)
         entry.subtest = field(CSubtest);
         entry.shortName = field(CShort);
         entry.note = field(CNote);
-        const auto mean = DecimalText(field(CMean));
-        const auto sd = DecimalText(field(CSd));
-        if (!mean) {
+        // As the catalogue keeps them: "," or "." as the point, at most one of them.
+        const PointDecimal mean = ReadCommaDecimal(field(CMean));
+        const PointDecimal sd = ReadCommaDecimal(field(CSd));
+        if (!mean.onePoint) {
             problem(QStringLiteral("Der Mittelwert „%1“ ist keine Zahl.").arg(field(CMean)));
             continue;
         }
-        if (!sd) {
+        if (!sd.onePoint) {
             problem(QStringLiteral("Die Standardabweichung „%1“ ist keine Zahl.").arg(field(CSd)));
             continue;
         }
-        entry.mean = *mean;
-        entry.sd = *sd;
+        entry.mean = mean.text;
+        entry.sd = sd.text;
         const auto reliability = Hundredths(field(CReliability));
         if (!reliability) {
             problem(QStringLiteral("Die Reliabilität „%1“ ist keine Zahl wie 0,87.")

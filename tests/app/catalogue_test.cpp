@@ -16,7 +16,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <deque>
@@ -486,15 +486,16 @@ void CatalogueTest::editWindowChecksEveryCell()
     action("KatalogBearbeiten")->trigger();
     auto& editor = windows->Catalogue().Editor();
     QVERIFY(editor.isVisible());
-    auto* table = Control<QTableWidget>(&editor, "Eintraege");
-    QCOMPARE(table->rowCount(), 2);
+    auto* table = Control<QTableView>(&editor, "Eintraege");
+    QCOMPARE(table->model()->rowCount(), 2);
 
     BoxAnswerer box;
-    table->item(0, column)->setText(typed);
+    const QModelIndex cell = table->model()->index(0, column);
+    table->model()->setData(cell, typed);
     QCOMPARE(box.count, error.isEmpty() ? 0 : 1);
     if (!error.isEmpty())
         QCOMPARE(box.text, error);
-    QCOMPARE(table->item(0, column)->text(), shown);
+    QCOMPARE(cell.data().toString(), shown);
     // What the table shows is what the file holds.
     mirelo::Catalogue again(windows->CatalogueFolder());
     again.Load();
@@ -518,7 +519,7 @@ void CatalogueTest::deleteAsksFirst()
     put({Entry("A", "", "10", "3", 87), Entry("B", "", "10", "3", 80)});
     action("KatalogBearbeiten")->trigger();
     auto& editor = windows->Catalogue().Editor();
-    auto* table = Control<QTableWidget>(&editor, "Eintraege");
+    auto* table = Control<QTableView>(&editor, "Eintraege");
     table->selectRow(1);
     BoxAnswerer box(answer);
     QTest::mouseClick(Control<QPushButton>(&editor, "Loeschen"), Qt::LeftButton);
@@ -526,7 +527,7 @@ void CatalogueTest::deleteAsksFirst()
     QCOMPARE(box.text, QStringLiteral("Soll „B“ aus dem Katalog gelöscht werden?"));
     QCOMPARE(box.defaultButton, QStringLiteral("Behalten"));
     QCOMPARE(int(stored().size()), left);
-    QCOMPARE(table->rowCount(), left);
+    QCOMPARE(table->model()->rowCount(), left);
     QCOMPARE(stored().front().test, QStringLiteral("A"));
 }
 

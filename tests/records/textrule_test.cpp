@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one rule for control characters: line breaks and tabs become a blank, other control
 // characters are dropped; the exported page and both clipboard forms follow it, also for cells
-// that come back from a journal.
+// that come back from a journal. The reader of a decimal with a comma.
 #include "records/files/htmltext.h"
 #include "records/files/htmlwriter.h"
 #include "records/files/sessionjournal.h"
@@ -43,6 +43,8 @@ private slots:
     void everyFormFollowsTheRule_data();
     void everyFormFollowsTheRule();
     void restoredJournalLeavesNoControlCharacter();
+    void readCommaDecimal_data();
+    void readCommaDecimal();
 };
 
 void TextRuleTest::singleLineText_data()
@@ -175,6 +177,48 @@ void TextRuleTest::restoredJournalLeavesNoControlCharacter()
     QVERIFY(html.contains(QStringLiteral("<td>Meier Anna</td><td>a b</td><td>x</td><td>n l</td>"
                                          "<td>c2J</td><td>raw   NEL  CSI</td>")));
     QVERIFY(!html.contains(QStringLiteral("&#")));
+}
+
+void TextRuleTest::readCommaDecimal_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("point"); // the text with its comma as a point
+    QTest::addColumn<bool>("onePoint");
+
+    QTest::newRow("decimal comma") << "10,5"
+                                   << "10.5" << true;
+    QTest::newRow("decimal point stays") << "10.5"
+                                         << "10.5" << true;
+    QTest::newRow("comma first") << ",87"
+                                 << ".87" << true;
+    QTest::newRow("comma last") << "1,"
+                                << "1." << true;
+    QTest::newRow("no separator") << "100"
+                                  << "100" << true;
+    QTest::newRow("empty") << ""
+                           << "" << true;
+    QTest::newRow("no number is the number reader's question") << "zehn"
+                                                               << "zehn" << true;
+    QTest::newRow("sign and exponent stay") << "-1,5e3"
+                                            << "-1.5e3" << true;
+    QTest::newRow("blanks are not trimmed") << " 1,5 "
+                                            << " 1.5 " << true;
+    QTest::newRow("two commas") << "1,2,3"
+                                << "1.2.3" << false;
+    QTest::newRow("comma and point") << "1,2.3"
+                                     << "1.2.3" << false;
+    QTest::newRow("two points") << "1.2.3"
+                                << "1.2.3" << false;
+    QTest::newRow("a lone comma") << ","
+                                  << "." << true;
+}
+
+void TextRuleTest::readCommaDecimal()
+{
+    QFETCH(QString, text);
+    const PointDecimal decimal = ReadCommaDecimal(text);
+    QTEST(decimal.text, "point");
+    QTEST(decimal.onePoint, "onePoint");
 }
 
 QTEST_GUILESS_MAIN(TextRuleTest)
