@@ -127,21 +127,21 @@ void SessionGuard::OfferRestore()
         // rows is on the disk; the window waits for that and says so.
         const BusyCursor busy;
         tables_->TakeOver(offeredTables, offeredCase, std::move(offered));
-        if (case_)
-            case_->Restored();
+        if (caseActions_)
+            caseActions_->Restored();
         return;
     }
     offered->Remove();
 }
 
-void SessionGuard::SetCase(CaseActions* actions)
+void SessionGuard::SetCaseActions(CaseActions* actions)
 {
-    case_ = actions;
+    caseActions_ = actions;
 }
 
 bool SessionGuard::savedInCase()
 {
-    if (!tables_ || !case_ || case_->HasUnsavedRows())
+    if (!tables_ || !caseActions_ || tables_->Case().HasUnsavedRows())
         return false;
     tables_->ConfirmEnd();
     return true;
@@ -149,16 +149,17 @@ bool SessionGuard::savedInCase()
 
 std::optional<QString> SessionGuard::unsavedCase() const
 {
-    if (!case_ || case_->FilePath().isEmpty() || !case_->HasUnsavedRows())
+    if (!tables_ || !caseActions_ || tables_->Case().FilePath().isEmpty() ||
+        !tables_->Case().HasUnsavedRows())
         return std::nullopt;
-    return QFileInfo(case_->FilePath()).fileName();
+    return QFileInfo(tables_->Case().FilePath()).fileName();
 }
 
 bool SessionGuard::mayQuitCase(const QString& caseName)
 {
     std::vector<TableChanges> onlyHere = changes();
     for (const TableKind kind : kTableKinds)
-        onlyHere[KindNumber(kind)].unexported = case_->RowsOnlyHere(kind);
+        onlyHere[KindNumber(kind)].unexported = tables_->Case().RowsOnlyHere(kind);
     const auto [text, details] = QuitCaseQuestionText(caseName, onlyHere);
     const QString save = QStringLiteral("Speichern");
     const QString discard = QStringLiteral("Verwerfen");
@@ -173,10 +174,10 @@ bool SessionGuard::mayQuitCase(const QString& caseName)
                                           {cancel, QMessageBox::RejectRole}},
                                          save,
                                          cancel});
-    if (!tables_ || !case_)
+    if (!tables_ || !caseActions_)
         return false;
     if (answer == save)
-        return case_->Save() && savedInCase();
+        return caseActions_->Save() && savedInCase();
     if (answer != discard)
         return false;
     tables_->ConfirmEnd();

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the collected results of a run safe: writes the journal after every change of a table,
 // offers at start to restore what an earlier run left behind, and asks before the program ends
-// with rows that no export holds. What it asks and says is worded in
-// records/files/sessionmessages.h.
+// with rows that no export or case file holds. What it asks and says is worded in
+// records/files/sessionmessages.h; what the case file holds, the tables' case decides
+// (records/opencase.h).
 #pragma once
 
 #include "records/files/sessionmessages.h"
@@ -42,12 +43,12 @@ public:
     // machine) are left as they are, and the user is told which rows wait where and why.
     void OfferRestore();
 
-    // The case actions, which know whether the rows of the tables are those the case file holds:
-    // then ending loses nothing, even rows that no export holds. With a case file and changes it
-    // does not hold, the question before the end offers to save them. Rows restored from a
-    // journal are handed to them with the case file they belonged to. The guard does not keep
-    // them alive.
-    void SetCase(CaseActions* actions);
+    // The case actions, which save the case: with them the guard counts the tables' case
+    // (ResultTables::Case). Rows its file holds are lost by no end, even rows that no export
+    // holds; with a case file and changes it does not hold, the question before the end offers
+    // to save them. Rows restored from a journal come back with their case, which the actions
+    // then show in the title. The guard does not keep them alive.
+    void SetCaseActions(CaseActions* actions);
 
     // Whether the program may end now: true without a question when no row would be lost that
     // no export or case file holds; otherwise asks, and true when the user chooses "Beenden"
@@ -67,7 +68,8 @@ private:
     // Whether ending now loses no row: the case file holds them all. The end then removes the
     // journal.
     bool savedInCase();
-    // The case file's name, when the rows belong to one and it does not hold them all.
+    // The case file's name, when the rows belong to one and it does not hold them all (with the
+    // case actions only, which can save them).
     std::optional<QString> unsavedCase() const;
     // The question before the end with changes the case file does not hold.
     bool mayQuitCase(const QString& caseName);
@@ -75,7 +77,7 @@ private:
     QPointer<ResultTables> tables_;
     QPointer<QWidget> window_;
     bool writeFailureShown_ = false;
-    QPointer<CaseActions> case_;
+    QPointer<CaseActions> caseActions_;
 };
 
 } // namespace mirelo
