@@ -7,6 +7,7 @@
 #include "gui/errorreport.h"
 #include "gui/filenameprovider.h"
 #include "records/files/casefile.h"
+#include "records/report/wording.h"
 #include "records/resulttables.h"
 
 #include <QDir>
@@ -176,14 +177,20 @@ bool CaseActions::mayReplaceRows()
 
 void CaseActions::showState()
 {
+    const OpenCase& open = tables_.Case();
+    const QString name =
+        open.FilePath().isEmpty() ? QString() : QFileInfo(open.FilePath()).fileName();
+    QString title = TMainProg::Caption();
+    // "[*]" is where the window shows its mark of unsaved changes; one in the name is doubled,
+    // which the window shows as it is.
+    if (!name.isEmpty())
+        title += QStringLiteral(" – ") +
+                 CellText(name).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) +
+                 QStringLiteral("[*]");
+    main_.setWindowTitle(title);
     // On every change of a row: a comparison that stops at the first difference, and at once
     // when a row was added or deleted.
-    const OpenCase& open = tables_.Case();
-    if (open.FilePath().isEmpty())
-        main_.ShowCase(QString(), false);
-    else
-        main_.ShowCase(QFileInfo(open.FilePath()).fileName(),
-                       !open.MatchesSaved(TableCompare::Everything));
+    main_.setWindowModified(!name.isEmpty() && !open.MatchesSaved(TableCompare::Everything));
 }
 
 QString CaseActions::dialogStart() const

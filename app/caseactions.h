@@ -64,7 +64,7 @@ private:
     bool saveTo(const QString& path);
     // The case is the file at `path` (empty: none), holding `saved`.
     void setCase(const QString& path, TableStores saved);
-    // The title names the case and marks unsaved changes.
+    // The title: the window's caption, the case's file name and the mark of unsaved changes.
     void showState();
     // Where a dialog starts: the case's file, or the user's documents folder.
     QString dialogStart() const;
