@@ -7,14 +7,13 @@
 #include "gui/errorreport.h"
 #include "gui/filenameprovider.h"
 #include "records/files/casefile.h"
+#include "records/report/wording.h"
 #include "records/resulttables.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include <algorithm>
 
 namespace mirelo
 {
@@ -111,26 +110,13 @@ bool CaseActions::OpenFile(const QString& path)
 
 void CaseActions::Restored()
 {
-    const QString path = tables_.CaseFile();
-    if (path.isEmpty())
-        return;
-    CaseReading reading = ReadCaseFile(path);
-    if (reading.tables)
-        setCase(path, std::move(*reading.tables));
-    else if (!QFileInfo::exists(path))
-        setCase(path, TableStores());
-    else
-        setCase(QString(), TableStores());
-}
-
-const QString& CaseActions::FilePath() const
-{
-    return tables_.CaseFile();
+    showState();
 }
 
 bool CaseActions::Save()
 {
-    return FilePath().isEmpty() ? SaveAs() : saveTo(FilePath());
+    const QString& path = tables_.Case().FilePath();
+    return path.isEmpty() ? SaveAs() : saveTo(path);
 }
 
 bool CaseActions::SaveAs()
@@ -156,36 +142,18 @@ bool CaseActions::saveTo(const QString& path)
 
 void CaseActions::setCase(const QString& path, TableStores saved)
 {
-    saved_ = std::move(saved);
-    tables_.SetCaseFile(path);
+    tables_.SetCase(path, std::move(saved));
     showState();
-}
-
-bool CaseActions::matchesSaved(TableCompare compare) const
-{
-    return std::all_of(kTableKinds.begin(), kTableKinds.end(), [&](TableKind kind) {
-        return SameTable(tables_.Table(kind).Records(), saved_[KindNumber(kind)], compare);
-    });
-}
-
-int CaseActions::RowsOnlyHere(TableKind kind) const
-{
-    return RowsOnlyIn(tables_.Table(kind).Records(), saved_[KindNumber(kind)]);
-}
-
-bool CaseActions::HasUnsavedRows() const
-{
-    return !matchesSaved(TableCompare::Rows);
 }
 
 bool CaseActions::mayReplaceRows()
 {
-    if (!HasUnsavedRows())
+    if (!tables_.Case().HasUnsavedRows())
         return true;
     const QString save = QStringLiteral("Speichern");
     const QString discard = QStringLiteral("Verwerfen");
     const QString cancel = QStringLiteral("Abbrechen");
-    const QString& path = FilePath();
+    const QString& path = tables_.Case().FilePath();
     const QString text =
         path.isEmpty()
             ? QStringLiteral("Die Tabellen enthalten Zeilen, die in keinem Fall gespeichert sind.")
@@ -209,19 +177,26 @@ bool CaseActions::mayReplaceRows()
 
 void CaseActions::showState()
 {
+    const OpenCase& open = tables_.Case();
+    const QString name =
+        open.FilePath().isEmpty() ? QString() : QFileInfo(open.FilePath()).fileName();
+    QString title = TMainProg::Caption();
+    // "[*]" is where the window shows its mark of unsaved changes; one in the name is doubled,
+    // which the window shows as it is.
+    if (!name.isEmpty())
+        title += QStringLiteral(" – ") +
+                 CellText(name).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) +
+                 QStringLiteral("[*]");
+    main_.setWindowTitle(title);
     // On every change of a row: a comparison that stops at the first difference, and at once
     // when a row was added or deleted.
-    const QString& path = FilePath();
-    if (path.isEmpty())
-        main_.ShowCase(QString(), false);
-    else
-        main_.ShowCase(QFileInfo(path).fileName(), !matchesSaved(TableCompare::Everything));
+    main_.setWindowModified(!name.isEmpty() && !open.MatchesSaved(TableCompare::Everything));
 }
 
 QString CaseActions::dialogStart() const
 {
-    if (!FilePath().isEmpty())
-        return FilePath();
+    if (const QString& path = tables_.Case().FilePath(); !path.isEmpty())
+        return path;
     // The user's own documents, never a shared or temporary folder.
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }

@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The case items of the main window's "Datei" menu: a new case, opening and saving a case file
-// (records/files/casefile.h), and what the window's title and the quit question know of it.
+// (records/files/casefile.h), the questions and dialogs they need, and the window's title, which
+// names the case. What the case holds and what is unsaved, the tables' case decides
+// (records/opencase.h).
 #pragma once
 
 #include "app/mainprog.h"
-#include "records/files/casefile.h"
 #include "records/files/journalformat.h"
-#include "records/tablemode.h"
 
 #include <QObject>
 #include <QString>
@@ -46,21 +46,9 @@ public:
     // caller asks first. Answers whether it was opened.
     bool OpenFile(const QString& path);
 
-    // Rows were restored from an earlier run's journal, with the case file they belonged to
-    // (ResultTables::CaseFile): the title names it again, and what it holds tells what is
-    // unsaved. A file that is gone is named still (saving writes it anew); one that is there
-    // but cannot be opened (damaged, of a newer version) is not saved over without a question,
-    // so the rows then belong to no case.
+    // Rows were restored from an earlier run's journal with the case they belonged to
+    // (ResultTables::TakeOver): the title names the case again and marks what is unsaved.
     void Restored();
-
-    // Whether the tables hold rows that the case file does not (or rows, without a case file):
-    // ending the program or replacing the rows would lose them unless an export holds them.
-    bool HasUnsavedRows() const;
-    // How many rows of the table of `kind` neither the last export nor the case's file holds
-    // (RowsOnlyIn); without a file, the rows no export holds.
-    int RowsOnlyHere(TableKind kind) const;
-    // The case's file; empty while the rows belong to no file.
-    const QString& FilePath() const;
 
     // Where the names of the files to open (save false) and to save to (save true) come from;
     // nothing when the user cancels. The program asks with the file dialogs, starting in
@@ -76,16 +64,13 @@ private:
     bool saveTo(const QString& path);
     // The case is the file at `path` (empty: none), holding `saved`.
     void setCase(const QString& path, TableStores saved);
-    // Whether the tables are what the case's file holds, by `compare`; without a file, whether
-    // they are empty.
-    bool matchesSaved(TableCompare compare) const;
+    // The title: the window's caption, the case's file name and the mark of unsaved changes.
     void showState();
     // Where a dialog starts: the case's file, or the user's documents folder.
     QString dialogStart() const;
 
-    ResultTables& tables_; // its CaseFile is the case's file
+    ResultTables& tables_; // with the case they belong to
     TMainProg& main_;
-    TableStores saved_; // what the case's file holds, or empty tables without one
     FileQuestion fileQuestion_;
 };
 

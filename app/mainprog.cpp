@@ -18,7 +18,6 @@
 #include "records/recordcompose.h"
 #include "records/recordmodel.h"
 #include "records/report/reportsentences.h"
-#include "records/report/wording.h"
 #include "ui_mainprog.h"
 
 #include <QApplication>
@@ -78,7 +77,7 @@ template <class Method> auto TMainProg::guarded(Method method)
 TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TMainProg>())
 {
     ui_->setupUi(this);
-    ShowCase(QString(), false);
+    setWindowTitle(Caption());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -501,19 +500,10 @@ void TMainProg::QuitClick()
     QApplication::quit();
 }
 
-void TMainProg::ShowCase(const QString& fileName, bool modified)
+QString TMainProg::Caption()
 {
-    QString title =
-        QStringLiteral("Mirelo V%1 -Psychometrische Einzelfalldiagnostik nach Huber (1973)")
-            .arg(QLatin1String(kVersion));
-    // "[*]" is where the window shows its mark of unsaved changes; one in the name is doubled,
-    // which the window shows as it is.
-    if (!fileName.isEmpty())
-        title += QStringLiteral(" – ") +
-                 CellText(fileName).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) +
-                 QStringLiteral("[*]");
-    setWindowTitle(title);
-    setWindowModified(!fileName.isEmpty() && modified);
+    return QStringLiteral("Mirelo V%1 -Psychometrische Einzelfalldiagnostik nach Huber (1973)")
+        .arg(QLatin1String(kVersion));
 }
 
 void TMainProg::Information2Click()

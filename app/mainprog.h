@@ -65,11 +65,10 @@ public:
     // short name, M, SD, the reliability and the sample size.
     CatalogueEntry CurrentFigures() const;
 
-    // Carries out the case items of the "Datei" menu.
+    // Carries out the case items of the "Datei" menu; they also add the open case to the title.
     void setCaseCommands(std::function<void(CaseCommand)> run) { caseCommands_ = std::move(run); }
-    // The title names the open case: its file name (none without a case file) and a mark while
-    // the tables differ from what the file holds.
-    void ShowCase(const QString& fileName, bool modified);
+    // The window's title without a case: the program, its version and its subject.
+    static QString Caption();
 
     // Asked before the program ends by "Beenden" or the close button; false keeps it running.
     void setQuitGuard(std::function<bool()> mayQuit) { mayQuit_ = std::move(mayQuit); }

@@ -39,7 +39,7 @@ ProgramWindows::ProgramWindows(const QString& journalFolder, const QString& cata
     MainProg.setCatalogueCommands([this](CatalogueCommand command) { Catalogue->Run(command); });
     MainProg.setCaseCommands([this](CaseCommand command) { Case.Run(command); });
     MainProg.setQuitGuard([this] { return Guard.MayQuit(); });
-    Guard.SetCase(&Case);
+    Guard.SetCaseActions(&Case);
     // The desktop session ending: the same question, when the session lets the program ask.
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &Guard,
                      &mirelo::SessionGuard::commitData, Qt::DirectConnection);

@@ -33,7 +33,8 @@ struct ProgramWindows {
     OnFirstUse<mirelo::TFTabelle> FTabelle2; // classification table (mode 1)
     // The test catalogue and its windows, read and built with the first item of its menu.
     OnFirstUse<mirelo::CatalogueActions> Catalogue;
-    // The case items of the "Datei" menu; the title and the quit question know the case.
+    // The case items of the "Datei" menu with their questions and dialogs, and the title that
+    // names the case; the case itself is the tables' (ResultTables::Case).
     mirelo::CaseActions Case;
     // The question before the program ends and the restore at start; it holds no window or
     // table alive and needs none of them when it goes.

@@ -2,11 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the collected results of a run safe: writes the journal after every change of a table,
 // offers at start to restore what an earlier run left behind, and asks before the program ends
-// with rows that no export holds.
+// with rows that no export or case file holds. What it asks and says is worded in
+// records/files/sessionmessages.h; what the case file holds, the tables' case decides
+// (records/opencase.h).
 #pragma once
 
-#include "records/files/restoreplan.h"
-#include "records/files/sessionjournal.h"
+#include "records/files/sessionmessages.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,7 +15,6 @@
 
 #include <functional>
 #include <optional>
-#include <utility>
 #include <vector>
 
 class QSessionManager;
@@ -25,54 +25,6 @@ namespace mirelo
 
 class CaseActions;
 class ResultTables;
-
-// What a table holds that no export holds: the rows that ending the program would lose. Rows
-// deleted after an export are an ordinary clean-up and lose nothing.
-struct TableChanges {
-    QString title;
-    int unexported = 0; // records added since the last export (or ever, without one)
-};
-
-// The question before the program ends, or nothing when no row would be lost:
-//   {"Invarianzberechnung nach Huber", 3} gives a line
-//   "„Invarianzberechnung nach Huber“: 3 Zeilen nicht exportiert"
-// A table's title is kept on one line (its blanks do not break).
-std::optional<QString> QuitQuestionText(const std::vector<TableChanges>& tables);
-// The question before the program ends with changes that the case file `caseName` does not
-// hold: its text and its details, which name the rows that neither an export nor the case holds
-// (`onlyHere`, per table), for example
-//   "Die Tabellen enthalten Änderungen, die nicht im Fall „Fall Meier.mirelo“ gespeichert sind."
-//   "Weder exportiert noch im Fall gespeichert sind:\n„Invarianzberechnung nach Huber“: 1 Zeile
-//    \n\nSollen die Änderungen vor dem Beenden gespeichert werden?"
-std::pair<QString, QString> QuitCaseQuestionText(const QString& caseName,
-                                                 const std::vector<TableChanges>& onlyHere);
-// The restore question's details: the rows of each table the journal holds, for example
-//   "„Invarianzberechnung nach Huber“: 2 Zeilen (davon 1 bereits exportiert)".
-QString RestoreDetailsText(const std::vector<TableChanges>& titles, const TableStores& tables);
-
-// The restore question's lines on the rows that do not come back whole, one line for each
-// table and kind, for example
-//   "„Klassifikation …“: 2 Zeilen ohne gespeicherte Berechnung: Zeile 3, Zeile 7"
-//   "„Invarianzberechnung …“: 1 Zeile nicht lesbar, nicht wiederhergestellt: Zeile 5"
-// (rows numbered as in the journal); empty when nothing is lost.
-QString RestoreLossText(const std::vector<TableChanges>& titles,
-                        const std::vector<JournalRowLoss>& losses);
-
-// Up to this many unreadable journals are listed one by one; more are summarised.
-inline constexpr std::size_t kUnreadableListed = 3;
-// The message about journals whose rows cannot be restored: its text and its details. It says
-// that the rows cannot be restored, where each file is now and how long it is kept, or, when
-// it could not be renamed, that it stays where it was. More than kUnreadableListed files
-// are summarised (how many, in which folder), so that the box stays on the screen.
-std::pair<QString, QString> UnreadableJournalsText(const std::vector<UnreadableJournal>& files,
-                                                   const QString& folder);
-
-// The message about journals of earlier runs that wait but cannot be taken over: for each its
-// file, the rows it holds (`rows`, in the same order; empty when unknown) and why; more than
-// kUnreadableListed are summarised (how many, in which folder, each reason once).
-std::pair<QString, QString> WaitingJournalsText(const std::vector<WaitingJournal>& journals,
-                                                const std::vector<QString>& rows,
-                                                const QString& folder);
 
 class SessionGuard : public QObject
 {
@@ -91,12 +43,12 @@ public:
     // machine) are left as they are, and the user is told which rows wait where and why.
     void OfferRestore();
 
-    // The case actions, which know whether the rows of the tables are those the case file holds:
-    // then ending loses nothing, even rows that no export holds. With a case file and changes it
-    // does not hold, the question before the end offers to save them. Rows restored from a
-    // journal are handed to them with the case file they belonged to. The guard does not keep
-    // them alive.
-    void SetCase(CaseActions* actions);
+    // The case actions, which save the case: with them the guard counts the tables' case
+    // (ResultTables::Case). Rows its file holds are lost by no end, even rows that no export
+    // holds; with a case file and changes it does not hold, the question before the end offers
+    // to save them. Rows restored from a journal come back with their case, which the actions
+    // then show in the title. The guard does not keep them alive.
+    void SetCaseActions(CaseActions* actions);
 
     // Whether the program may end now: true without a question when no row would be lost that
     // no export or case file holds; otherwise asks, and true when the user chooses "Beenden"
@@ -116,7 +68,8 @@ private:
     // Whether ending now loses no row: the case file holds them all. The end then removes the
     // journal.
     bool savedInCase();
-    // The case file's name, when the rows belong to one and it does not hold them all.
+    // The case file's name, when the rows belong to one and it does not hold them all (with the
+    // case actions only, which can save them).
     std::optional<QString> unsavedCase() const;
     // The question before the end with changes the case file does not hold.
     bool mayQuitCase(const QString& caseName);
@@ -124,7 +77,7 @@ private:
     QPointer<ResultTables> tables_;
     QPointer<QWidget> window_;
     bool writeFailureShown_ = false;
-    QPointer<CaseActions> case_;
+    QPointer<CaseActions> caseActions_;
 };
 
 } // namespace mirelo

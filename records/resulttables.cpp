@@ -3,6 +3,10 @@
 
 #include "records/resulttables.h"
 
+#include "records/files/casefile.h"
+
+#include <QFileInfo>
+
 namespace mirelo
 {
 
@@ -45,19 +49,29 @@ void ResultTables::TakeOver(const TableStores& tables, const QString& caseFile,
                             std::unique_ptr<EarlierJournal> earlier)
 {
     earlier_ = std::move(earlier);
-    caseFile_ = caseFile;
+    case_.SetFilePath(caseFile);
     Restore(tables);
     takenOverIn_ = submitted_;
     // At start, once: worth waiting for the disk, so that the old journal goes at once.
     if (journal_.Flush())
         journalWritten(takenOverIn_);
+    if (caseFile.isEmpty())
+        return;
+    CaseReading reading = ReadCaseFile(caseFile);
+    if (reading.tables)
+        SetCase(caseFile, std::move(*reading.tables));
+    else if (!QFileInfo::exists(caseFile))
+        SetCase(caseFile, TableStores());
+    else
+        SetCase(QString(), TableStores());
 }
 
-void ResultTables::SetCaseFile(const QString& path)
+void ResultTables::SetCase(const QString& path, TableStores saved)
 {
-    if (path == caseFile_)
+    case_.SetSaved(std::move(saved));
+    if (path == case_.FilePath())
         return;
-    caseFile_ = path;
+    case_.SetFilePath(path);
     writeJournal();
 }
 
@@ -79,7 +93,7 @@ void ResultTables::writeJournal()
     // A change after a confirmed end that did not end the program (a session end cancelled by
     // another program) needs a new question.
     endConfirmed_ = false;
-    submitted_ = journal_.Submit(JournalBytes(Contents(), caseFile_));
+    submitted_ = journal_.Submit(JournalBytes(Contents(), case_.FilePath()));
 }
 
 } // namespace mirelo

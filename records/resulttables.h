@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The results a run collects: the invariance table and the classification table, and the
-// journal that keeps a copy of both on disk. It lives as long as the data, longer than any
-// window that shows it; the windows are given its models.
+// The results a run collects: the invariance table and the classification table, the case they
+// belong to (records/opencase.h), and the journal that keeps a copy of both tables and the case's
+// file on disk. It lives as long as the data, longer than any window that shows it; the windows
+// are given its models.
 #pragma once
 
 #include "records/files/journalwriter.h"
 #include "records/files/sessionjournal.h"
+#include "records/opencase.h"
 #include "records/recordmodel.h"
 
 #include <QObject>
@@ -52,19 +54,23 @@ public:
     // only then is removed; if the program ends before that, it stays for the next start (an
     // orderly end, which loses nothing the user wants, removes it too). So the rows are in one
     // journal at any moment, and no other program offers them meanwhile.
-    // `caseFile`: the case file the rows belong to (CaseFile), empty for none.
+    // `caseFile`: the case file the rows belong to, empty for none. The case then knows what its
+    // file holds now, which tells what is unsaved. A file that is gone is named still (saving
+    // writes it anew); one that is there but cannot be opened (damaged, of a newer version) is
+    // not saved over without a question, so the rows then belong to no case.
     void TakeOver(const TableStores& tables, const QString& caseFile,
                   std::unique_ptr<EarlierJournal> earlier);
     // The rows of both tables that no export holds: ending now would lose them. Rows deleted
     // after an export lose nothing.
     int UnexportedCount() const;
 
-    // The case file (records/files/casefile.h) the rows were last opened from or saved to, as an
-    // absolute path; empty while they belong to none. The journal keeps it, so that rows
-    // restored after a crash know their case again.
-    const QString& CaseFile() const { return caseFile_; }
-    // A new case file is written to the journal at once.
-    void SetCaseFile(const QString& path);
+    // The case the rows belong to: its file, what the file holds, and what the tables hold that
+    // it does not. The journal keeps the case's file, so that rows restored after a crash know
+    // their case again.
+    const OpenCase& Case() const { return case_; }
+    // The rows belong to the case file at `path` (an absolute path; empty: to none), which holds
+    // `saved`. A new file is written to the journal at once.
+    void SetCase(const QString& path, TableStores saved);
 
     const QString& JournalFolder() const { return folder_; }
     // Every change is written to the journal on a thread of its own (JournalWriter); this waits
@@ -87,7 +93,7 @@ private:
     void journalWritten(quint64 number);
 
     QString folder_;
-    QString caseFile_;
+    OpenCase case_{*this};
     RecordModel invariance_;
     RecordModel classification_;
     JournalWriter journal_;

@@ -386,7 +386,8 @@ void CaseFileWindowTest::restoredRowsKnowTheirCase()
     const QString case_ = QStringLiteral(" – Fall Müller.mirelo[*]");
     QCOMPARE(windows->MainProg().windowTitle(), named ? kTitle + case_ : kTitle);
     QCOMPARE(windows->MainProg().isWindowModified(), modified);
-    QCOMPARE(windows->Case().FilePath(), named ? QFileInfo(path).absoluteFilePath() : QString());
+    QCOMPARE(windows->Tables().Case().FilePath(),
+             named ? QFileInfo(path).absoluteFilePath() : QString());
     // The quit question comes exactly when rows would be lost.
     asker.answer = QStringLiteral("Abbrechen");
     QCOMPARE(windows->Guard().MayQuit(), named && !modified);

@@ -177,12 +177,12 @@ void ResultTablesTest::journalKeepsTheCaseFile()
         QCOMPARE(journalCase(tables), QString());
         // A case named without a change of its rows (saved as, opened with the same rows) is
         // written at once, and stays with every later change.
-        tables.SetCaseFile(path);
-        QCOMPARE(tables.CaseFile(), path);
+        tables.SetCase(path, TableStores());
+        QCOMPARE(tables.Case().FilePath(), path);
         QCOMPARE(journalCase(tables), path);
         QVERIFY(tables.Classification().AddRecord(Row(QStringLiteral("B"))));
         QCOMPARE(journalCase(tables), path);
-        tables.SetCaseFile(QString()); // "Neuer Fall"
+        tables.SetCase(QString(), TableStores()); // "Neuer Fall"
         QCOMPARE(journalCase(tables), QString());
     }
     // Rows taken over from an earlier run carry their case into this run's first journal.
@@ -190,7 +190,7 @@ void ResultTablesTest::journalKeepsTheCaseFile()
     QVERIFY(earlier[0].AddRecord(Row(QStringLiteral("alt"))));
     ResultTables tables(folder());
     tables.TakeOver(earlier, path, nullptr);
-    QCOMPARE(tables.CaseFile(), path);
+    QCOMPARE(tables.Case().FilePath(), path);
     QCOMPARE(journalCase(tables), path);
 }
 
