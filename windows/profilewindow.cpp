@@ -72,8 +72,7 @@ ProfileMarks MarksOf(const std::vector<ProfileRow>& rows, const IpsativeFindings
     if (!findings.computed)
         return marks;
     marks.shown = true;
-    marks.personMean = static_cast<double>(
-        (static_cast<long double>(findings.personMean) - findings.mean) / findings.sd);
+    marks.personMean = findings.personMeanInSds;
     marks.legend = QStringLiteral("eigener Mittelwert (%1)").arg(IpsativeMeanText(rows, findings));
     marks.directions.assign(rows.size(), 0);
     for (const IpsativeRow& row : findings.rows)
