@@ -13,6 +13,8 @@
 #include "records/report/ipsativeprofile.h"
 #include "records/report/profile.h"
 #include "ui_profilewindow.h"
+#include "windows/profilefiles.h"
+#include "windows/profilelayout.h"
 #include "windows/profilepicture.h"
 
 #include <QAction>
