@@ -43,40 +43,35 @@ QFont Bold(QFont font)
     return font;
 }
 
-// Lines of text below the picture in a PDF: a line with tabs is a row of a table, its cells in
-// columns as wide as their widest cell; the table's first row is its header, in bold with a rule
-// below it. The other lines stand as they are.
+// Where the strengths and weaknesses go below the picture in a PDF.
 struct BelowText {
-    std::vector<int> columns; // the left edge of each column, from 0
+    std::vector<int> columns; // the left edge of each of the table's columns, from 0
     int tableWidth = 0;       // from the first column's left edge to the last one's right
-    int header = -1;          // the header's line, or -1 without a table
+    QStringList lines;        // after the table: a blank line, then the sentences
     int width = 0;
     int height = 0;
 };
 
-BelowText LayOutBelow(const QStringList& lines, const QFont& font)
+BelowText LayOutBelow(const ProfileStrengths& strengths, const QFont& font)
 {
     const QFontMetrics metrics(font);
     const QFontMetrics boldMetrics(Bold(font));
     BelowText text;
     std::vector<int> widths;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (!line.contains(QLatin1Char('\t'))) {
-            text.width = std::max(text.width, metrics.horizontalAdvance(line) + kProfileTextSlack);
-            continue;
-        }
-        if (text.header < 0)
-            text.header = static_cast<int>(i);
-        const QFontMetrics& measure = text.header == i ? boldMetrics : metrics;
-        const QStringList cells = line.split(QLatin1Char('\t'));
+    const auto measure = [&widths](const QStringList& cells, const QFontMetrics& fontMetrics) {
         widths.resize(std::max(widths.size(), static_cast<size_t>(cells.size())), 0);
         for (qsizetype c = 0; c < cells.size(); ++c) {
             widths[static_cast<size_t>(c)] =
                 std::max(widths[static_cast<size_t>(c)],
-                         measure.horizontalAdvance(cells[c]) + kProfileTextSlack);
+                         fontMetrics.horizontalAdvance(cells[c]) + kProfileTextSlack);
         }
-    }
+    };
+    measure(strengths.table.header, boldMetrics);
+    for (const QStringList& cells : strengths.table.cells)
+        measure(cells, metrics);
+    text.lines << QString() << strengths.sentences.split(QLatin1Char('\n'));
+    for (const QString& line : text.lines)
+        text.width = std::max(text.width, metrics.horizontalAdvance(line) + kProfileTextSlack);
     int left = 0;
     for (const int w : widths) {
         text.columns.push_back(left);
@@ -84,32 +79,35 @@ BelowText LayOutBelow(const QStringList& lines, const QFont& font)
     }
     text.tableWidth = widths.empty() ? 0 : left - kProfileColumnGap;
     text.width = std::max(text.width, left);
-    text.height =
-        static_cast<int>(lines.size()) * metrics.height() + (text.header >= 0 ? kRuleGap : 0);
+    const auto tableLines = static_cast<int>(1 + strengths.table.cells.size());
+    text.height = (tableLines + static_cast<int>(text.lines.size())) * metrics.height() + kRuleGap;
     return text;
 }
 
-void PaintBelow(QPainter& painter, const BelowText& text, const QStringList& lines, int left,
-                int top, const QFont& font)
+void PaintBelow(QPainter& painter, const BelowText& text, const ProfileStrengths& strengths,
+                int left, int top, const QFont& font)
 {
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip;
     const int lineHeight = QFontMetrics(font).height();
     int y = top;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const bool header = text.header == i;
-        painter.setFont(header ? Bold(font) : font);
-        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+    const auto paintRow = [&](const QStringList& cells) {
         for (qsizetype c = 0; c < cells.size(); ++c) {
-            const int x = left + (cells.size() > 1 ? text.columns[static_cast<size_t>(c)] : 0);
+            const int x = left + text.columns[static_cast<size_t>(c)];
             painter.drawText(QRect(x, y, text.width, lineHeight), flags, cells[c]);
         }
         y += lineHeight;
-        if (header) {
-            painter.drawLine(left, y + kRuleGap / 2, left + text.tableWidth, y + kRuleGap / 2);
-            y += kRuleGap;
-        }
-    }
+    };
+    painter.setFont(Bold(font));
+    paintRow(strengths.table.header);
+    painter.drawLine(left, y + kRuleGap / 2, left + text.tableWidth, y + kRuleGap / 2);
+    y += kRuleGap;
     painter.setFont(font);
+    for (const QStringList& cells : strengths.table.cells)
+        paintRow(cells);
+    for (const QString& line : text.lines) {
+        painter.drawText(QRect(left, y, text.width, lineHeight), flags, line);
+        y += lineHeight;
+    }
 }
 
 } // namespace
@@ -141,16 +139,16 @@ QByteArray ProfilePng(const std::vector<ProfileRow>& rows, int width, qreal scal
 }
 
 QByteArray ProfilePdf(const std::vector<ProfileRow>& rows, int width, const ProfileMarks& marks,
-                      const QStringList& below)
+                      const std::optional<ProfileStrengths>& strengths)
 {
     const QFont font = ProfileFont();
     const ProfileAxis axis = CommonAxis(rows);
     const ProfileLayout layout =
         LayoutProfile(rows, axis, QFontMetrics(font), width, LongNames::WidenPicture, marks);
-    const BelowText text = LayOutBelow(below, font);
+    const BelowText text = strengths ? LayOutBelow(*strengths, font) : BelowText{};
     const int pageWidth = std::max(layout.width, text.width + 2 * kProfileMargin);
     const int pageHeight =
-        layout.height + (below.isEmpty() ? 0 : kBelowGap + text.height + kProfileMargin);
+        layout.height + (strengths ? kBelowGap + text.height + kProfileMargin : 0);
 
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -167,10 +165,10 @@ QByteArray ProfilePdf(const std::vector<ProfileRow>& rows, int width, const Prof
         writer.setResolution(kPixelsPerInch);
         QPainter painter(&writer);
         PaintProfile(painter, rows, axis, layout, PrintPalette(), font, false);
-        if (!below.isEmpty()) {
+        if (strengths) {
             painter.setFont(font);
             painter.setPen(Qt::black);
-            PaintBelow(painter, text, below, kProfileMargin, layout.height + kBelowGap, font);
+            PaintBelow(painter, text, *strengths, kProfileMargin, layout.height + kBelowGap, font);
         }
     }
     return bytes;

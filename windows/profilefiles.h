@@ -5,6 +5,7 @@
 // whose page is the picture, with the strengths and weaknesses below it when they are shown.
 #pragma once
 
+#include "records/report/ipsativeprofile.h"
 #include "records/report/profile.h"
 #include "windows/profilelayout.h"
 
@@ -28,11 +29,19 @@ QImage ProfileImage(const std::vector<ProfileRow>& rows, int width, qreal scale,
 QByteArray ProfilePng(const std::vector<ProfileRow>& rows, int width, qreal scale,
                       const ProfileMarks& marks = {});
 
+// The strengths and weaknesses as a PDF writes them below the picture: the table, its header
+// in bold with a rule below it and its cells in columns as wide as their widest cell; then a
+// blank line and the sentences, line by line.
+struct ProfileStrengths {
+    IpsativeTable table;
+    QString sentences;
+};
+
 // The profile as a one-page PDF whose page is the picture, drawn as vectors with the names as
-// text. `below`, when given, follows the picture on the same page as lines of text (the
-// strengths and weaknesses: the table's lines, then the sentences).
+// text; `strengths`, when given, follow the picture on the same page.
 QByteArray ProfilePdf(const std::vector<ProfileRow>& rows, int width,
-                      const ProfileMarks& marks = {}, const QStringList& below = {});
+                      const ProfileMarks& marks = {},
+                      const std::optional<ProfileStrengths>& strengths = std::nullopt);
 
 // The profile on the clipboard: its text (and any other format) as set, and "image/png"
 // (ProfilePng of the rows and marks kept here) drawn and encoded only when a client first asks

@@ -96,14 +96,6 @@ QString Wrapped(const QString& text, int width)
     return lines.join(QLatin1Char('\n'));
 }
 
-// The table's lines and then the sentences, as the PDF puts them below the picture.
-QStringList BelowThePicture(const IpsativeTable& table, const QString& sentences)
-{
-    QStringList lines = IpsativeTableTsv(table).split(QLatin1Char('\n'));
-    lines << sentences.split(QLatin1Char('\n'));
-    return lines;
-}
-
 } // namespace
 
 ProfileWindow::ProfileWindow(RecordModel& model, QWidget* parent)
@@ -350,9 +342,10 @@ bool ProfileWindow::SaveTo(const QString& fileName)
     // The window waits until the file is on the disk; the cursor says so.
     std::optional<BusyCursor> busy(std::in_place);
     const ProfileMarks& marks = ui->ProfilBild->marks();
-    const QStringList below =
-        StrengthsShown() ? BelowThePicture(StrengthsTable(), StrengthsText()) : QStringList();
-    const QByteArray bytes = pdf ? ProfilePdf(rows, width, marks, below)
+    std::optional<ProfileStrengths> strengths;
+    if (StrengthsShown())
+        strengths = ProfileStrengths{StrengthsTable(), StrengthsText()};
+    const QByteArray bytes = pdf ? ProfilePdf(rows, width, marks, strengths)
                                  : ProfilePng(rows, width, kClipboardScale, marks);
     const FileResult written = WriteFileReplacing(fileName, bytes);
     busy.reset();
