@@ -38,6 +38,18 @@ std::optional<double> CriticalDifference(double reliability1, double reliability
     return AsFiniteDouble(z * std::sqrt(unreliability));
 }
 
+std::optional<ScalePointsDifference> DifferenceInScalePoints(double score1, double score2,
+                                                             double sd, double criticalZ)
+{
+    const std::optional<double> difference =
+        AsFiniteDouble(static_cast<long double>(score1) - score2);
+    const std::optional<double> critical = AsFiniteDouble(static_cast<long double>(criticalZ) * sd);
+    if (!difference || !critical) {
+        return std::nullopt;
+    }
+    return ScalePointsDifference{*difference, *critical};
+}
+
 bool IsSignificantDifference(double difference, double critical)
 {
     return std::fabs(difference) > critical;

@@ -58,6 +58,23 @@ std::optional<double> StandardScoreDifference(double score1, double mean1, doubl
 // product lies beyond the double range.
 std::optional<double> CriticalDifference(double reliability1, double reliability2, double z);
 
+// Two scores of one scale in the scale's points: the scores' own difference score1 - score2,
+// and a critical difference of standard scores (CriticalDifference) times the scale's SD. Each
+// in extended precision and stored as a double.
+//   DifferenceInScalePoints(62, 45, 10, 1.0735) == {17, 10.735}   (T 62 against T 45)
+//   DifferenceInScalePoints(45, 62, 10, 1.0735) == {-17, 10.735}  (the order gives the sign)
+//   DifferenceInScalePoints(62.4, 50, 10, 1.2396) == {12.4, 12.396}
+// No value when either lies beyond the double range (or is NaN):
+//   DifferenceInScalePoints(1e308, -1e308, 10, 1) has no value
+struct ScalePointsDifference {
+    double difference = 0.0;
+    double critical = 0.0;
+
+    bool operator==(const ScalePointsDifference&) const = default;
+};
+std::optional<ScalePointsDifference> DifferenceInScalePoints(double score1, double score2,
+                                                             double sd, double criticalZ);
+
 // A difference is significant when its absolute value exceeds the critical difference; one
 // exactly as large is not. Both in the same units.
 //   IsSignificantDifference(1.7, 1.2395900646091229)  == true

@@ -107,4 +107,30 @@ std::optional<std::vector<IpsativeDeviation>> IpsativeAnalysis(std::span<const P
     return result;
 }
 
+std::optional<IpsativeOnAxis> IpsativeAnalysisOnAxis(std::span<const ProfileScore> scores,
+                                                     double alpha, Correction correction,
+                                                     double axisMean, double axisSd)
+{
+    const std::optional<std::vector<IpsativeDeviation>> deviations =
+        IpsativeAnalysis(scores, alpha, correction);
+    if (!deviations) {
+        return std::nullopt;
+    }
+    IpsativeOnAxis result{};
+    long double meanZ = 0.0L;
+    for (const ProfileScore& score : scores) {
+        meanZ += (static_cast<long double>(score.score) - score.mean) / score.sd;
+    }
+    meanZ /= static_cast<long double>(scores.size());
+    result.personMean = static_cast<double>(axisMean + meanZ * static_cast<long double>(axisSd));
+    result.personMeanInSds =
+        static_cast<double>((static_cast<long double>(result.personMean) - axisMean) / axisSd);
+    result.rows.reserve(deviations->size());
+    for (const IpsativeDeviation& d : *deviations) {
+        result.rows.push_back(
+            {d.deviation * axisSd, d.critical * axisSd, d.probability, d.direction});
+    }
+    return result;
+}
+
 } // namespace mirelo

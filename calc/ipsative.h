@@ -77,4 +77,38 @@ struct IpsativeDeviation {
 std::optional<std::vector<IpsativeDeviation>> IpsativeAnalysis(std::span<const ProfileScore> scores,
                                                                double alpha, Correction correction);
 
+// The analysis as a profile shows it, on an axis of mean `axisMean` and SD `axisSd`: the
+// scales' common M and SD when every score shares them (the numbers are then in its points),
+// or 0 and 1 (z units) for mixed scales.
+//   personMean       the mean of the z_i, summed in the scores' order and divided by k, in
+//                    extended precision, put on the axis: axisMean + meanZ * axisSd, stored
+//                    as a double;
+//   personMeanInSds  the stored person's mean back in SDs from the axis's M, where a picture
+//                    of the axis draws it: (personMean - axisMean) / axisSd in extended
+//                    precision, stored as a double;
+//   rows             per score, in order: IpsativeAnalysis's deviation and critical deviation
+//                    (as doubles) times axisSd, in double precision; its p and direction as
+//                    they are.
+// Worked example (the one above, no correction, alpha 5 %, axis M 100, SD 15): the person's
+// mean 92.5 (meanZ -0.5), in SDs -0.5, deviations +25.5, +14.5, -15.5 and -24.5 points;
+// on the z axis (0, 1) the person's mean -0.5 and the deviations +1.7, +0.9667, -1.0333 and
+// -1.6333.
+// No value where IpsativeAnalysis has none. The person's mean is not checked: it lies among the
+// scores on a common scale, but in z units it is infinite when the z_i lie together beyond the
+// double range (their deviations may still be finite), and so is personMeanInSds.
+struct IpsativeAxisRow {
+    double deviation;
+    double critical;
+    double probability;
+    int direction;
+};
+struct IpsativeOnAxis {
+    double personMean;
+    double personMeanInSds;
+    std::vector<IpsativeAxisRow> rows;
+};
+std::optional<IpsativeOnAxis> IpsativeAnalysisOnAxis(std::span<const ProfileScore> scores,
+                                                     double alpha, Correction correction,
+                                                     double axisMean, double axisSd);
+
 } // namespace mirelo

@@ -3,6 +3,8 @@
 
 #include "calc/truescore.h"
 
+#include "calc/normal.h"
+#include "calc/numbers.h"
 #include "calc/valuechecks.h"
 
 #include <cmath>
@@ -16,6 +18,17 @@ namespace
 bool IsSd(double sd)
 {
     return std::isfinite(sd) && sd > 0.0;
+}
+
+// A bound stored as a double and rounded to `decimals` decimals; nothing beyond the double
+// range or a 64-bit quotient.
+std::optional<double> Rounded(long double bound, int decimals) noexcept
+{
+    const std::optional<double> stored = AsFiniteDouble(bound);
+    if (!stored) {
+        return std::nullopt;
+    }
+    return RoundedToDigit(*stored, -decimals);
 }
 
 } // namespace
@@ -44,6 +57,38 @@ std::optional<double> StandardErrorOfMeasurement(double sd, double reliability)
         return std::nullopt;
     }
     return AsFiniteDouble(sd * std::sqrt(1.0L - reliability));
+}
+
+std::optional<TrueScoreInterval> RoundedTrueScoreInterval(double centre, double se, double z,
+                                                          int decimals) noexcept
+{
+    // As Classify: the half width z * SE once, in extended precision.
+    const long double half = static_cast<long double>(z) * se;
+    const std::optional<double> lower = Rounded(centre - half, decimals);
+    const std::optional<double> upper = Rounded(half + centre, decimals);
+    if (!lower || !upper) {
+        return std::nullopt;
+    }
+    return TrueScoreInterval{*lower, *upper};
+}
+
+std::optional<double> RoundedOneSidedBound(double centre, double se, double zOneSided,
+                                           CutoffDirection direction, int decimals) noexcept
+{
+    const long double reach = static_cast<long double>(zOneSided) * se;
+    return Rounded(direction == CutoffDirection::Below ? centre + reach : centre - reach, decimals);
+}
+
+double ProbabilityBeyondCutoff(double centre, double se, double cutoff,
+                               CutoffDirection direction) noexcept
+{
+    const long double towards = direction == CutoffDirection::Below
+                                    ? static_cast<long double>(cutoff) - centre
+                                    : static_cast<long double>(centre) - cutoff;
+    if (!(se > 0.0)) {
+        return towards > 0 ? 1.0 : 0.0;
+    }
+    return NormalCdf(static_cast<double>(towards / se));
 }
 
 } // namespace mirelo

@@ -61,4 +61,52 @@ std::optional<double> StandardErrorOfEstimation(double sd, double reliability);
 // No value under the same conditions as StandardErrorOfEstimation.
 std::optional<double> StandardErrorOfMeasurement(double sd, double reliability);
 
+// An interval of the true score as a report shows it: centre -/+ z * se, the bounds rounded to
+// `decimals` decimals the way Classify rounds the classification's bounds. Steps, in extended
+// precision: the half width z * se once; lower = centre - half and upper = half + centre, each
+// stored as a double and then RoundToDigit(bound, -decimals).
+//   RoundedTrueScoreInterval(138.8, 2.5588, 1.96, 0) == {134, 144}
+//       (IQ 140, r .97, around the estimated true score: 133.78 and 143.82)
+//   RoundedTrueScoreInterval(126.4, 4.8744, 1.96, 2) == {116.85, 135.95}
+//   RoundedTrueScoreInterval(100, 0, 1.96, 0) == {100, 100}   (no spread: r 0 under regression)
+// No value when a bound is beyond the double range or NaN, or when its quotient by 10^-decimals
+// does not fit a 64-bit integer (RoundToDigit's limit):
+//   RoundedTrueScoreInterval(1e300, 1e300, 1.96, 0) has no value
+struct TrueScoreInterval {
+    double lower = 0.0;
+    double upper = 0.0;
+
+    bool operator==(const TrueScoreInterval&) const = default;
+};
+std::optional<TrueScoreInterval> RoundedTrueScoreInterval(double centre, double se, double z,
+                                                          int decimals) noexcept;
+
+// The side of a cut-off on which a true score is tested to lie.
+enum class CutoffDirection { Below, Above };
+
+// The one-sided bound that is tested against a cut-off: centre + z * se when the true score is
+// tested to lie below the cut-off (its upper bound must lie below it), centre - z * se when it
+// is tested to lie above; the product and the sum in extended precision, the bound stored as a
+// double and rounded to `decimals` decimals as in RoundedTrueScoreInterval.
+//   RoundedOneSidedBound(66.75, 3.2692, 1.6449, Below, 0) == 72   (66.75 + 5.3774 = 72.13)
+//   RoundedOneSidedBound(138.8, 2.5588, 1.6449, Above, 0) == 135  (138.8 - 4.2089 = 134.59)
+//   RoundedOneSidedBound(65, 0, 1.6449, Below, 0) == 65           (no spread)
+// No value under the same conditions as RoundedTrueScoreInterval.
+std::optional<double> RoundedOneSidedBound(double centre, double se, double zOneSided,
+                                           CutoffDirection direction, int decimals) noexcept;
+
+// The probability that a true score spread normally around `centre` with the standard error
+// `se` lies beyond `cutoff` in `direction`: Phi((cutoff - centre) / se) below it,
+// Phi((centre - cutoff) / se) above it. The difference and the quotient in extended precision;
+// the quotient is stored as a double and handed to NormalCdf.
+//   ProbabilityBeyondCutoff(66.75, 3.2692, 70, Below) ~ 0.8399   (Phi(0.9941))
+//   ProbabilityBeyondCutoff(138.8, 2.5588, 135, Above) ~ 0.931    (Phi(1.4851))
+// Without spread (se not above 0: r 1 for both hypotheses, r 0 under regression) the true score
+// is the centre: 1 when it lies beyond the cut-off, 0 when it does not, also when it is on it.
+//   ProbabilityBeyondCutoff(65, 0, 70, Below) == 1
+//   ProbabilityBeyondCutoff(70, 0, 70, Above) == 0
+// An se that is NaN counts as no spread; a NaN centre or cut-off gives NaN, or 0 without spread.
+double ProbabilityBeyondCutoff(double centre, double se, double cutoff,
+                               CutoffDirection direction) noexcept;
+
 } // namespace mirelo

@@ -13,6 +13,8 @@
 #include "records/report/ipsativeprofile.h"
 #include "records/report/profile.h"
 #include "ui_profilewindow.h"
+#include "windows/profilefiles.h"
+#include "windows/profilelayout.h"
 #include "windows/profilepicture.h"
 
 #include <QAction>
@@ -72,8 +74,7 @@ ProfileMarks MarksOf(const std::vector<ProfileRow>& rows, const IpsativeFindings
     if (!findings.computed)
         return marks;
     marks.shown = true;
-    marks.personMean = static_cast<double>(
-        (static_cast<long double>(findings.personMean) - findings.mean) / findings.sd);
+    marks.personMean = findings.personMeanInSds;
     marks.legend = QStringLiteral("eigener Mittelwert (%1)").arg(IpsativeMeanText(rows, findings));
     marks.directions.assign(rows.size(), 0);
     for (const IpsativeRow& row : findings.rows)
@@ -93,14 +94,6 @@ QString Wrapped(const QString& text, int width)
             lines << word;
     }
     return lines.join(QLatin1Char('\n'));
-}
-
-// The table's lines and then the sentences, as the PDF puts them below the picture.
-QStringList BelowThePicture(const IpsativeTable& table, const QString& sentences)
-{
-    QStringList lines = IpsativeTableTsv(table).split(QLatin1Char('\n'));
-    lines << sentences.split(QLatin1Char('\n'));
-    return lines;
 }
 
 } // namespace
@@ -349,9 +342,10 @@ bool ProfileWindow::SaveTo(const QString& fileName)
     // The window waits until the file is on the disk; the cursor says so.
     std::optional<BusyCursor> busy(std::in_place);
     const ProfileMarks& marks = ui->ProfilBild->marks();
-    const QStringList below =
-        StrengthsShown() ? BelowThePicture(StrengthsTable(), StrengthsText()) : QStringList();
-    const QByteArray bytes = pdf ? ProfilePdf(rows, width, marks, below)
+    std::optional<ProfileStrengths> strengths;
+    if (StrengthsShown())
+        strengths = ProfileStrengths{StrengthsTable(), StrengthsText()};
+    const QByteArray bytes = pdf ? ProfilePdf(rows, width, marks, strengths)
                                  : ProfilePng(rows, width, kClipboardScale, marks);
     const FileResult written = WriteFileReplacing(fileName, bytes);
     busy.reset();

@@ -108,21 +108,16 @@ IpsativeFindings AnalyseIpsative(const std::vector<ProfileRow>& rows,
     for (const ProfileRow& row : taking) {
         scores.push_back({row.score, row.mean, row.sd, *row.reliabilityHundredths / 100.0});
     }
-    const std::optional<std::vector<IpsativeDeviation>> deviations =
-        IpsativeAnalysis(scores, percent / 100.0, correction);
-    if (!deviations)
+    const std::optional<IpsativeOnAxis> analysis =
+        IpsativeAnalysisOnAxis(scores, percent / 100.0, correction, findings.mean, findings.sd);
+    if (!analysis)
         return findings;
     findings.computed = true;
-    long double meanZ = 0.0L;
-    for (const ProfileRow& row : taking)
-        meanZ += (static_cast<long double>(row.score) - row.mean) / row.sd;
-    meanZ /= static_cast<long double>(taking.size());
-    findings.personMean =
-        static_cast<double>(findings.mean + meanZ * static_cast<long double>(findings.sd));
-    for (size_t i = 0; i < deviations->size(); ++i) {
-        const IpsativeDeviation& d = (*deviations)[i];
-        findings.rows.push_back({indices[i], d.deviation * findings.sd, d.critical * findings.sd,
-                                 d.probability, d.direction});
+    findings.personMean = analysis->personMean;
+    findings.personMeanInSds = analysis->personMeanInSds;
+    for (size_t i = 0; i < analysis->rows.size(); ++i) {
+        const IpsativeAxisRow& d = analysis->rows[i];
+        findings.rows.push_back({indices[i], d.deviation, d.critical, d.probability, d.direction});
     }
     return findings;
 }

@@ -55,11 +55,12 @@ struct IpsativeRow {
 
 struct IpsativeFindings {
     bool inScalePoints = false;
-    double mean = 0.0; // of the axis: the scale's M, or 0 in z units
-    double sd = 1.0;   // of the axis: the scale's SD, or 1 in z units
-    double personMean = 0.0;
-    bool computed = false; // at least 3 rows took part and their numbers could be used
-    int taking = 0;        // how many rows took part
+    double mean = 0.0;            // of the axis: the scale's M, or 0 in z units
+    double sd = 1.0;              // of the axis: the scale's SD, or 1 in z units
+    double personMean = 0.0;      // on the axis
+    double personMeanInSds = 0.0; // the same in SDs from the axis's M, where a picture draws it
+    bool computed = false;        // at least 3 rows took part and their numbers could be used
+    int taking = 0;               // how many rows took part
     std::vector<IpsativeRow> rows;
     std::vector<std::pair<int, IpsativeLeftOut>> leftOut; // in the profile's order
 };

@@ -11,7 +11,6 @@
 #include "records/textrule.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace mirelo
 {
@@ -147,14 +146,18 @@ PairFindings ComparePairs(const std::vector<ProfileRow>& rows, double z)
             const std::optional<double> critical = CriticalDifference(
                 *a.reliabilityHundredths / 100.0, *b.reliabilityHundredths / 100.0, z);
             ProfilePair pair{i, j, difference.value_or(0.0), critical.value_or(0.0), false};
+            bool inRange = difference && critical;
             if (a.mean == b.mean && a.sd == b.sd) {
                 pair.inScalePoints = true;
-                pair.difference = static_cast<double>(static_cast<long double>(a.score) - b.score);
-                pair.critical =
-                    static_cast<double>(static_cast<long double>(critical.value_or(0.0)) * a.sd);
+                const std::optional<ScalePointsDifference> points =
+                    DifferenceInScalePoints(a.score, b.score, a.sd, critical.value_or(0.0));
+                inRange = inRange && points;
+                if (points) {
+                    pair.difference = points->difference;
+                    pair.critical = points->critical;
+                }
             }
-            if (!difference || !critical || !std::isfinite(pair.difference) ||
-                !std::isfinite(pair.critical)) {
+            if (!inRange) {
                 findings.beyondRange.emplace_back(i, j);
                 continue;
             }

@@ -3,7 +3,6 @@
 
 #include "records/report/scorecheck.h"
 
-#include "calc/normal.h"
 #include "calc/numbers.h"
 #include "records/report/reportsentences.h"
 #include "records/report/wording.h"
@@ -11,7 +10,6 @@
 
 #include <QMimeData>
 
-#include <cmath>
 #include <iterator>
 #include <optional>
 
@@ -35,22 +33,11 @@ QString ZText(double z)
     return QString::fromStdString(ShortestNumberText(z));
 }
 
-// A bound rounded like the classification's: stored as a double, rounded to the row's digit
-// and written with 9 significant digits. Nothing beyond the double range or a 64-bit quotient.
-struct RoundedBound {
-    double value = 0.0;
-    QString text;
-};
-std::optional<RoundedBound> Rounded(long double bound, int decimals)
+// A bound rounded like the classification's (by the number core) as the check shows it: written
+// with 9 significant digits and the row's decimals.
+QString BoundText(double rounded, int decimals)
 {
-    const double stored = static_cast<double>(bound);
-    if (!std::isfinite(stored))
-        return std::nullopt;
-    const std::optional<double> rounded = RoundedToDigit(stored, -decimals);
-    if (!rounded)
-        return std::nullopt;
-    return RoundedBound{*rounded, QString::fromStdString(
-                                      FormatFixed(*rounded, 9, decimals).value_or(std::string()))};
+    return QString::fromStdString(FormatFixed(rounded, 9, decimals).value_or(std::string()));
 }
 
 ScoreCheck NotCheckable(ScoreCheck check, const QString& problem)
@@ -62,18 +49,6 @@ ScoreCheck NotCheckable(ScoreCheck check, const QString& problem)
 QString DirectionWord(CutoffDirection direction)
 {
     return direction == CutoffDirection::Below ? QStringLiteral("unter") : QStringLiteral("über");
-}
-
-// The probability that a true score spread normally around `centre` with `se` lies beyond
-// `cutoff` in `direction`; with no spread the true score is the centre.
-double BeyondProbability(double centre, double se, double cutoff, CutoffDirection direction)
-{
-    const long double towards = direction == CutoffDirection::Below
-                                    ? static_cast<long double>(cutoff) - centre
-                                    : static_cast<long double>(centre) - cutoff;
-    if (!(se > 0.0))
-        return towards > 0 ? 1.0 : 0.0;
-    return NormalCdf(static_cast<double>(towards / se));
 }
 
 } // namespace
@@ -190,37 +165,33 @@ ScoreCheck CheckScore(const ComparedRow& row, int level, const QString& cutoff,
             column.left = QString::fromStdString(*classified.left);
             column.right = QString::fromStdString(*classified.right);
         } else {
-            // As Classify: the half width z * SE once, in extended precision.
-            const long double half = static_cast<long double>(probability.z) * basis.se;
-            const std::optional<RoundedBound> lower = Rounded(basis.centre - half, decimals);
-            const std::optional<RoundedBound> upper = Rounded(half + basis.centre, decimals);
-            if (!lower || !upper || column.centre.isEmpty())
+            const std::optional<TrueScoreInterval> interval =
+                RoundedTrueScoreInterval(basis.centre, basis.se, probability.z, decimals);
+            if (!interval || column.centre.isEmpty())
                 return NotCheckable(check, outOfRange);
-            column.lower = lower->value;
-            column.upper = upper->value;
-            column.left = lower->text;
-            column.right = upper->text;
+            column.lower = interval->lower;
+            column.upper = interval->upper;
+            column.left = BoundText(interval->lower, decimals);
+            column.right = BoundText(interval->upper, decimals);
         }
         column.interval = QStringLiteral("%1 bis %2").arg(column.left, column.right);
         column.ranks = PercentileRankWords(column.lower, column.upper, source.mean, source.sd);
 
         if (!cutoffValue)
             continue;
-        const long double reach = static_cast<long double>(probability.zOneSided) * basis.se;
-        const std::optional<RoundedBound> bound = Rounded(
-            direction == CutoffDirection::Below ? basis.centre + reach : basis.centre - reach,
-            decimals);
+        const std::optional<double> bound = RoundedOneSidedBound(
+            basis.centre, basis.se, probability.zOneSided, direction, decimals);
         if (!bound)
             return NotCheckable(check, outOfRange);
-        column.bound = bound->text;
-        const int side = SideOfBound(bound->value, bound->text.toStdString(), *cutoffValue,
-                                     cutoffText.toStdString());
+        column.bound = BoundText(*bound, decimals);
+        const int side =
+            SideOfBound(*bound, column.bound.toStdString(), *cutoffValue, cutoffText.toStdString());
         column.significant = direction == CutoffDirection::Below ? side < 0 : side > 0;
         const QString where = DirectionWord(direction) + QLatin1Char(' ') + CellText(cutoffText);
         column.verdict = column.significant ? QStringLiteral("liegt bedeutsam ") + where
                                             : QStringLiteral("nicht bedeutsam ") + where;
         column.probabilityValue =
-            BeyondProbability(basis.centre, basis.se, *cutoffValue, direction);
+            ProbabilityBeyondCutoff(basis.centre, basis.se, *cutoffValue, direction);
         column.probability = ProbabilityPercentText(column.probabilityValue);
     }
 

@@ -53,8 +53,8 @@ int DefaultCheckLevel(const ComparedRow& row);
 //                    Trennwert mit z = 1.645 (einseitig)"
 QString LevelNote(int level);
 
-// Whether the true score is tested against the cut-off from below or from above.
-enum class CutoffDirection { Below, Above }; // "unter", "über"
+// Whether the true score is tested against the cut-off from below or from above: the number
+// core's CutoffDirection (calc/truescore.h), Below "unter", Above "über".
 
 enum class Hypothesis { Equivalence, Regression };
 
@@ -112,7 +112,8 @@ struct ScoreCheck {
 // reads the same as the cut-off is not beyond it). The probability is Phi((c - centre) / SE) for
 // "unter" and Phi((centre - c) / SE) for "über"; with a standard error of 0 (reliability 1 for
 // both, 0 for the regression) the true score is the centre: 100 % when it lies beyond the
-// cut-off, else 0 %.
+// cut-off, else 0 %. The numbers come from the number core (RoundedTrueScoreInterval,
+// RoundedOneSidedBound and ProbabilityBeyondCutoff of calc/truescore.h); the texts are made here.
 //   IQ 140 (M 100, SD 15, r .97, 0 decimals), 5 %: regression centre 138.8, SE 2.5588,
 //       interval "134 bis 144"; equivalence "135 bis 145".
 //   IQ 65, r .95, 5 %, cut-off 70 "unter": regression centre 66.75, SE 3.2692, probability

@@ -101,17 +101,16 @@ ScoreComparison CompareRows(const ComparedRow& first, const ComparedRow& second,
         a.reliabilityHundredths / 100.0, b.reliabilityHundredths / 100.0, probability.z);
     const bool sameScale = a.mean == b.mean && a.sd == b.sd;
     // In points: the scores' own difference, and the critical difference times the SD.
-    const long double points = static_cast<long double>(a.score) - b.score;
-    const long double criticalPoints = criticalZ ? *criticalZ * static_cast<long double>(a.sd) : 0;
-    const double shownDifference =
-        sameScale ? static_cast<double>(std::fabs(points)) : std::fabs(dz.value_or(0));
-    const double shownCritical =
-        sameScale ? static_cast<double>(criticalPoints) : criticalZ.value_or(0);
-    if (!dz || !criticalZ || !std::isfinite(shownDifference) || !std::isfinite(shownCritical)) {
+    const std::optional<ScalePointsDifference> points =
+        sameScale ? DifferenceInScalePoints(a.score, b.score, a.sd, criticalZ.value_or(0))
+                  : std::nullopt;
+    if (!dz || !criticalZ || (sameScale && !points)) {
         return NotComparable(comparison,
                              QStringLiteral("Die Testwerte lassen sich nicht vergleichen: ihr "
                                             "Unterschied übersteigt den Zahlenbereich."));
     }
+    const double shownDifference = sameScale ? std::fabs(points->difference) : std::fabs(*dz);
+    const double shownCritical = sameScale ? points->critical : *criticalZ;
 
     comparison.significant = IsSignificantDifference(*dz, *criticalZ);
     // Never fewer decimals than the scores and the bounds show.

@@ -10,6 +10,7 @@
 #include <optional>
 
 using mirelo::CriticalDifference;
+using mirelo::DifferenceInScalePoints;
 using mirelo::IsSignificantDifference;
 using mirelo::kZTwoSided10Percent;
 using mirelo::kZTwoSided1Percent;
@@ -217,6 +218,39 @@ TEST(IsSignificantDifference, GreaterThanTheCriticalDifferenceInEitherDirection)
         SCOPED_TRACE(testing::Message() << c.difference << " against " << c.critical);
         EXPECT_EQ(IsSignificantDifference(c.difference, c.critical), c.significant);
     }
+}
+
+// Two scores of one scale in its points: the scores' own difference and the critical difference
+// times the SD, each stored as a double.
+TEST(DifferenceInScalePoints, ScoresOwnDifferenceAndCriticalTimesSd)
+{
+    using Points = mirelo::ScalePointsDifference;
+    // CriticalDifference(.90, .80) and (.80, .80) at 5 %, as they are stored.
+    constexpr double kCritical9080 = 0x1.12d1f9f813715p+0; // 1.0735
+    constexpr double kCritical8080 = 0x1.3d55c643f1557p+0; // 1.2396
+    struct Case {
+        const char* name;
+        double score1, score2, sd, criticalZ;
+        std::optional<Points> expected;
+    };
+    const Case cases[] = {
+        {"T 62 against T 45", 62, 45, 10, kCritical9080, Points{17, 0x1.57867876184dap+3}},
+        {"the order gives the sign", 45, 62, 10, kCritical9080, Points{-17, 0x1.57867876184dap+3}},
+        // 62.4 - 50 is exact in extended precision; stored, it is the double below 12.4.
+        {"T 62.4 against T 50", 62.4, 50, 10, kCritical8080,
+         Points{0x1.8ccccccccccccp+3, 0x1.8cab37d4edaadp+3}},
+        {"difference beyond the double range", 1e308, -1e308, 10, 1, std::nullopt},
+        {"critical beyond the double range", 1, 0, 1e308, 10, std::nullopt},
+        {"NaN score", kNaN, 1, 1, 1, std::nullopt},
+        {"NaN critical", 1, 1, 1, kNaN, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DifferenceInScalePoints(c.score1, c.score2, c.sd, c.criticalZ), c.expected);
+    }
+    // The critical differences above are the stored CriticalDifference.
+    EXPECT_EQ(CriticalDifference(0.9, 0.8, kZTwoSided5Percent), kCritical9080);
+    EXPECT_EQ(CriticalDifference(0.8, 0.8, kZTwoSided5Percent), kCritical8080);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 using mirelo::Correction;
 using mirelo::IpsativeAnalysis;
+using mirelo::IpsativeAnalysisOnAxis;
 using mirelo::IpsativeDeviation;
 using mirelo::ProfileScore;
 
@@ -249,6 +250,108 @@ TEST(IpsativeAnalysis, NoValueOutsideTheDomain)
             EXPECT_EQ(IpsativeAnalysis(c.scores, c.alpha, correction), std::nullopt);
         }
     }
+}
+
+// The analysis on a profile's axis: the person's mean on it and in its SDs, the deviations and
+// critical deviations in its units; p and direction as IpsativeAnalysis gives them.
+TEST(IpsativeAnalysisOnAxis, PersonsMeanAndDeviationsOnTheAxis)
+{
+    const std::vector<ProfileScore> iq = {
+        {118, 100, 15, 0.96}, {107, 100, 15, 0.95}, {77, 100, 15, 0.94}, {68, 100, 15, 0.90}};
+    const std::vector<ProfileScore> tScores = {
+        {62.5, 50, 10, 0.90}, {45.25, 50, 10, 0.80}, {50.1, 50, 10, 0.85}};
+    const std::vector<ProfileScore> mixed = {
+        {130, 100, 15, 0.95}, {50, 50, 10, 0.90}, {30, 50, 10, 0.90}};
+    // z about 1e600 on three scales: the deviations are 0, the person's mean is no double.
+    const std::vector<ProfileScore> farOut = {
+        {1e300, 0, 1e-300, 0.9}, {1e300, 1, 1e-300, 0.9}, {1e300, 2, 1e-300, 0.9}};
+    struct Case {
+        const char* name;
+        const std::vector<ProfileScore>& scores;
+        double alpha;
+        Correction correction;
+        double axisMean, axisSd;
+        double personMean, personMeanInSds;
+        std::vector<double> deviations;
+        std::vector<double> critical;
+    };
+    const Case cases[] = {
+        {"worked example in IQ points, Bonferroni",
+         iq,
+         0.05,
+         Correction::Bonferroni,
+         100,
+         15,
+         92.5,
+         -0.5,
+         {25.5, 14.5, -0x1.f000000000001p+3, -24.5},
+         {0x1.c49305cbe5c6ep+2, 0x1.e34a9eed5f594p+2, 0x1.0015b95411fafp+3,
+          0x1.33205a756ca67p+3}}, // 7.07, 7.55, 8.00, 9.60
+        {"worked example in z units, no correction",
+         iq,
+         0.05,
+         Correction::None,
+         0,
+         1,
+         -0.5,
+         -0.5,
+         {0x1.b333333333333p+0, 0x1.eeeeeeeeeeeefp-1, -0x1.0888888888889p+0,
+          -0x1.a222222222222p+0}, // 1.7, 0.9667, -1.0333, -1.6333
+         {0x1.7ad0439d331ccp-2, 0x1.94863fd3841c5p-2, 0x1.acb2309ed800fp-2, 0x1.01121e70e96c2p-1}},
+        // The person's mean 52.6167 back in SDs is not the mean z 0.261666... stored, but the
+        // stored mean's own distance from 50.
+        {"T scores with decimals, Holm at 10 %",
+         tScores,
+         0.10,
+         Correction::Holm,
+         50,
+         10,
+         0x1.a4eeeeeeeeeefp+5,
+         0x1.0bf258bf258cp-2,
+         {0x1.3c44444444444p+3, -0x1.d777777777778p+2, -0x1.422222222222p+1},
+         {0x1.892929f43a153p+2, 0x1.ac73881185098p+2, 0x1.4ce51ca37b4a8p+2}},
+        {"mixed scales in z units",
+         mixed,
+         0.05,
+         Correction::None,
+         0,
+         1,
+         0,
+         0,
+         {2, 0, -2},
+         {0x1.a71d085a971cdp-2, 0x1.f024faaebfc5ap-2, 0x1.f024faaebfc5ap-2}},
+        {"far out in z units",
+         farOut,
+         0.05,
+         Correction::None,
+         0,
+         1,
+         kInf,
+         kInf,
+         {0, 0, 0},
+         {0x1.031a5d7737f4fp-1, 0x1.031a5d7737f4fp-1, 0x1.031a5d7737f4fp-1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto onAxis =
+            IpsativeAnalysisOnAxis(c.scores, c.alpha, c.correction, c.axisMean, c.axisSd);
+        const auto inZ = IpsativeAnalysis(c.scores, c.alpha, c.correction);
+        ASSERT_TRUE(onAxis.has_value() && inZ.has_value());
+        EXPECT_EQ(onAxis->personMean, c.personMean);
+        EXPECT_EQ(onAxis->personMeanInSds, c.personMeanInSds);
+        ASSERT_EQ(onAxis->rows.size(), c.deviations.size());
+        for (std::size_t i = 0; i < c.deviations.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(onAxis->rows[i].deviation, c.deviations[i]);
+            EXPECT_EQ(onAxis->rows[i].critical, c.critical[i]);
+            EXPECT_EQ(onAxis->rows[i].probability, (*inZ)[i].probability);
+            EXPECT_EQ(onAxis->rows[i].direction, (*inZ)[i].direction);
+        }
+    }
+
+    // No value where the analysis has none.
+    const std::vector<ProfileScore> two = {{118, 100, 15, 0.96}, {107, 100, 15, 0.95}};
+    EXPECT_FALSE(IpsativeAnalysisOnAxis(two, 0.05, Correction::None, 100, 15).has_value());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "calc/truescore.h"
 
+#include "calc/classification.h"
+#include "calc/difference.h"
 #include "calc/normal.h"
 #include "tests/calc/normal_reference.h"
 
@@ -12,9 +14,17 @@
 #include <limits>
 #include <optional>
 
+using mirelo::CutoffDirection;
 using mirelo::EstimatedTrueScore;
+using mirelo::kZKl5Percent;
+using mirelo::kZOneSided1Percent;
+using mirelo::kZOneSided5Percent;
+using mirelo::kZTwoSided1Percent;
 using mirelo::NormalCdf;
 using mirelo::NormalQuantile;
+using mirelo::ProbabilityBeyondCutoff;
+using mirelo::RoundedOneSidedBound;
+using mirelo::RoundedTrueScoreInterval;
 using mirelo::StandardErrorOfEstimation;
 using mirelo::StandardErrorOfMeasurement;
 
@@ -166,6 +176,128 @@ TEST(TrueScore, NoValueOutsideTheDomain)
     EXPECT_EQ(EstimatedTrueScore(1.7e308, 1.7e308, 0.3), 1.7e308);
     EXPECT_EQ(StandardErrorOfMeasurement(1.7e308, 0), 1.7e308);
     EXPECT_TRUE(NearRelative(StandardErrorOfEstimation(1.7e308, 0.5), 0.85e308L));
+}
+
+// The estimated true scores and standard errors of the worked examples as EstimatedTrueScore,
+// StandardErrorOfEstimation and StandardErrorOfMeasurement store them (IQ scale, M 100, SD 15).
+constexpr double kEstimate140 = 0x1.159999999999ap+7; // 138.8, r .97
+constexpr double kSee140 = 0x1.478707e9cd82p+1;       // 2.5588
+constexpr double kSem140 = 0x1.4c8dc2e423982p+1;      // 2.5981
+constexpr double kEstimate130 = 0x1.f99999999999ap+6; // 126.4, r .88
+constexpr double kSee130 = 0x1.37f68c10e7674p+2;      // 4.8744
+constexpr double kEstimate65 = 0x1.0bp+6;             // 66.75, r .95
+constexpr double kSee95 = 0x1.a2744ce9674f8p+1;       // 3.2692
+constexpr double kSem95 = 0x1.ad5336963eeffp+1;       // 3.3541
+
+TEST(RoundedTrueScoreInterval, InputsAreTheStoredWorkedExamples)
+{
+    EXPECT_EQ(EstimatedTrueScore(140, 100, 0.97), kEstimate140);
+    EXPECT_EQ(StandardErrorOfEstimation(15, 0.97), kSee140);
+    EXPECT_EQ(StandardErrorOfMeasurement(15, 0.97), kSem140);
+    EXPECT_EQ(EstimatedTrueScore(130, 100, 0.88), kEstimate130);
+    EXPECT_EQ(StandardErrorOfEstimation(15, 0.88), kSee130);
+    EXPECT_EQ(EstimatedTrueScore(65, 100, 0.95), kEstimate65);
+    EXPECT_EQ(StandardErrorOfEstimation(15, 0.95), kSee95);
+    EXPECT_EQ(StandardErrorOfMeasurement(15, 0.95), kSem95);
+}
+
+// The intervals of the score check: both bounds stored and rounded to the decimals asked for.
+// The bounds with decimals are the doubles RoundToDigit makes of whole hundredths (or
+// hundred-thousandths), not the doubles nearest the decimals written in the comments.
+TEST(RoundedTrueScoreInterval, BoundsRoundedLikeTheClassification)
+{
+    using Interval = mirelo::TrueScoreInterval;
+    struct Case {
+        const char* name;
+        double centre, se, z;
+        int decimals;
+        std::optional<Interval> expected;
+    };
+    const Case cases[] = {
+        {"IQ 140, r .97, 5 %", kEstimate140, kSee140, kZKl5Percent, 0, Interval{134, 144}},
+        {"IQ 140, r .97, 1 %", kEstimate140, kSee140, kZTwoSided1Percent, 0, Interval{132, 145}},
+        {"IQ 130, r .88, 2 decimals", kEstimate130, kSee130, kZKl5Percent, 2,
+         Interval{0x1.d366666666667p+6, 0x1.0fe6666666666p+7}}, // 116.85, 135.95
+        {"IQ 130, r .88, 5 decimals", kEstimate130, kSee130, kZKl5Percent, 5,
+         Interval{0x1.d3626fe718a88p+6, 0x1.0fe861a60d457p+7}}, // 116.84613, 135.95387
+        {"IQ 65, r .95", kEstimate65, kSee95, kZKl5Percent, 0, Interval{60, 73}},
+        {"no spread", 100, 0, kZKl5Percent, 0, Interval{100, 100}},
+        {"bound beyond the double range", 1e308, 1e308, kZKl5Percent, 0, std::nullopt},
+        {"quotient beyond a 64-bit integer", 1e300, 1, kZKl5Percent, 2, std::nullopt},
+        {"NaN centre", kNaN, 1, kZKl5Percent, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RoundedTrueScoreInterval(c.centre, c.se, c.z, c.decimals), c.expected);
+    }
+}
+
+// The bound tested against a cut-off: the upper one when testing below it, the lower one above.
+TEST(RoundedOneSidedBound, UpperBelowLowerAbove)
+{
+    constexpr double z5 = kZOneSided5Percent;
+    struct Case {
+        const char* name;
+        double centre, se, z;
+        CutoffDirection direction;
+        int decimals;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        // 66.75 + 1.645 * 3.2692 = 72.13
+        {"IQ 65, regression, below", kEstimate65, kSee95, z5, CutoffDirection::Below, 0, 72},
+        {"IQ 65, equivalence, below", 65, kSem95, z5, CutoffDirection::Below, 0, 71},
+        // 64 + 1.645 * 3.3541 = 69.52 reads 70
+        {"IQ 64, equivalence, below", 64, kSem95, z5, CutoffDirection::Below, 0, 70},
+        {"IQ 64, equivalence, 2 decimals", 64, kSem95, z5, CutoffDirection::Below, 2,
+         0x1.16147ae147ae1p+6}, // 69.52
+        // 138.8 - 1.645 * 2.5588 = 134.59
+        {"IQ 140, regression, above", kEstimate140, kSee140, z5, CutoffDirection::Above, 0, 135},
+        {"IQ 140, equivalence, above", 140, kSem140, z5, CutoffDirection::Above, 0, 136},
+        {"no spread", 65, 0, z5, CutoffDirection::Below, 0, 65},
+        {"beyond the double range", -1e308, 1e308, kZOneSided1Percent, CutoffDirection::Above, 0,
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RoundedOneSidedBound(c.centre, c.se, c.z, c.direction, c.decimals), c.expected);
+    }
+}
+
+// The probability that the true score lies beyond the cut-off, and without spread whether the
+// centre does.
+TEST(ProbabilityBeyondCutoff, NormalAroundTheCentreOrTheCentreItself)
+{
+    struct Case {
+        const char* name;
+        double centre, se, cutoff;
+        CutoffDirection direction;
+        double expected;
+    };
+    const Case cases[] = {
+        {"IQ 65, regression, below 70", kEstimate65, kSee95, 70, CutoffDirection::Below,
+         0x1.ae0a2d205cefbp-1}, // 84.0 %
+        {"IQ 65, equivalence, below 70", 65, kSem95, 70, CutoffDirection::Below,
+         0x1.dd2cabb7b53eep-1}, // 93.2 %
+        {"IQ 140, regression, above 135", kEstimate140, kSee140, 135, CutoffDirection::Above,
+         0x1.dccb143262531p-1}, // 93.1 %
+        {"IQ 140, regression, below 135", kEstimate140, kSee140, 135, CutoffDirection::Below,
+         0x1.19a75e6ced67bp-4}, // 6.9 %
+        {"IQ 140, equivalence, above 135", 140, kSem140, 135, CutoffDirection::Above,
+         0x1.f219ee44b96cap-1}, // 97.3 %
+        {"no spread, beyond", 65, 0, 70, CutoffDirection::Below, 1},
+        {"no spread, short of it", 100, 0, 70, CutoffDirection::Below, 0},
+        {"no spread, on it, above", 70, 0, 70, CutoffDirection::Above, 0},
+        {"no spread, on it, below", 70, 0, 70, CutoffDirection::Below, 0},
+        {"NaN standard error counts as none", 65, kNaN, 70, CutoffDirection::Below, 1},
+        {"quotient beyond the double range", 0, 1e-300, 1e300, CutoffDirection::Below, 1},
+        {"quotient beyond it, other side", 0, 1e-300, 1e300, CutoffDirection::Above, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ProbabilityBeyondCutoff(c.centre, c.se, c.cutoff, c.direction), c.expected);
+    }
+    EXPECT_TRUE(std::isnan(ProbabilityBeyondCutoff(kNaN, 1, 70, CutoffDirection::Below)));
 }
 
 } // namespace

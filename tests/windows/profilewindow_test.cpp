@@ -10,6 +10,8 @@
 #include "records/report/reportsentences.h"
 #include "records/report/scorecomparison.h"
 #include "tests/support/testsupport.h"
+#include "windows/profilefiles.h"
+#include "windows/profilelayout.h"
 #include "windows/profilepicture.h"
 #include "windows/profilewindow.h"
 #include "windows/tabelle.h"
