@@ -100,7 +100,7 @@ bool CaseActions::OpenFile(const QString& path)
     CaseReading reading = ReadCaseFile(path);
     if (!reading.tables) {
         ShowErrorBox(&main_, QStringLiteral("Der Fall „%1“ kann nicht geöffnet werden.\n\n%2")
-                                 .arg(Native(path), reading.problem));
+                                 .arg(Native(path), reading.reason));
         return false;
     }
     tables_.Restore(*reading.tables);
@@ -133,7 +133,7 @@ bool CaseActions::saveTo(const QString& path)
         ShowErrorBox(&main_,
                      QStringLiteral("Der Fall konnte nicht in die Datei „%1“ gespeichert werden."
                                     "\n\n%2")
-                         .arg(Native(path), written.error));
+                         .arg(Native(path), written.reason));
         return false;
     }
     setCase(QFileInfo(path).absoluteFilePath(), contents);

@@ -127,7 +127,7 @@ void CatalogueActions::AddCurrent()
     }
     const FileResult result = model_.Put(*entry);
     if (!result)
-        ShowErrorBox(&main_, result.error);
+        ShowErrorBox(&main_, result.reason);
 }
 
 void CatalogueActions::Edit()
@@ -146,7 +146,7 @@ void CatalogueActions::Import(QWidget* parent)
         return;
     const CsvFileImport file = ReadCatalogueCsvFile(*name);
     if (!file.read) {
-        ShowErrorBox(parent, file.problem);
+        ShowErrorBox(parent, file.reason);
         return;
     }
     TakeImport(parent, *file.read);
@@ -203,14 +203,14 @@ void CatalogueActions::Export(QWidget* parent)
     const FileResult result = WriteFileReplacing(*name, CatalogueCsv(store_.Entries()));
     busy.reset();
     if (!result)
-        ShowErrorBox(parent, result.error);
+        ShowErrorBox(parent, result.reason);
 }
 
 bool CatalogueActions::Save(QWidget* parent, std::vector<CatalogueEntry> entries)
 {
     const FileResult result = model_.Replace(std::move(entries));
     if (!result)
-        ShowErrorBox(parent, result.error);
+        ShowErrorBox(parent, result.reason);
     return result.ok;
 }
 

@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     mirelo::SessionJournal journal(dir.path());
     // The first write creates folder, lock and file.
     if (const mirelo::FileResult first = journal.Write(mirelo::JournalBytes(tables)); !first) {
-        std::fprintf(stderr, "mirelo_journalwrite: %s\n", qPrintable(first.error));
+        std::fprintf(stderr, "mirelo_journalwrite: %s\n", qPrintable(first.reason));
         return 1;
     }
     std::vector<double> serialise;
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         const QByteArray content = mirelo::JournalBytes(tables);
         serialise.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         if (const mirelo::FileResult written = journal.Write(content); !written) {
-            std::fprintf(stderr, "mirelo_journalwrite: %s\n", qPrintable(written.error));
+            std::fprintf(stderr, "mirelo_journalwrite: %s\n", qPrintable(written.reason));
             return 1;
         }
         write.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
@@ -100,7 +100,7 @@ int main(int argc, char** argv)
             handOver.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         }
         if (const mirelo::FileResult last = writer.Flush(); !last) {
-            std::fprintf(stderr, "mirelo_journalwrite: %s\n", qPrintable(last.error));
+            std::fprintf(stderr, "mirelo_journalwrite: %s\n", qPrintable(last.reason));
             return 1;
         }
         writer.Remove();

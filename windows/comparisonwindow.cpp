@@ -54,7 +54,7 @@ void ComparisonWindow::showComparison(const ScoreComparison& comparison)
     }
 
     const bool comparable = comparison.comparable();
-    ui->LProblem->setText(comparison.problem);
+    ui->LProblem->setText(comparison.reason);
     ui->LProblem->setVisible(!comparable);
     const QList<QWidget*> numbers{ui->LEinheit,  ui->LDiffText, ui->LDiff,
                                   ui->LKritText, ui->LKritDiff, ui->LUrteilText,

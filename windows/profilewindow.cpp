@@ -353,7 +353,7 @@ bool ProfileWindow::SaveTo(const QString& fileName)
         return true;
     ShowErrorBox(
         this, QStringLiteral("Das Profil konnte nicht in die Datei „%1“ gespeichert werden.\n\n%2")
-                  .arg(QDir::toNativeSeparators(fileName), written.error));
+                  .arg(QDir::toNativeSeparators(fileName), written.reason));
     return false;
 }
 

@@ -93,7 +93,7 @@ void ScoreCheckWindow::showCheck(const ScoreCheck& check)
     ui->LDez->setText(check.decimals);
 
     const bool checkable = check.checkable();
-    ui->LProblem->setText(check.problem);
+    ui->LProblem->setText(check.reason);
     ui->LProblem->setVisible(!checkable);
     const QList<QWidget*> parts{ui->LIrrtum,    ui->irrsel,    ui->LStufe,        ui->LTrennText,
                                 ui->trennwert,  ui->richtung,  ui->LTrennProblem, ui->Bevel2,

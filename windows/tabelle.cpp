@@ -388,7 +388,7 @@ bool TFTabelle::ExportHtml(const QString& fileName)
         hide();
         return true;
     }
-    const QString& error = written.error;
+    const QString& error = written.reason;
 
     ShowErrorBox(
         this, QStringLiteral("Die Tabelle konnte nicht in die Datei „%1“ gespeichert werden.\n\n%2")

@@ -229,7 +229,7 @@ CsvImport ReadCatalogueCsv(const QByteArray& bytes)
     const QString text = DecodeText(bytes);
     std::vector<Row> rows = SplitRows(text, FindSeparator(text));
     if (rows.empty()) {
-        result.failure = QStringLiteral("Die Datei ist leer.");
+        result.reason = QStringLiteral("Die Datei ist leer.");
         return result;
     }
     // Where each column is in the file.
@@ -246,9 +246,9 @@ CsvImport ReadCatalogueCsv(const QByteArray& bytes)
             missing << QStringLiteral("„%1“").arg(CatalogueColumnTitle(required));
     }
     if (!missing.isEmpty()) {
-        result.failure = QStringLiteral("Die erste Zeile nennt nicht die Spalten des "
-                                        "Testkatalogs; es fehlt: %1.")
-                             .arg(missing.join(QStringLiteral(", ")));
+        result.reason = QStringLiteral("Die erste Zeile nennt nicht die Spalten des "
+                                       "Testkatalogs; es fehlt: %1.")
+                            .arg(missing.join(QStringLiteral(", ")));
         return result;
     }
 

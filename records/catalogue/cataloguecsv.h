@@ -40,7 +40,7 @@ struct CsvProblem {
 struct CsvImport {
     std::vector<CatalogueEntry> entries; // the good rows, in file order
     std::vector<CsvProblem> problems;    // the bad rows, in file order
-    QString failure; // when the file as a whole cannot be read (no header row): why; else empty
+    QString reason; // when the file as a whole cannot be read (no header row): why; else empty
 };
 
 CsvImport ReadCatalogueCsv(const QByteArray& bytes);

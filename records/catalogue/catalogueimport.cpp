@@ -22,11 +22,11 @@ CsvFileImport ReadCatalogueCsvFile(const QString& path)
     if (!file.bytes)
         return {std::nullopt,
                 QStringLiteral("Die Datei „%1“ kann nicht importiert werden. ").arg(native) +
-                    file.error};
+                    file.reason};
     CsvImport read = ReadCatalogueCsv(*file.bytes);
-    if (!read.failure.isEmpty())
+    if (!read.reason.isEmpty())
         return {std::nullopt,
-                QStringLiteral("Die Datei „%1“ ist kein Testkatalog. ").arg(native) + read.failure};
+                QStringLiteral("Die Datei „%1“ ist kein Testkatalog. ").arg(native) + read.reason};
     return {std::move(read), QString()};
 }
 

@@ -21,7 +21,7 @@ inline constexpr qint64 kMaxCatalogueCsvBytes = 16 * 1024 * 1024;
 
 struct CsvFileImport {
     std::optional<CsvImport> read; // nothing when the file as a whole cannot be taken
-    QString problem;               // then why, German whole sentences naming the file
+    QString reason;                // then why, German whole sentences naming the file
 };
 
 // The CSV file at `path` read as a catalogue: a regular file of at most kMaxCatalogueCsvBytes

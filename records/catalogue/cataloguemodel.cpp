@@ -223,7 +223,7 @@ bool CatalogueModel::setData(const QModelIndex& index, const QVariant& value, in
     if (problem.isEmpty()) {
         const FileResult result = store_.Replace(std::move(entries));
         if (!result)
-            problem = result.error;
+            problem = result.reason;
     }
     if (!problem.isEmpty()) {
         emit refused(problem);

@@ -158,7 +158,7 @@ CaseReading ReadCaseFile(const QString& path)
     if (file.tooLarge)
         return Refused(QStringLiteral("Die Datei ist zu groß für einen Fall von Mirelo."));
     if (!file.bytes)
-        return Refused(file.error);
+        return Refused(file.reason);
     return ReadCase(*file.bytes);
 }
 

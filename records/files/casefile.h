@@ -38,7 +38,7 @@ QByteArray CaseBytes(const TableStores& tables);
 
 struct CaseReading {
     std::optional<TableStores> tables; // nothing when the file cannot be opened as a case
-    QString problem;                   // why not, German whole sentences
+    QString reason;                    // why not, German whole sentences
 };
 
 // Reads what CaseBytes wrote. Every record comes back with every field, or the file is refused:

@@ -19,7 +19,7 @@ enum class LinkRule {
 
 struct FileReading {
     std::optional<QByteArray> bytes; // nothing when the file cannot be read
-    QString error;                   // why not, German whole sentences
+    QString reason;                  // why not, German whole sentences
     bool tooLarge = false;           // the reason is the size alone; the caller names the file
 };
 

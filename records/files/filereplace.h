@@ -16,11 +16,11 @@ namespace mirelo
 // The answer of a file operation of the data layer.
 struct FileResult {
     bool ok = false;
-    QString error; // German whole sentences, for the user; empty on success
+    QString reason; // German whole sentences, for the user; empty on success
 
     explicit operator bool() const { return ok; }
     static FileResult Success() { return {true, {}}; }
-    static FileResult Failure(QString error) { return {false, std::move(error)}; }
+    static FileResult Failure(QString reason) { return {false, std::move(reason)}; }
 };
 
 // How much a finished write must survive.

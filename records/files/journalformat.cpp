@@ -298,7 +298,7 @@ JournalSummary SummariseJournal(const QByteArray& bytes)
         return {*content, QString()};
     const JournalReading reading = ReadJournal(bytes);
     const JournalContent content = ContentOf(reading);
-    return {content, content == JournalContent::Unreadable ? reading.problem : QString()};
+    return {content, content == JournalContent::Unreadable ? reading.reason : QString()};
 }
 
 } // namespace mirelo

@@ -170,7 +170,7 @@ struct JournalRowLoss {
 
 struct JournalReading {
     std::optional<TableStores> tables; // nothing when the bytes are no readable journal
-    QString problem;                   // why not, in plain German
+    QString reason;                    // why not, in plain German
     // The journal is well-formed but of a newer version: not broken, only not for this
     // program; it is left as it is for the newer program.
     bool newer = false;
@@ -193,7 +193,7 @@ JournalContent ContentOf(const JournalReading& reading);
 
 struct JournalSummary {
     JournalContent content = JournalContent::Unreadable;
-    QString problem; // with Unreadable: why, as JournalReading::problem; empty otherwise
+    QString reason; // with Unreadable: why, as JournalReading::reason; empty otherwise
 };
 // ContentOf(ReadJournal(bytes)) and its problem, at a fraction of the cost: a journal as this
 // program writes it is told from one pass over its bytes that keeps nothing of its records.

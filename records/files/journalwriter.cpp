@@ -77,7 +77,7 @@ void JournalWriter::run()
                 this, [this, number] { emit written(number); }, Qt::QueuedConnection);
         } else {
             QMetaObject::invokeMethod(
-                this, [this, error = result.error] { emit writeFailed(error); },
+                this, [this, error = result.reason] { emit writeFailed(error); },
                 Qt::QueuedConnection);
         }
         changed_.notify_all();

@@ -38,7 +38,7 @@ RestorePlan PlanRestore(const QString& folder, const QDateTime& now)
             JournalSummary summary;
             if (plan.offer == nullptr) {
                 reading = j->Read();
-                summary = {ContentOf(*reading), reading->problem};
+                summary = {ContentOf(*reading), reading->reason};
             } else {
                 summary = j->Summarise();
             }
@@ -52,7 +52,7 @@ RestorePlan PlanRestore(const QString& folder, const QDateTime& now)
                 plan.leftTables.push_back(std::nullopt);
                 break;
             case JournalContent::Unreadable:
-                plan.unreadable.push_back({j, j->Path(), summary.problem, false});
+                plan.unreadable.push_back({j, j->Path(), summary.reason, false});
                 needed = true;
                 break;
             case JournalContent::NoRowReadable:
@@ -99,7 +99,7 @@ std::vector<UnreadableJournal> CarryOutWithoutQuestion(RestorePlan& plan)
     for (const RestorePlan::Unreadable& file : plan.unreadable) {
         const QString aside =
             file.tornNew ? file.journal->SetAsideTornNew() : file.journal->SetAside();
-        done.push_back({file.path, file.problem, aside});
+        done.push_back({file.path, file.reason, aside});
     }
     plan.unreadable.clear();
     return done;

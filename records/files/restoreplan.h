@@ -20,9 +20,9 @@ namespace mirelo
 
 // A journal of an earlier run that could not be read, and where it went.
 struct UnreadableJournal {
-    QString path;    // where it was found
-    QString problem; // why it cannot be read, a German sentence
-    QString aside;   // where it was set aside; empty when the rename failed and it stays
+    QString path;   // where it was found
+    QString reason; // why it cannot be read, a German sentence
+    QString aside;  // where it was set aside; empty when the rename failed and it stays
 };
 
 struct RestorePlan {
@@ -44,7 +44,7 @@ struct RestorePlan {
     struct Unreadable {
         EarlierJournal* journal = nullptr;
         QString path; // the journal, or its torn ".new"
-        QString problem;
+        QString reason;
         bool tornNew = false;
     };
     std::vector<Unreadable> unreadable;

@@ -139,7 +139,7 @@ std::variant<QByteArray, QString> JournalFileBytes(const QString& path)
     if (file.tooLarge)
         return QStringLiteral("Die Datei ist zu groß für eine Sicherung von Mirelo.");
     if (!file.bytes)
-        return file.error;
+        return file.reason;
     return std::move(*file.bytes);
 }
 
@@ -221,7 +221,7 @@ FileResult SessionJournal::Write(const QByteArray& bytes)
         return written;
     return FileResult::Failure(
         QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden. ").arg(Native(path_)) +
-        written.error);
+        written.reason);
 }
 
 void SessionJournal::Remove()

@@ -122,7 +122,7 @@ std::pair<QString, QString> UnreadableJournalsText(const std::vector<UnreadableJ
                               .arg(QFileInfo(file.aside).fileName()) +
                           kept;
             parts << QStringLiteral("„%1“:\n").arg(QDir::toNativeSeparators(file.path)) +
-                         file.problem + u' ' + fate;
+                         file.reason + u' ' + fate;
         }
         return {text, parts.join(QStringLiteral("\n\n"))};
     }

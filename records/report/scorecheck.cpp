@@ -42,7 +42,7 @@ QString BoundText(double rounded, int decimals)
 
 ScoreCheck NotCheckable(ScoreCheck check, const QString& problem)
 {
-    check.problem = problem;
+    check.reason = problem;
     return check;
 }
 

@@ -86,14 +86,14 @@ struct HypothesisColumn {
 struct ScoreCheck {
     ShownRow row;
     QString decimals; // the decimals of the row's bounds, "0"
-    QString problem;
+    QString reason;
     QString levelNote;                       // LevelNote of the level used
     std::array<HypothesisColumn, 2> columns; // Equivalence, Regression
     QString cutoffProblem;
     QString sentence; // the report sentence for the chosen hypothesis, one line
     QString note;     // that the regression hypothesis pulls extreme scores towards the mean
 
-    bool checkable() const { return problem.isEmpty(); }
+    bool checkable() const { return reason.isEmpty(); }
     const HypothesisColumn& column(Hypothesis h) const
     {
         return columns[h == Hypothesis::Equivalence ? 0 : 1];

@@ -45,7 +45,7 @@ template <class Pred> QString NamesWhere(const ComparedRow& a, const ComparedRow
 
 ScoreComparison NotComparable(ScoreComparison comparison, const QString& problem)
 {
-    comparison.problem = problem;
+    comparison.reason = problem;
     return comparison;
 }
 

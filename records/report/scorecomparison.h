@@ -42,7 +42,7 @@ struct ShownRow {
 // and the texts below it are empty.
 struct ScoreComparison {
     std::array<ShownRow, 2> rows;
-    QString problem;
+    QString reason;
     QString units;      // which units the numbers are in, and why
     QString difference; // "17 Punkte", "0.20 z-Einheiten"
     QString critical;   // "12 Punkte", "1.24 z-Einheiten"
@@ -50,7 +50,7 @@ struct ScoreComparison {
     bool significant = false;
     QString sentence; // the report sentence, one line
 
-    bool comparable() const { return problem.isEmpty(); }
+    bool comparable() const { return reason.isEmpty(); }
 };
 
 // Compares `first` with `second` at the error probability kDifferenceProbabilities[level]

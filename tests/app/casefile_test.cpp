@@ -398,7 +398,7 @@ void CaseFileWindowTest::restoredRowsKnowTheirCase()
     QVERIFY(windows->Case().Save());
     QCOMPARE(fileQuestions, named ? 0 : 1);
     const CaseReading saved = ReadCaseFile(named ? path : other);
-    QVERIFY2(saved.tables, qPrintable(saved.problem));
+    QVERIFY2(saved.tables, qPrintable(saved.reason));
     QVERIFY(SameRows(*saved.tables, windows->Tables().Contents()));
     if (after == AfterSave::FileDamaged)
         QCOMPARE(ReadAll(path), damaged); // not saved over without a question
@@ -472,7 +472,7 @@ void CaseFileWindowTest::endWithChangesTheCaseDoesNotHold()
     // Saved, the file holds the rows as they are; otherwise it is as it was.
     if (answer == QStringLiteral("Speichern")) {
         const CaseReading saved = ReadCaseFile(path);
-        QVERIFY2(saved.tables, qPrintable(saved.problem));
+        QVERIFY2(saved.tables, qPrintable(saved.reason));
         QVERIFY(SameRows(*saved.tables, windows->Tables().Contents()));
         QVERIFY(!windows->MainProg().isWindowModified());
     } else {

@@ -53,7 +53,7 @@ void LeaveJournal(const QString& folder, const QByteArray& bytes)
 {
     mirelo::SessionJournal journal(folder);
     if (const mirelo::FileResult written = journal.Write(bytes); !written) {
-        qFatal("cannot leave a journal: %s", qPrintable(written.error));
+        qFatal("cannot leave a journal: %s", qPrintable(written.reason));
     }
 }
 

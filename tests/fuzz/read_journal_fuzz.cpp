@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const std::optional<mirelo::JournalContent> quick = mirelo::QuickJournalContent(bytes))
         Expect(*quick == mirelo::ContentOf(reading), "the one-pass summary is the reading's");
     if (!reading.tables) {
-        Expect(!reading.problem.isEmpty(), "an unreadable journal says why");
+        Expect(!reading.reason.isEmpty(), "an unreadable journal says why");
         return 0;
     }
     for (const auto& table : *reading.tables) {

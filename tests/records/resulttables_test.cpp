@@ -93,7 +93,7 @@ void ResultTablesTest::journalGoesToTheGivenFolder()
     QFile file(tables.JournalPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const JournalReading reading = ReadJournal(file.readAll());
-    QVERIFY2(reading.tables, qPrintable(reading.problem));
+    QVERIFY2(reading.tables, qPrintable(reading.reason));
     QCOMPARE(reading.tables->at(1).Record(1)[1], QStringLiteral("Ä"));
     QCOMPARE(reading.tables->at(0).RecordCount(), 0);
 }
@@ -210,7 +210,7 @@ void ResultTablesTest::lastChangeReachesTheDiskBeforeTheEnd()
     QFile file(folder() + u'/' + files.front());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const JournalReading reading = ReadJournal(file.readAll());
-    QVERIFY2(reading.tables, qPrintable(reading.problem));
+    QVERIFY2(reading.tables, qPrintable(reading.reason));
     QCOMPARE(reading.tables->at(0).RecordCount(), kMaxRecords - 1);
     QCOMPARE(reading.tables->at(0).Record(1)[1], QStringLiteral("R2"));
 }
@@ -228,9 +228,9 @@ void ResultTablesTest::writeFailureIsReported()
     QVERIFY(!flushed);
     // Told on the thread of the tables, once the event loop runs.
     QTRY_COMPARE(failed.size(), 1);
-    QCOMPARE(failed.front().front().toString(), flushed.error);
-    QVERIFY2(flushed.error.endsWith(QStringLiteral("Ein Teil des Pfades ist kein Ordner.")),
-             qPrintable(flushed.error));
+    QCOMPARE(failed.front().front().toString(), flushed.reason);
+    QVERIFY2(flushed.reason.endsWith(QStringLiteral("Ein Teil des Pfades ist kein Ordner.")),
+             qPrintable(flushed.reason));
 }
 
 QTEST_GUILESS_MAIN(ResultTablesTest)

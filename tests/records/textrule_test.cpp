@@ -132,7 +132,7 @@ void TextRuleTest::restoredJournalLeavesNoControlCharacter()
         "\"raw \xC2\x85 NEL \xC2\x9B CSI\",\"Praktisch invariant (p<.05)\"],"
         R"("exported":false}]}]})";
     const JournalReading reading = ReadJournal(journal);
-    QVERIFY2(reading.tables, qPrintable(reading.problem));
+    QVERIFY2(reading.tables, qPrintable(reading.reason));
     const RecordStore& store = (*reading.tables)[KindNumber(TableKind::Invariance)];
     QCOMPARE(store.RecordCount(), 1);
     QCOMPARE(store.Record(1)[1], QStringLiteral("Meier\r\nAnna")); // the journal keeps the cell

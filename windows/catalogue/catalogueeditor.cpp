@@ -64,7 +64,7 @@ void CatalogueEditor::EnableButtons()
 void CatalogueEditor::NeuClick()
 {
     if (const FileResult result = model_.AddNew(); !result) {
-        ShowErrorBox(this, result.error);
+        ShowErrorBox(this, result.reason);
         return;
     }
     const QModelIndex cell = model_.index(model_.rowCount() - 1, CTest);
@@ -100,7 +100,7 @@ void CatalogueEditor::LoeschenClick()
     if (Ask(this, ask) != erase)
         return;
     if (const FileResult result = model_.Remove(std::move(rows)); !result)
-        ShowErrorBox(this, result.error);
+        ShowErrorBox(this, result.reason);
 }
 
 } // namespace mirelo

@@ -99,7 +99,7 @@ void CatalogueTest::roundTripThroughTheFile()
     QVERIFY(written.Entries().empty());
     QVERIFY(written.Problem().isEmpty());
     const FileResult result = written.Replace(Sample());
-    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY2(result.ok, qPrintable(result.reason));
 
     Catalogue read(dataFolder());
     read.Load();
@@ -176,7 +176,7 @@ void CatalogueTest::fileThatCannotBeSetAsideIsNotOverwritten()
 
     const FileResult result = catalogue.Put(Sample().front());
     QVERIFY(!result.ok);
-    QVERIFY(result.error.contains("nicht überschrieben"));
+    QVERIFY(result.reason.contains("nicht überschrieben"));
     QCOMPARE(ReadAll(catalogue.FilePath()), QByteArray("kaputt"));
     QVERIFY(catalogue.Entries().empty());
 }

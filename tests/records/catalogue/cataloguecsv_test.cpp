@@ -108,7 +108,7 @@ void CatalogCsvTest::exportThenImportIsTheSame()
 {
     QFETCH(std::vector<CatalogueEntry>, entries);
     const CsvImport read = ReadCatalogueCsv(CatalogueCsv(entries));
-    QCOMPARE(read.failure, QString());
+    QCOMPARE(read.reason, QString());
     QVERIFY2(read.problems.empty(), qPrintable(Describe(read.problems)));
     QCOMPARE(read.entries, entries);
 }
@@ -127,7 +127,7 @@ void CatalogCsvTest::germanSpreadsheetFile()
         "Intelligenztest A;Wortschatz;;10;3;87;;\r\n"
         "Konzentration;;;50;10;0,80;350;€ 12\r\n");
     const CsvImport read = ReadCatalogueCsv(Cp1252(text));
-    QCOMPARE(read.failure, QString());
+    QCOMPARE(read.reason, QString());
 
     CatalogueEntry first =
         Entry("Intelligenztest A", "Rechnen", "10", "3", 87, 1200, "Retest, 8;0–10;11 Jahre");
@@ -176,7 +176,7 @@ void CatalogCsvTest::formsOfTheSameTable()
 {
     QFETCH(QByteArray, bytes);
     const CsvImport read = ReadCatalogueCsv(bytes);
-    QCOMPARE(read.failure, QString());
+    QCOMPARE(read.reason, QString());
     QVERIFY2(read.problems.empty(), qPrintable(Describe(read.problems)));
     QCOMPARE(read.entries,
              std::vector<CatalogueEntry>{Entry("Straßenlernen", "Teil 1", "10.5", "3", 85, 200)});
@@ -225,7 +225,7 @@ void CatalogCsvTest::badRows()
                          "T;Teil;10;3;0,8;\n" +
                          row + "\nU;;10;3;0,8;\n";
     const CsvImport read = ReadCatalogueCsv(text.toUtf8());
-    QCOMPARE(read.failure, QString());
+    QCOMPARE(read.reason, QString());
     QCOMPARE(read.entries, (std::vector<CatalogueEntry>{Entry("T", "Teil", "10", "3", 80),
                                                         Entry("U", "", "10", "3", 80)}));
     QCOMPARE(read.problems.size(), 1u);
@@ -254,7 +254,7 @@ void CatalogCsvTest::noCatalogueHeader()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, failure);
     const CsvImport read = ReadCatalogueCsv(bytes);
-    QCOMPARE(read.failure, failure);
+    QCOMPARE(read.reason, failure);
     QVERIFY(read.entries.empty());
 }
 

@@ -160,12 +160,12 @@ void CatalogueImportTest::readFile()
 
     const CsvFileImport file = ReadCatalogueCsvFile(path);
     if (problem.isEmpty()) {
-        QVERIFY2(file.read.has_value(), qPrintable(file.problem));
+        QVERIFY2(file.read.has_value(), qPrintable(file.reason));
         QCOMPARE(int(file.read->entries.size()), entries);
-        QCOMPARE(file.problem, QString());
+        QCOMPARE(file.reason, QString());
     } else {
         QVERIFY(!file.read);
-        QCOMPARE(file.problem,
+        QCOMPARE(file.reason,
                  QStringLiteral("Die Datei „%1“ ").arg(QDir::toNativeSeparators(path)) + problem);
     }
 }

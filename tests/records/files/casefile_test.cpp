@@ -120,7 +120,7 @@ void CaseFileTest::bothTablesComeBackWithEveryField()
     QVERIFY(bytes.endsWith(R"(],"version":1})"));
 
     const CaseReading reading = ReadCaseFile(path);
-    QCOMPARE(reading.problem, QString());
+    QCOMPARE(reading.reason, QString());
     QVERIFY(reading.tables);
     QCOMPARE(Dump(*reading.tables), Dump(tables));
     // What comes back is saved as the same bytes: nothing was dropped or added on the way.
@@ -216,7 +216,7 @@ void CaseFileTest::refusedFileIsLeftAsItWas()
 
     const CaseReading reading = ReadCaseFile(path);
     QVERIFY(!reading.tables);
-    QCOMPARE(reading.problem, problem);
+    QCOMPARE(reading.reason, problem);
     QCOMPARE(ReadAll(path), bytes);
     QCOMPARE(QFileInfo(path).lastModified(), changed);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
@@ -252,10 +252,10 @@ void CaseFileTest::moreThanHundredRecordsAreRefused()
 
     const CaseReading reading = ReadCase(overfull);
     QVERIFY(!reading.tables);
-    QCOMPARE(reading.problem, QStringLiteral("Die Tabelle %1 enthält 101 Zeilen; eine Tabelle "
-                                             "fasst höchstens 100. Der Fall wird nicht gekürzt "
-                                             "geöffnet.")
-                                  .arg(title));
+    QCOMPARE(reading.reason, QStringLiteral("Die Tabelle %1 enthält 101 Zeilen; eine Tabelle "
+                                            "fasst höchstens 100. Der Fall wird nicht gekürzt "
+                                            "geöffnet.")
+                                 .arg(title));
 }
 
 void CaseFileTest::failedSaveKeepsTheEarlierFile()
@@ -274,8 +274,8 @@ void CaseFileTest::failedSaveKeepsTheEarlierFile()
         written = WriteCaseFile(path, big);
     }
     QVERIFY(!written);
-    QVERIFY2(written.error.endsWith(QStringLiteral("Die Datei wird zu groß.")),
-             qPrintable(written.error));
+    QVERIFY2(written.reason.endsWith(QStringLiteral("Die Datei wird zu groß.")),
+             qPrintable(written.reason));
     QCOMPARE(ReadAll(path), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("fall.mirelo")});
@@ -284,7 +284,7 @@ void CaseFileTest::failedSaveKeepsTheEarlierFile()
     const FileResult nowhere =
         WriteCaseFile(dir.filePath(QStringLiteral("fehlt/fall.mirelo")), big);
     QVERIFY(!nowhere);
-    QVERIFY(!nowhere.error.isEmpty());
+    QVERIFY(!nowhere.reason.isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("fall.mirelo")});
 
@@ -305,18 +305,18 @@ void CaseFileTest::onlyARegularFileIsRead()
 
     const CaseReading folder = ReadCaseFile(dir.path());
     QVERIFY(!folder.tables);
-    QCOMPARE(folder.problem, QStringLiteral("Die Datei ist keine gewöhnliche Datei."));
+    QCOMPARE(folder.reason, QStringLiteral("Die Datei ist keine gewöhnliche Datei."));
 
     const CaseReading missing = ReadCaseFile(dir.filePath(QStringLiteral("fehlt.mirelo")));
     QVERIFY(!missing.tables);
-    QCOMPARE(missing.problem, QStringLiteral("Die Datei wurde nicht gefunden."));
+    QCOMPARE(missing.reason, QStringLiteral("Die Datei wurde nicht gefunden."));
 
     // A file far larger than any case is not read at all.
     const QString large = dir.filePath(QStringLiteral("groß.mirelo"));
     WriteFile(large, QByteArray(kMaxCaseBytes + 1, ' '));
     const CaseReading tooLarge = ReadCaseFile(large);
     QVERIFY(!tooLarge.tables);
-    QCOMPARE(tooLarge.problem, QStringLiteral("Die Datei ist zu groß für einen Fall von Mirelo."));
+    QCOMPARE(tooLarge.reason, QStringLiteral("Die Datei ist zu groß für einen Fall von Mirelo."));
 }
 
 void CaseFileTest::comparedWithTheSavedCase_data()

@@ -165,7 +165,7 @@ void FileReplaceTest::newFileFollowsUmask()
     const FileResult result = WriteFileReplacing(target, kNewBytes);
     ::umask(oldMask);
 
-    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY2(result.ok, qPrintable(result.reason));
     QCOMPARE(ReadAll(target), kNewBytes);
     QCOMPARE(IdentityOf(target).mode, mode_t(0640));
     QCOMPARE(IdentityOf(target).owner, ::geteuid());
@@ -220,8 +220,8 @@ void FileReplaceTest::existingFileKeepsIdentity()
 
     const FileResult result = WriteFileReplacing(target, kNewBytes);
 
-    QVERIFY2(result.ok, qPrintable(result.error));
-    QVERIFY(result.error.isEmpty());
+    QVERIFY2(result.ok, qPrintable(result.reason));
+    QVERIFY(result.reason.isEmpty());
     QCOMPARE(ReadAll(target), kNewBytes);
     const Identity after = IdentityOf(file);
     QCOMPARE(after.owner, before.owner);
@@ -305,7 +305,7 @@ void FileReplaceTest::failuresLeaveTheOldFile()
     }
 
     QVERIFY(!result.ok);
-    QVERIFY2(result.error.startsWith(text), qPrintable(result.error));
+    QVERIFY2(result.reason.startsWith(text), qPrintable(result.reason));
     QCOMPARE(Entries(dir->path()), entriesBefore); // no partial or temporary file
     if (existed) {
         QCOMPARE(ReadAll(target), kOldBytes);
@@ -343,7 +343,7 @@ void FileReplaceTest::failedRewriteRestoresOldBytes()
     const FileResult result = WriteFileReplacingWithFault(target, kNewBytes, {}, fault);
 
     QVERIFY(!result.ok);
-    QCOMPARE(result.error,
+    QCOMPARE(result.reason,
              QStringLiteral("Das Gerät meldet einen Ein-/Ausgabefehler. Die Datei hat wieder "
                             "ihren alten Inhalt."));
     QCOMPARE(ReadAll(target), oldBytes);
@@ -363,7 +363,7 @@ void FileReplaceTest::writeProtectedFileRefused()
     const FileResult result = WriteFileReplacing(target, kNewBytes);
 
     QVERIFY(!result.ok);
-    QCOMPARE(result.error, QStringLiteral("Der Zugriff wurde verweigert."));
+    QCOMPARE(result.reason, QStringLiteral("Der Zugriff wurde verweigert."));
     QCOMPARE(ReadAll(target), kOldBytes);
 }
 
@@ -495,7 +495,7 @@ void FileReplaceTest::staleTemporariesGo()
 
     const FileResult result =
         WriteFileReplacing(dir->filePath(QStringLiteral("bericht.htm")), kNewBytes);
-    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY2(result.ok, qPrintable(result.reason));
     expected.sort();
     QCOMPARE(Entries(dir->path()), expected);
     QCOMPARE(ReadAll(outside), kOldBytes);

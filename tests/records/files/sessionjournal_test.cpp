@@ -179,7 +179,7 @@ void JournalTest::roundTrip()
 
     // In memory.
     const JournalReading reading = ReadJournal(JournalBytes(tables));
-    QVERIFY2(reading.tables, qPrintable(reading.problem));
+    QVERIFY2(reading.tables, qPrintable(reading.reason));
     for (int t = 0; t < 2; ++t)
         QCOMPARE(Dump((*reading.tables)[t]), Dump(tables[t]));
 
@@ -190,14 +190,14 @@ void JournalTest::roundTrip()
         SessionJournal journal(folder);
         for (const TableStores& content : {TableStores{}, tables}) {
             const FileResult written = journal.Write(JournalBytes(content));
-            QVERIFY2(written, qPrintable(written.error));
+            QVERIFY2(written, qPrintable(written.reason));
         }
         QVERIFY(journal.FilePath().startsWith(folder + QStringLiteral("/journal-")));
     } // the program ends without removing its journal
     const auto found = EarlierJournal::Find(folder);
     QCOMPARE(found.size(), std::size_t(1));
     const JournalReading fromDisk = found.front()->Read();
-    QVERIFY2(fromDisk.tables, qPrintable(fromDisk.problem));
+    QVERIFY2(fromDisk.tables, qPrintable(fromDisk.reason));
     for (int t = 0; t < 2; ++t)
         QCOMPARE(Dump((*fromDisk.tables)[t]), Dump(tables[t]));
 }
@@ -274,7 +274,7 @@ void JournalTest::unreadable()
 
     const JournalReading reading = ReadJournal(bytes);
     QVERIFY(!reading.tables);
-    QVERIFY2(reading.problem.contains(problem), qPrintable(reading.problem));
+    QVERIFY2(reading.reason.contains(problem), qPrintable(reading.reason));
 }
 
 void JournalTest::versionOneRowsHaveNoSource()
@@ -290,7 +290,7 @@ void JournalTest::versionOneRowsHaveNoSource()
         R"j({"cells":["Rechnen","45","50","10","40","50","P-M-K","durchschnittlich"],)j"
         R"j("exported":false,"source":{"score":"ignored"}}]}]})j";
     const JournalReading reading = ReadJournal(versionOne);
-    QVERIFY2(reading.tables, qPrintable(reading.problem));
+    QVERIFY2(reading.tables, qPrintable(reading.reason));
     const TableStores& tables = *reading.tables;
     QCOMPARE(tables[0].RecordCount(), 1);
     QVERIFY(tables[0].Exported(1));
@@ -312,7 +312,7 @@ void JournalTest::soundFixtureComesBackWhole()
     // A journal laid out by hand, rows as the program makes them: every source matches its
     // cells, so nothing is lost.
     const JournalReading reading = ReadJournal(Fixture("sound.json"));
-    QVERIFY2(reading.tables, qPrintable(reading.problem));
+    QVERIFY2(reading.tables, qPrintable(reading.reason));
     QCOMPARE(LossText(reading.losses), QString());
     const TableStores& tables = *reading.tables;
     QCOMPARE(tables[0].RecordCount(), 2);
@@ -468,7 +468,7 @@ void JournalTest::rowLosses()
     QFETCH(int, classificationRows);
 
     const JournalReading reading = ReadJournal(bytes);
-    QVERIFY2(reading.tables, qPrintable(reading.problem));
+    QVERIFY2(reading.tables, qPrintable(reading.reason));
     QCOMPARE(LossText(reading.losses), losses);
     const TableStores& tables = *reading.tables;
     QCOMPARE(tables[0].RecordCount(), invarianceRows);
@@ -535,7 +535,7 @@ void JournalTest::caseFile()
     QFETCH(QString, caseFile);
 
     const JournalReading reading = ReadJournal(bytes);
-    QVERIFY2(reading.tables, qPrintable(reading.problem));
+    QVERIFY2(reading.tables, qPrintable(reading.reason));
     QCOMPARE((*reading.tables)[0].RecordCount(), 1);
     QVERIFY(reading.losses.empty());
     QCOMPARE(reading.caseFile, caseFile);
@@ -667,8 +667,8 @@ void JournalTest::summary()
     const JournalSummary summary = SummariseJournal(bytes);
     QCOMPARE(Verdict(ContentOf(reading), QString()), content);
     QCOMPARE(
-        Verdict(summary.content, summary.problem),
-        Verdict(ContentOf(reading), reading.tables || reading.newer ? QString() : reading.problem));
+        Verdict(summary.content, summary.reason),
+        Verdict(ContentOf(reading), reading.tables || reading.newer ? QString() : reading.reason));
     QCOMPARE(QuickJournalContent(bytes).has_value(), onePass);
 }
 
@@ -764,7 +764,7 @@ void JournalTest::unwritableFolder()
     SessionJournal journal(folder.startsWith(u'/') ? folder : dir.filePath(folder));
     FileResult written = journal.Write(JournalBytes(TableStores{}));
     QVERIFY(!written);
-    QVERIFY2(written.error.contains(reason), qPrintable(written.error));
+    QVERIFY2(written.reason.contains(reason), qPrintable(written.reason));
     QVERIFY(journal.FilePath().isEmpty());
     // Later writes fail the same way and change nothing.
     written = journal.Write(JournalBytes(TableStores{}));
@@ -793,9 +793,9 @@ void JournalTest::failedWriteKeepsLastContent()
         written = journal.Write(JournalBytes(big));
     }
     QVERIFY(!written);
-    QCOMPARE(written.error, QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden. Die "
-                                           "Datei wird zu groß.")
-                                .arg(QDir::toNativeSeparators(journal.FilePath())));
+    QCOMPARE(written.reason, QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden. Die "
+                                            "Datei wird zu groß.")
+                                 .arg(QDir::toNativeSeparators(journal.FilePath())));
     QCOMPARE(ReadAll(journal.FilePath()), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // file, lock
 
@@ -932,7 +932,7 @@ void JournalTest::interruptedWrite()
     QCOMPARE(earlier.Exists(), !offered.isEmpty());
     if (!offered.isEmpty()) {
         const JournalReading reading = earlier.Read();
-        QVERIFY2(reading.tables, qPrintable(reading.problem));
+        QVERIFY2(reading.tables, qPrintable(reading.reason));
         const RecordStore& first = reading.tables->at(0);
         QCOMPARE(first.RecordCount(), 1);
         QCOMPARE(first.Record(1)[0], offered);
@@ -1061,7 +1061,7 @@ void JournalTest::oddFilesAreNotRead()
     QCOMPARE(found.size(), std::size_t(1));
     const JournalReading reading = found.front()->Read();
     QVERIFY(!reading.tables);
-    QVERIFY2(reading.problem.contains(problem), qPrintable(reading.problem));
+    QVERIFY2(reading.reason.contains(problem), qPrintable(reading.reason));
     const QString aside = found.front()->SetAside();
     QVERIFY(!aside.isEmpty());
     QCOMPARE(ReadAll(good), JournalBytes(TableStores{})); // a link's target untouched
@@ -1080,7 +1080,7 @@ void JournalTest::linkAtNewIsNotFollowed()
     TableStores tables;
     (void)tables[0].AddRecord(Row(QStringLiteral("neu"), 1));
     const FileResult written = journal.Write(JournalBytes(tables));
-    QVERIFY2(written, qPrintable(written.error));
+    QVERIFY2(written, qPrintable(written.reason));
     QCOMPARE(ReadAll(outside), QByteArray("somebody else's file"));
     QCOMPARE(ReadAll(journal.FilePath()), JournalBytes(tables));
     QVERIFY(!QFileInfo::exists(journal.FilePath() + QStringLiteral(".new")));

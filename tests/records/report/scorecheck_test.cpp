@@ -101,7 +101,7 @@ void ScoreCheckTest::intervals()
 
     const ScoreCheck check =
         CheckScore(row, level, QString(), CutoffDirection::Below, Hypothesis::Regression);
-    QVERIFY2(check.checkable(), qPrintable(check.problem));
+    QVERIFY2(check.checkable(), qPrintable(check.reason));
     const HypothesisColumn& reg = check.column(Hypothesis::Regression);
     QVERIFY(std::fabs(reg.centreValue - estimate) < 1e-9);
     QVERIFY(std::fabs(reg.standardErrorValue - see) < 5e-5);
@@ -178,7 +178,7 @@ void ScoreCheckTest::cutoff()
     QFETCH(QStringList, regression);
 
     const ScoreCheck check = CheckScore(row, k5, cutoff, direction, Hypothesis::Regression);
-    QVERIFY2(check.checkable(), qPrintable(check.problem));
+    QVERIFY2(check.checkable(), qPrintable(check.reason));
     const std::array<QStringList, 2> expected{equivalence, regression};
     for (std::size_t i = 0; i < 2; ++i) {
         const HypothesisColumn& column = check.columns[i];
@@ -231,7 +231,7 @@ void ScoreCheckTest::notCheckable()
         return;
     }
     QVERIFY(!check.checkable());
-    QVERIFY2(check.problem.contains(problem), qPrintable(check.problem));
+    QVERIFY2(check.reason.contains(problem), qPrintable(check.reason));
     QVERIFY(check.sentence.isEmpty());
     for (const HypothesisColumn& column : check.columns)
         QVERIFY(column.interval.isEmpty() && column.centre.isEmpty());

@@ -173,7 +173,7 @@ void ScoreComparisonTest::compared()
     QFETCH(QString, sentence);
 
     const ScoreComparison c = CompareRows(first, second, level);
-    QVERIFY2(c.comparable(), qPrintable(c.problem));
+    QVERIFY2(c.comparable(), qPrintable(c.reason));
     QCOMPARE(c.difference, difference);
     QCOMPARE(c.critical, critical);
     QCOMPARE(c.significant, significant);
@@ -248,7 +248,7 @@ void ScoreComparisonTest::notComparable()
     for (int level = 0; level < 3; ++level) {
         const ScoreComparison c = CompareRows(first, second, level);
         QVERIFY(!c.comparable());
-        QCOMPARE(c.problem, problem);
+        QCOMPARE(c.reason, problem);
         QVERIFY(c.difference.isEmpty() && c.critical.isEmpty() && c.verdict.isEmpty());
         QVERIFY(c.sentence.isEmpty());
         QVERIFY(!c.significant);
