@@ -5,13 +5,12 @@
 
 #include "gui/asker.h"
 #include "gui/errorreport.h"
-#include "gui/filenameprovider.h"
+#include "gui/filedialogs.h"
 #include "records/files/casefile.h"
 #include "records/report/wording.h"
 #include "records/resulttables.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -21,24 +20,8 @@ namespace mirelo
 namespace
 {
 
-const SaveFileType kCaseType{QStringLiteral("Mirelo-Fall (*.mirelo)"), {QStringLiteral("mirelo")}};
-
-std::optional<QString> AskWithDialogs(QWidget* parent, bool save, const QString& start)
-{
-    if (save) {
-        DialogFileNameProvider dialog({kCaseType});
-        // The file holds names and scores of clients: the title says so where the folder is
-        // chosen.
-        dialog.SetStart(QStringLiteral("Fall speichern – enthält Namen und Testwerte"), start);
-        return dialog.askSaveFileName(parent);
-    }
-    const QString name =
-        QFileDialog::getOpenFileName(parent, QStringLiteral("Fall öffnen"), start,
-                                     kCaseType.filter + QStringLiteral(";;Alle Dateien (*)"));
-    if (name.isEmpty())
-        return std::nullopt;
-    return name;
-}
+const FileType kCaseType{QStringLiteral("Mirelo-Fall (*.mirelo)"), {QStringLiteral("mirelo")}};
+const FileType kAllFiles{QStringLiteral("Alle Dateien (*)"), {}};
 
 QString Native(const QString& path)
 {
@@ -47,8 +30,7 @@ QString Native(const QString& path)
 
 } // namespace
 
-CaseActions::CaseActions(ResultTables& tables, TMainProg& main)
-    : tables_(tables), main_(main), fileQuestion_(AskWithDialogs)
+CaseActions::CaseActions(ResultTables& tables, TMainProg& main) : tables_(tables), main_(main)
 {
     for (const TableKind kind : kTableKinds)
         connect(&tables_.Table(kind), &RecordModel::recordsChanged, this, &CaseActions::showState);
@@ -85,7 +67,9 @@ void CaseActions::Open()
 {
     if (!mayReplaceRows())
         return;
-    if (const std::optional<QString> name = fileQuestion_(&main_, false, dialogStart()))
+    if (const std::optional<QString> name =
+            AskFileName(&main_, OpenQuestion(QStringLiteral("Fall öffnen"), {kCaseType, kAllFiles},
+                                             dialogStart())))
         (void)OpenFile(*name);
 }
 
@@ -121,7 +105,11 @@ bool CaseActions::Save()
 
 bool CaseActions::SaveAs()
 {
-    const std::optional<QString> name = fileQuestion_(&main_, true, dialogStart());
+    // The file holds names and scores of clients: the title says so where the folder is chosen.
+    const std::optional<QString> name = AskFileName(
+        &main_,
+        SaveQuestion({kCaseType}, QStringLiteral("Fall speichern – enthält Namen und Testwerte"),
+                     dialogStart()));
     return name && saveTo(*name);
 }
 
@@ -150,9 +138,6 @@ bool CaseActions::mayReplaceRows()
 {
     if (!tables_.Case().HasUnsavedRows())
         return true;
-    const QString save = QStringLiteral("Speichern");
-    const QString discard = QStringLiteral("Verwerfen");
-    const QString cancel = QStringLiteral("Abbrechen");
     const QString& path = tables_.Case().FilePath();
     const QString text =
         path.isEmpty()
@@ -160,19 +145,20 @@ bool CaseActions::mayReplaceRows()
             : QStringLiteral("Die Tabellen enthalten Änderungen, die nicht im Fall „%1“ "
                              "gespeichert sind.")
                   .arg(QFileInfo(path).fileName());
-    const QString answer = Ask(&main_, {QStringLiteral("UnsavedCaseQuestion"),
-                                        QMessageBox::Warning,
-                                        QStringLiteral("Mirelo"),
-                                        text,
-                                        QStringLiteral("Sollen sie vorher gespeichert werden?"),
-                                        {{save, QMessageBox::AcceptRole},
-                                         {discard, QMessageBox::DestructiveRole},
-                                         {cancel, QMessageBox::RejectRole}},
-                                        save,
-                                        cancel});
-    if (answer == save)
+    const QMessageBox::ButtonRole answer =
+        Ask(&main_, {QStringLiteral("UnsavedCaseQuestion"),
+                     QMessageBox::Warning,
+                     QStringLiteral("Mirelo"),
+                     text,
+                     QStringLiteral("Sollen sie vorher gespeichert werden?"),
+                     {{QStringLiteral("Speichern"), QMessageBox::AcceptRole},
+                      {QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole},
+                      {QStringLiteral("Abbrechen"), QMessageBox::RejectRole}},
+                     QMessageBox::AcceptRole,
+                     QMessageBox::RejectRole});
+    if (answer == QMessageBox::AcceptRole)
         return Save();
-    return answer == discard;
+    return answer == QMessageBox::DestructiveRole;
 }
 
 void CaseActions::showState()

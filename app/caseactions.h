@@ -12,9 +12,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-#include <optional>
-
 namespace mirelo
 {
 
@@ -50,13 +47,6 @@ public:
     // (ResultTables::TakeOver): the title names the case again and marks what is unsaved.
     void Restored();
 
-    // Where the names of the files to open (save false) and to save to (save true) come from;
-    // nothing when the user cancels. The program asks with the file dialogs, starting in
-    // `start` (a folder or a proposed file); a test answers.
-    using FileQuestion =
-        std::function<std::optional<QString>(QWidget* parent, bool save, const QString& start)>;
-    void SetFileQuestion(FileQuestion question) { fileQuestion_ = std::move(question); }
-
 private:
     // Before the rows are replaced: true when none would be lost, or the user saved them or
     // chose to discard them.
@@ -71,7 +61,6 @@ private:
 
     ResultTables& tables_; // with the case they belong to
     TMainProg& main_;
-    FileQuestion fileQuestion_;
 };
 
 } // namespace mirelo

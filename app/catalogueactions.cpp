@@ -6,10 +6,8 @@
 #include "gui/asker.h"
 #include "gui/busycursor.h"
 #include "gui/errorreport.h"
-#include "gui/filenameprovider.h"
+#include "gui/filedialogs.h"
 #include "records/catalogue/catalogueimport.h"
-
-#include <QFileDialog>
 
 namespace mirelo
 {
@@ -21,21 +19,6 @@ const QString kTitle = QStringLiteral("Testkatalog");
 // The bad rows named in the question; the rest are counted.
 constexpr std::size_t kProblemsShown = 15;
 
-std::optional<QString> AskWithDialogs(QWidget* parent, bool save)
-{
-    if (save) {
-        DialogFileNameProvider dialog(
-            {SaveFileType{QStringLiteral("CSV-Datei (*.csv)"), {QStringLiteral("csv")}}});
-        return dialog.askSaveFileName(parent);
-    }
-    const QString name =
-        QFileDialog::getOpenFileName(parent, QStringLiteral("Testkatalog importieren"), QString(),
-                                     QStringLiteral("CSV-Dateien (*.csv *.txt);;Alle Dateien (*)"));
-    if (name.isEmpty())
-        return std::nullopt;
-    return name;
-}
-
 // Asks `text` with the two answers; true for `yes`.
 bool AskYesNo(QWidget* parent, const QString& name, const QString& text, const QString& informative,
               const QString& yes, const QString& no, QMessageBox::Icon icon = QMessageBox::Question)
@@ -43,9 +26,9 @@ bool AskYesNo(QWidget* parent, const QString& name, const QString& text, const Q
     Message question = Notice(name, icon, text, informative);
     question.title = kTitle;
     question.buttons = {{yes, QMessageBox::AcceptRole}, {no, QMessageBox::RejectRole}};
-    question.defaultButton = yes;
-    question.escapeButton = no;
-    return Ask(parent, question) == yes;
+    question.defaultButton = QMessageBox::AcceptRole;
+    question.escapeButton = QMessageBox::RejectRole;
+    return Ask(parent, question) == QMessageBox::AcceptRole;
 }
 
 // A message with one OK button, titled as the catalogue's boxes are.
@@ -67,8 +50,7 @@ CatalogueActions::CatalogueActions(QString folder, TMainProg& main)
           return std::make_unique<CatalogueEditor>(
               model_, [this](QWidget* parent) { Import(parent); },
               [this](QWidget* parent) { Export(parent); });
-      }),
-      fileQuestion_(AskWithDialogs)
+      })
 {
     store_.Load();
     model_.Refresh();
@@ -141,7 +123,11 @@ void CatalogueActions::Edit()
 
 void CatalogueActions::Import(QWidget* parent)
 {
-    const std::optional<QString> name = fileQuestion_(parent, false);
+    const std::optional<QString> name =
+        AskFileName(parent, OpenQuestion(QStringLiteral("Testkatalog importieren"),
+                                         {{QStringLiteral("CSV-Dateien (*.csv *.txt)"),
+                                           {QStringLiteral("csv"), QStringLiteral("txt")}},
+                                          {QStringLiteral("Alle Dateien (*)"), {}}}));
     if (!name)
         return;
     const CsvFileImport file = ReadCatalogueCsvFile(*name);
@@ -196,7 +182,8 @@ bool CatalogueActions::TakeImport(QWidget* parent, const CsvImport& read)
 
 void CatalogueActions::Export(QWidget* parent)
 {
-    const std::optional<QString> name = fileQuestion_(parent, true);
+    const std::optional<QString> name = AskFileName(
+        parent, SaveQuestion({{QStringLiteral("CSV-Datei (*.csv)"), {QStringLiteral("csv")}}}));
     if (!name)
         return;
     std::optional<BusyCursor> busy(std::in_place);

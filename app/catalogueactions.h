@@ -16,9 +16,6 @@
 
 #include <QString>
 
-#include <functional>
-#include <optional>
-
 namespace mirelo
 {
 
@@ -52,11 +49,6 @@ public:
     CatalogueEntryDialog& EntryWindow() { return entryWindow_.get(); }
     CatalogueEditor& Editor() { return editor_.get(); }
 
-    // Where the import (save false) and the export (save true) get the name of their file;
-    // nothing when the user cancels. The program asks with the file dialogs; a test answers.
-    using FileQuestion = std::function<std::optional<QString>(QWidget* parent, bool save)>;
-    void SetFileQuestion(FileQuestion question) { fileQuestion_ = std::move(question); }
-
 private:
     Catalogue store_;
     CatalogueModel model_; // the rows of the edit window, over store_
@@ -64,7 +56,6 @@ private:
     OnFirstUse<CataloguePicker> picker_;
     OnFirstUse<CatalogueEntryDialog> entryWindow_;
     OnFirstUse<CatalogueEditor> editor_;
-    FileQuestion fileQuestion_;
 };
 
 } // namespace mirelo

@@ -108,21 +108,20 @@ void SessionGuard::OfferRestore()
                                   "werden bei den nächsten Starts angeboten, eine nach der "
                                   "anderen.")
                        .arg(laterOffers);
-    const QString restore = QStringLiteral("Wiederherstellen");
-    const QString discard = QStringLiteral("Verwerfen");
     // Closing the box does not throw the results away.
-    const QString answer =
+    const QMessageBox::ButtonRole answer =
         Ask(window_, {QStringLiteral("RestoreQuestion"),
                       QMessageBox::Question,
                       QStringLiteral("Mirelo"),
                       QStringLiteral("Ergebnisse der letzten Sitzung wiederherstellen?"),
                       details,
-                      {{restore, QMessageBox::AcceptRole}, {discard, QMessageBox::DestructiveRole}},
-                      restore,
-                      restore});
+                      {{QStringLiteral("Wiederherstellen"), QMessageBox::AcceptRole},
+                       {QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole}},
+                      QMessageBox::AcceptRole,
+                      QMessageBox::AcceptRole});
     if (!tables_)
         return;
-    if (answer != discard) {
+    if (answer != QMessageBox::DestructiveRole) {
         // The old journal stays, held by this program, until this program's journal holding its
         // rows is on the disk; the window waits for that and says so.
         const BusyCursor busy;
@@ -161,24 +160,22 @@ bool SessionGuard::mayQuitCase(const QString& caseName)
     for (const TableKind kind : kTableKinds)
         onlyHere[KindNumber(kind)].unexported = tables_->Case().RowsOnlyHere(kind);
     const auto [text, details] = QuitCaseQuestionText(caseName, onlyHere);
-    const QString save = QStringLiteral("Speichern");
-    const QString discard = QStringLiteral("Verwerfen");
-    const QString cancel = QStringLiteral("Abbrechen");
-    const QString answer = Ask(window_, {QStringLiteral("QuitQuestion"),
-                                         QMessageBox::Warning,
-                                         QStringLiteral("Mirelo beenden"),
-                                         text,
-                                         details,
-                                         {{save, QMessageBox::AcceptRole},
-                                          {discard, QMessageBox::DestructiveRole},
-                                          {cancel, QMessageBox::RejectRole}},
-                                         save,
-                                         cancel});
+    const QMessageBox::ButtonRole answer =
+        Ask(window_, {QStringLiteral("QuitQuestion"),
+                      QMessageBox::Warning,
+                      QStringLiteral("Mirelo beenden"),
+                      text,
+                      details,
+                      {{QStringLiteral("Speichern"), QMessageBox::AcceptRole},
+                       {QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole},
+                       {QStringLiteral("Abbrechen"), QMessageBox::RejectRole}},
+                      QMessageBox::AcceptRole,
+                      QMessageBox::RejectRole});
     if (!tables_ || !caseActions_)
         return false;
-    if (answer == save)
+    if (answer == QMessageBox::AcceptRole)
         return caseActions_->Save() && savedInCase();
-    if (answer != discard)
+    if (answer != QMessageBox::DestructiveRole)
         return false;
     tables_->ConfirmEnd();
     return true;
@@ -193,18 +190,17 @@ bool SessionGuard::MayQuit()
     const std::optional<QString> question = QuitQuestionText(changes());
     if (!question)
         return true;
-    const QString quit = QStringLiteral("Beenden");
-    const QString cancel = QStringLiteral("Abbrechen");
-    const QString answer =
+    const QMessageBox::ButtonRole answer =
         Ask(window_, {QStringLiteral("QuitQuestion"),
                       QMessageBox::Warning,
                       QStringLiteral("Mirelo beenden"),
                       *question,
                       {},
-                      {{quit, QMessageBox::DestructiveRole}, {cancel, QMessageBox::RejectRole}},
-                      cancel,
-                      cancel});
-    if (answer != quit || !tables_)
+                      {{QStringLiteral("Beenden"), QMessageBox::DestructiveRole},
+                       {QStringLiteral("Abbrechen"), QMessageBox::RejectRole}},
+                      QMessageBox::RejectRole,
+                      QMessageBox::RejectRole});
+    if (answer != QMessageBox::DestructiveRole || !tables_)
         return false;
     tables_->ConfirmEnd();
     return true;

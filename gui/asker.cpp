@@ -17,29 +17,29 @@ namespace
 class BoxAsker final : public Asker
 {
 public:
-    QString Ask(QWidget* parent, const Message& message) override
+    QMessageBox::ButtonRole Ask(QWidget* parent, const Message& message) override
     {
         QMessageBox box(message.icon, message.title, message.text,
                         message.buttons.empty() ? QMessageBox::Ok : QMessageBox::NoButton, parent);
         box.setObjectName(message.name);
         if (!message.informative.isEmpty())
             box.setInformativeText(message.informative);
-        std::vector<std::pair<QAbstractButton*, QString>> added;
+        std::vector<std::pair<QAbstractButton*, QMessageBox::ButtonRole>> added;
         for (const BoxButton& button : message.buttons) {
             QPushButton* one = box.addButton(button.text, button.role);
-            added.emplace_back(one, button.text);
-            if (button.text == message.defaultButton)
+            added.emplace_back(one, button.role);
+            if (button.role == message.defaultButton)
                 box.setDefaultButton(one);
-            if (button.text == message.escapeButton)
+            if (button.role == message.escapeButton)
                 box.setEscapeButton(one);
         }
         box.exec();
         // By the button, not its text, which a style may give a shortcut letter.
-        for (const auto& [button, text] : added) {
+        for (const auto& [button, role] : added) {
             if (box.clickedButton() == button)
-                return text;
+                return role;
         }
-        return message.buttons.empty() ? QString() : message.escapeButton;
+        return message.buttons.empty() ? QMessageBox::AcceptRole : message.escapeButton;
     }
 };
 
@@ -61,8 +61,13 @@ Message Notice(const QString& name, QMessageBox::Icon icon, const QString& text,
 
 Asker::~Asker() = default;
 
-QString Ask(QWidget* parent, const Message& message)
+QMessageBox::ButtonRole Ask(QWidget* parent, const Message& message)
 {
+    // The answer names the button by its role: two buttons of one role could not be told apart.
+    for (std::size_t i = 0; i < message.buttons.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j)
+            Q_ASSERT(message.buttons[i].role != message.buttons[j].role);
+    }
     return installed->Ask(parent, message);
 }
 

@@ -5,11 +5,16 @@
 // and answers it at once, without a timer polling for a box on the screen:
 //
 //   struct Answer : Asker {
-//       QString Ask(QWidget*, const Message& m) override { seen << m.name; return "Beenden"; }
+//       QMessageBox::ButtonRole Ask(QWidget*, const Message& m) override
+//       { seen << m.name; return QMessageBox::DestructiveRole; }
 //       QStringList seen;
 //   } answer;
 //   ScopedAsker installed(answer);
-//   window.close(); // the quit question is answered with "Beenden"
+//   window.close(); // the quit question is answered with its "Beenden"
+//
+// The answer is the role of the button chosen: the buttons of one box have roles of their own,
+// which say what the choice means (QMessageBox::AcceptRole to go on, RejectRole to cancel,
+// DestructiveRole to throw something away, YesRole/NoRole for the two answers of a question).
 #pragma once
 
 #include <QMessageBox>
@@ -34,9 +39,11 @@ struct Message {
     QString title = QStringLiteral("Mirelo");
     QString text;
     QString informative;
-    std::vector<BoxButton> buttons; // none: a message with one OK button
-    QString defaultButton;          // the text of the button Enter presses; empty: the box's own
-    QString escapeButton;           // the text of the button Escape or closing the box chooses
+    std::vector<BoxButton> buttons; // none: a message with one OK button; each a role of its own
+    // The role of the button Enter presses; InvalidRole: the box's own.
+    QMessageBox::ButtonRole defaultButton = QMessageBox::InvalidRole;
+    // The role of the button Escape or closing the box chooses.
+    QMessageBox::ButtonRole escapeButton = QMessageBox::InvalidRole;
 };
 
 // A message with one OK button, titled "Mirelo".
@@ -47,13 +54,13 @@ class Asker
 {
 public:
     virtual ~Asker();
-    // Shows `message` over `parent` and answers the text of the button chosen; for a message
-    // without buttons, or a box closed without a choice, an empty text.
-    virtual QString Ask(QWidget* parent, const Message& message) = 0;
+    // Shows `message` over `parent` and answers the role of the button chosen; for a message
+    // without buttons AcceptRole, for a box closed without a choice its escapeButton.
+    virtual QMessageBox::ButtonRole Ask(QWidget* parent, const Message& message) = 0;
 };
 
 // Asks through the asker installed last, or through a modal QMessageBox when none is.
-QString Ask(QWidget* parent, const Message& message);
+QMessageBox::ButtonRole Ask(QWidget* parent, const Message& message);
 
 // Installs `asker` for its own lifetime; the one installed before comes back afterwards.
 class ScopedAsker

@@ -99,8 +99,7 @@ QString Wrapped(const QString& text, int width)
 } // namespace
 
 ProfileWindow::ProfileWindow(RecordModel& model, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TFProfil>()), model_(&model),
-      fileNames_(std::make_unique<DialogFileNameProvider>(FileTypes()))
+    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TFProfil>()), model_(&model)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -142,7 +141,7 @@ ProfileWindow::ProfileWindow(RecordModel& model, QWidget* parent)
 
 ProfileWindow::~ProfileWindow() = default;
 
-std::vector<SaveFileType> ProfileWindow::FileTypes()
+std::vector<FileType> ProfileWindow::FileTypes()
 {
     return {{QStringLiteral("PNG-Bild (*.png)"), {QStringLiteral("png")}},
             {QStringLiteral("PDF-Dokument (*.pdf)"), {QStringLiteral("pdf")}}};
@@ -359,14 +358,8 @@ bool ProfileWindow::SaveTo(const QString& fileName)
 
 void ProfileWindow::BSpeichernClick()
 {
-    if (const std::optional<QString> fileName = fileNames_->askSaveFileName(this))
+    if (const std::optional<QString> fileName = AskFileName(this, SaveQuestion(FileTypes())))
         SaveTo(*fileName);
-}
-
-void ProfileWindow::SetFileNameProvider(std::unique_ptr<FileNameProvider> provider)
-{
-    if (provider)
-        fileNames_ = std::move(provider);
 }
 
 void ProfileWindow::showEvent(QShowEvent* event)

@@ -16,7 +16,7 @@
 // too. With the box off, the window shows, copies and writes exactly what it did without it.
 #pragma once
 
-#include "gui/filenameprovider.h"
+#include "gui/filedialogs.h"
 #include "records/report/ipsativeprofile.h"
 #include "records/report/profile.h"
 
@@ -61,12 +61,8 @@ public:
     // in a German error box. Answers whether the file was written.
     bool SaveTo(const QString& fileName);
 
-    // Where "Speichern unter …" gets the file name; a save dialog for PNG and PDF unless
-    // replaced.
-    void SetFileNameProvider(std::unique_ptr<FileNameProvider> provider);
-
     // The save dialog's types: PNG first, then PDF.
-    static std::vector<SaveFileType> FileTypes();
+    static std::vector<FileType> FileTypes();
 
 signals:
     // After the picture and the pairs were made anew from the table.
@@ -94,7 +90,6 @@ private:
 
     std::unique_ptr<Ui::TFProfil> ui;
     RecordModel* model_ = nullptr;
-    std::unique_ptr<FileNameProvider> fileNames_;
     bool sized_ = false;
     bool stale_ = true;
     bool refreshQueued_ = false;

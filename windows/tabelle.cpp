@@ -6,6 +6,7 @@
 #include "gui/busycursor.h"
 #include "gui/enterpressesbutton.h"
 #include "gui/errorreport.h"
+#include "gui/filedialogs.h"
 #include "gui/fonts.h"
 #include "records/files/filereplace.h"
 #include "records/recordmodel.h"
@@ -132,8 +133,7 @@ TFTabelle::TFTabelle(RecordModel& model, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::TFTabelle>()), model_(&model),
-      fileNames_(std::make_unique<DialogFileNameProvider>()), stampSource_(&CurrentStamp)
+      ui(std::make_unique<Ui::TFTabelle>()), model_(&model), stampSource_(&CurrentStamp)
 {
     ui->setupUi(this);
     ui->STabelle->setModel(model_);
@@ -362,7 +362,7 @@ void TFTabelle::delbutClick()
 
 void TFTabelle::BSaveClick()
 {
-    if (const std::optional<QString> fileName = fileNames_->askSaveFileName(this))
+    if (const std::optional<QString> fileName = AskFileName(this, SaveQuestion({HtmFileType()})))
         ExportHtml(*fileName);
 }
 
@@ -394,12 +394,6 @@ bool TFTabelle::ExportHtml(const QString& fileName)
         this, QStringLiteral("Die Tabelle konnte nicht in die Datei „%1“ gespeichert werden.\n\n%2")
                   .arg(QDir::toNativeSeparators(fileName), error));
     return false;
-}
-
-void TFTabelle::SetFileNameProvider(std::unique_ptr<FileNameProvider> provider)
-{
-    if (provider)
-        fileNames_ = std::move(provider);
 }
 
 void TFTabelle::SetStampSource(std::function<ExportStamp()> source)

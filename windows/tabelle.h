@@ -6,7 +6,6 @@
 // exports the table as an HTML page.
 #pragma once
 
-#include "gui/filenameprovider.h"
 #include "records/files/htmlwriter.h"
 #include "records/recordstore.h"
 #include "records/tablemode.h"
@@ -70,8 +69,6 @@ public:
     // menu, Ctrl+Shift+P), or brings it to the front; the window is made when first asked for.
     void ShowProfile();
 
-    // Where "Speichern unter" gets the file name; a save dialog unless replaced.
-    void SetFileNameProvider(std::unique_ptr<FileNameProvider> provider);
     // Where the export gets its date and time texts; the current moment in the system's
     // regional formats unless replaced.
     void SetStampSource(std::function<ExportStamp()> source);
@@ -100,7 +97,6 @@ private:
 
     std::unique_ptr<Ui::TFTabelle> ui;
     RecordModel* model_ = nullptr;
-    std::unique_ptr<FileNameProvider> fileNames_;
     std::function<ExportStamp()> stampSource_;
     QAction* compare_ = nullptr; // classification table only
     ProfileWindow* profile_ = nullptr;

@@ -33,12 +33,12 @@ TabRecord Row(const QString& tag)
 
 // Answers every box with `answer` and remembers which boxes asked.
 struct Answering : Asker {
-    QString Ask(QWidget*, const Message& message) override
+    QMessageBox::ButtonRole Ask(QWidget*, const Message& message) override
     {
         seen << message.name;
         text = message.text;
         informative = message.informative;
-        return answer;
+        return ButtonAnswer(message, answer);
     }
     QString answer;
     QStringList seen;
@@ -80,6 +80,7 @@ private:
     void addRows();
 
     std::unique_ptr<TestWindows> windows;
+    std::unique_ptr<FileDialogAnswerer> files;
     int fileQuestions = 0;
 };
 
@@ -92,13 +93,15 @@ void CaseFileWindowTest::init()
 
 void CaseFileWindowTest::cleanup()
 {
+    files.reset();
     windows.reset();
 }
 
 void CaseFileWindowTest::answerFilesWith(const QString& path)
 {
     fileQuestions = 0;
-    windows->Case().SetFileQuestion([this, path](QWidget*, bool, const QString&) {
+    files.reset();
+    files = std::make_unique<FileDialogAnswerer>([this, path](QWidget*, const FileQuestion&) {
         ++fileQuestions;
         return std::optional<QString>(path);
     });
@@ -269,12 +272,12 @@ void CaseFileWindowTest::damagedCaseLeavesTheTables()
     file.close();
     addRows();
     struct Texts : Asker {
-        QString Ask(QWidget*, const Message& message) override
+        QMessageBox::ButtonRole Ask(QWidget*, const Message& message) override
         {
             seen << message.name + u':' + message.text + u'|' + message.informative;
             return message.name == QStringLiteral("UnsavedCaseQuestion")
-                       ? QStringLiteral("Verwerfen")
-                       : QString();
+                       ? ButtonAnswer(message, QStringLiteral("Verwerfen"))
+                       : QMessageBox::AcceptRole;
         }
         QStringList seen;
     } asker;

@@ -558,11 +558,12 @@ void CatalogueTest::importReportsBadLinesAndAsksOnce()
                "B;;10;3;0,80\r\n"
                "A;2;10;3;0,70\r\n");
     file.close();
-    windows->Catalogue().SetFileQuestion([&](QWidget*, bool save) -> std::optional<QString> {
-        if (save)
-            return std::nullopt;
-        return csv;
-    });
+    FileDialogAnswerer files(
+        [&](QWidget*, const mirelo::FileQuestion& question) -> std::optional<QString> {
+            if (question.purpose == mirelo::FileQuestion::Purpose::Save)
+                return std::nullopt;
+            return csv;
+        });
 
     ModalScript script;
     for (const QString& a : answers)
@@ -592,7 +593,7 @@ void CatalogueTest::exportThenImportInTheWindows()
         Entry("Gedächtnis „kurz“", "", "100", "15", 5)};
     put(entries);
     const QString csv = windows->StatePath("katalog.csv");
-    windows->Catalogue().SetFileQuestion([&](QWidget*, bool) { return csv; });
+    FileDialogAnswerer files(csv);
     action("KatalogExportieren")->trigger();
     QVERIFY(QFile::exists(csv));
     put({});

@@ -334,20 +334,6 @@ TMainProg& CreatedMainWindow(TestWindows& windows)
     return windows.MainProg();
 }
 
-// Answers the save dialog's question on behalf of the monkey.
-class MonkeyFileNames : public mirelo::FileNameProvider
-{
-public:
-    explicit MonkeyFileNames(std::function<std::optional<QString>()> answer)
-        : answer_(std::move(answer))
-    {
-    }
-    std::optional<QString> askSaveFileName(QWidget*) override { return answer_(); }
-
-private:
-    std::function<std::optional<QString>()> answer_;
-};
-
 // Closes every modal dialog as soon as it shows, after telling `seen` about it, so that the run
 // never blocks.
 class DialogCloser : public QObject
@@ -556,6 +542,15 @@ private:
     int fillTarget_ = 0; // the table a filling phase mostly adds to
     std::optional<Click> click_;
     std::unique_ptr<DialogCloser> closer_;
+    // Answers the save dialog's question on behalf of the monkey, for the table that asks.
+    FileDialogAnswerer fileNames_{[this](QWidget* parent, const mirelo::FileQuestion&) {
+        for (int t = 0; t < int(tables_.size()); ++t) {
+            if (tables_[t].window == parent)
+                return answerSaveDialog(t);
+        }
+        fail(QStringLiteral("a file name was asked for outside a table window"));
+        return std::optional<QString>();
+    }};
     class ActivationSpy;
     std::unique_ptr<QObject> activationSpy_;
     QString failure_;
@@ -660,9 +655,6 @@ void Monkey::hook(int t)
     QObject::connect(table.del, &QAbstractButton::clicked, table.del, [this, t] { endDelete(t); });
     QObject::connect(table.save, &QAbstractButton::clicked, table.save,
                      [this, t] { endExport(t); });
-
-    table.window->SetFileNameProvider(
-        std::make_unique<MonkeyFileNames>([this, t] { return answerSaveDialog(t); }));
 }
 
 void Monkey::beginClick(QAbstractButton* button, int t)

@@ -476,13 +476,13 @@ void SessionGuardTest::questionsGoThroughTheAsker()
 {
     // A test answers the guard's questions through the one seam, at once.
     struct Discarding : mirelo::Asker {
-        QString Ask(QWidget*, const mirelo::Message& message) override
+        QMessageBox::ButtonRole Ask(QWidget*, const mirelo::Message& message) override
         {
             seen << message.name;
             buttons.clear();
             for (const mirelo::BoxButton& button : message.buttons)
                 buttons << button.text;
-            return QStringLiteral("Verwerfen");
+            return ButtonAnswer(message, QStringLiteral("Verwerfen"));
         }
         QStringList seen;
         QStringList buttons;

@@ -13,13 +13,13 @@ namespace
 {
 
 struct Answering : Asker {
-    explicit Answering(QString reply) : answer(std::move(reply)) {}
-    QString Ask(QWidget*, const Message& message) override
+    explicit Answering(QMessageBox::ButtonRole reply) : answer(reply) {}
+    QMessageBox::ButtonRole Ask(QWidget*, const Message& message) override
     {
         seen << message.name;
         return answer;
     }
-    QString answer;
+    QMessageBox::ButtonRole answer;
     QStringList seen;
 };
 
@@ -32,8 +32,8 @@ Message Question()
             QStringLiteral("Gesichert sind: 2 Zeilen"),
             {{QStringLiteral("Wiederherstellen"), QMessageBox::AcceptRole},
              {QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole}},
-            QStringLiteral("Wiederherstellen"),
-            QStringLiteral("Wiederherstellen")};
+            QMessageBox::AcceptRole,
+            QMessageBox::AcceptRole};
 }
 
 } // namespace
@@ -50,18 +50,18 @@ private slots:
 
 void AskerTest::installedAskerAnswers()
 {
-    Answering outer(QStringLiteral("Verwerfen"));
+    Answering outer(QMessageBox::DestructiveRole);
     {
         ScopedAsker first(outer);
-        QCOMPARE(Ask(nullptr, Question()), QStringLiteral("Verwerfen"));
-        Answering inner(QStringLiteral("Wiederherstellen"));
+        QCOMPARE(Ask(nullptr, Question()), QMessageBox::DestructiveRole);
+        Answering inner(QMessageBox::AcceptRole);
         {
             ScopedAsker second(inner);
-            QCOMPARE(Ask(nullptr, Question()), QStringLiteral("Wiederherstellen"));
+            QCOMPARE(Ask(nullptr, Question()), QMessageBox::AcceptRole);
         }
         QCOMPARE(inner.seen, QStringList{"RestoreQuestion"});
         // The one installed before is back.
-        QCOMPARE(Ask(nullptr, Question()), QStringLiteral("Verwerfen"));
+        QCOMPARE(Ask(nullptr, Question()), QMessageBox::DestructiveRole);
     }
     QCOMPARE(outer.seen, (QStringList{"RestoreQuestion", "RestoreQuestion"}));
 }
@@ -69,20 +69,17 @@ void AskerTest::installedAskerAnswers()
 void AskerTest::boxAsker_data()
 {
     QTest::addColumn<QString>("press");
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QMessageBox::ButtonRole>("answer");
 
-    QTest::newRow("a button") << "Verwerfen"
-                              << "Verwerfen";
-    QTest::newRow("Enter: the default button") << "Enter"
-                                               << "Wiederherstellen";
-    QTest::newRow("Escape: the escape button") << "Escape"
-                                               << "Wiederherstellen";
+    QTest::newRow("a button") << "Verwerfen" << QMessageBox::DestructiveRole;
+    QTest::newRow("Enter: the default button") << "Enter" << QMessageBox::AcceptRole;
+    QTest::newRow("Escape: the escape button") << "Escape" << QMessageBox::AcceptRole;
 }
 
 void AskerTest::boxAsker()
 {
     QFETCH(QString, press);
-    QFETCH(QString, answer);
+    QFETCH(QMessageBox::ButtonRole, answer);
 
     BoxAnswerer box(press);
     QCOMPARE(Ask(nullptr, Question()), answer);

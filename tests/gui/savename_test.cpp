@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The name an export is saved under: ".htm" completed by rule, in the save dialog too.
-#include "gui/filenameprovider.h"
+#include "gui/filedialogs.h"
 #include "tests/support/testsupport.h"
 
 #include <QFile>
@@ -21,6 +21,9 @@ private slots:
     void withSaveSuffix();
     void dialogCompletesDottedName_data();
     void dialogCompletesDottedName();
+    void installedDialogsAnswer();
+    void openDialogOffersTypes_data();
+    void openDialogOffersTypes();
 };
 
 void SaveNameTest::withHtmSuffix_data()
@@ -96,10 +99,9 @@ void SaveNameTest::dialogCompletesDottedName()
         QVERIFY(old.open(QIODevice::WriteOnly));
     }
     BoxAnswerer question(QStringLiteral("Ersetzen"));
-    FileDialogAnswerer dialog(dir.filePath(typed));
+    FileDialogDriver dialog(dir.filePath(typed));
 
-    DialogFileNameProvider provider;
-    const std::optional<QString> answer = provider.askSaveFileName(nullptr);
+    const std::optional<QString> answer = AskFileName(nullptr, SaveQuestion({HtmFileType()}));
 
     QCOMPARE(dialog.Asked(), 1);
     QCOMPARE(answer, std::optional<QString>(dir.filePath(saved)));
@@ -132,9 +134,60 @@ void SaveNameTest::withSaveSuffix()
     QFETCH(QString, name);
     QFETCH(int, chosen);
     QFETCH(QString, saved);
-    const std::vector<SaveFileType> types = {{"PNG-Bild (*.png)", {"png"}},
-                                             {"PDF-Dokument (*.pdf)", {"pdf"}}};
+    const std::vector<FileType> types = {{"PNG-Bild (*.png)", {"png"}},
+                                         {"PDF-Dokument (*.pdf)", {"pdf"}}};
     QCOMPARE(WithSaveSuffix(name, types[static_cast<size_t>(chosen)], types), saved);
+}
+
+void SaveNameTest::installedDialogsAnswer()
+{
+    const FileQuestion open = OpenQuestion(QStringLiteral("Fall öffnen"),
+                                           {{QStringLiteral("Mirelo-Fall (*.mirelo)"), {"mirelo"}}},
+                                           QStringLiteral("/daten"));
+    FileDialogAnswerer outer(QStringLiteral("/daten/a.mirelo"));
+    QCOMPARE(AskFileName(nullptr, open), std::optional<QString>("/daten/a.mirelo"));
+    {
+        FileDialogAnswerer inner(std::nullopt);
+        QCOMPARE(AskFileName(nullptr, SaveQuestion({HtmFileType()})), std::nullopt);
+        QCOMPARE(inner.Asked(), 1);
+        QCOMPARE(inner.questions.front().purpose, FileQuestion::Purpose::Save);
+    }
+    // The ones installed before are back, and saw the question as it was asked.
+    QCOMPARE(AskFileName(nullptr, open), std::optional<QString>("/daten/a.mirelo"));
+    QCOMPARE(outer.Asked(), 2);
+    const FileQuestion& seen = outer.questions.front();
+    QCOMPARE(seen.purpose, FileQuestion::Purpose::Open);
+    QCOMPARE(seen.title, QStringLiteral("Fall öffnen"));
+    QCOMPARE(seen.start, QStringLiteral("/daten"));
+    QCOMPARE(seen.types.size(), std::size_t(1));
+    QCOMPARE(seen.types.front().filter, QStringLiteral("Mirelo-Fall (*.mirelo)"));
+}
+
+void SaveNameTest::openDialogOffersTypes_data()
+{
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("a file chosen") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void SaveNameTest::openDialogOffersTypes()
+{
+    QFETCH(bool, chosen);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Fall Müller.mirelo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    FileDialogDriver dialog(chosen ? std::optional<QString>(path) : std::nullopt);
+    const std::optional<QString> answer =
+        AskFileName(nullptr, OpenQuestion(QStringLiteral("Fall öffnen"),
+                                          {{QStringLiteral("Mirelo-Fall (*.mirelo)"), {"mirelo"}},
+                                           {QStringLiteral("Alle Dateien (*)"), {}}},
+                                          dir.path()));
+    QCOMPARE(dialog.Asked(), 1);
+    QCOMPARE(dialog.Filter(), QStringLiteral("Mirelo-Fall (*.mirelo)"));
+    QCOMPARE(answer, chosen ? std::optional<QString>(path) : std::nullopt);
 }
 
 QTEST_MAIN(SaveNameTest)

@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/testsupport.h"
 
-#include "gui/filenameprovider.h"
-
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -30,23 +28,6 @@ bool TakeUnanswered(QWidget* modal)
     modal->setProperty(kAnswered, true);
     return true;
 }
-
-class AnsweringProvider : public mirelo::FileNameProvider
-{
-public:
-    explicit AnsweringProvider(std::shared_ptr<FileDialogAnswerer::State> state)
-        : state_(std::move(state))
-    {
-    }
-    std::optional<QString> askSaveFileName(QWidget*) override
-    {
-        ++state_->asked;
-        return state_->fileName;
-    }
-
-private:
-    std::shared_ptr<FileDialogAnswerer::State> state_;
-};
 
 } // namespace
 
@@ -99,30 +80,46 @@ void BoxAnswerer::answerShownBox()
     }
 }
 
-FileDialogAnswerer::FileDialogAnswerer(std::optional<QString> fileName)
-    : state_(std::make_shared<State>())
+QMessageBox::ButtonRole ButtonAnswer(const mirelo::Message& message, const QString& text)
 {
-    state_->fileName = std::move(fileName);
+    for (const mirelo::BoxButton& button : message.buttons) {
+        if (button.text == text)
+            return button.role;
+    }
+    return message.buttons.empty() ? QMessageBox::AcceptRole : message.escapeButton;
+}
+
+FileDialogAnswerer::FileDialogAnswerer(std::optional<QString> fileName)
+    : answer_([fileName](QWidget*, const mirelo::FileQuestion&) { return fileName; })
+{
+}
+
+FileDialogAnswerer::FileDialogAnswerer(Answer answer) : answer_(std::move(answer)) {}
+
+std::optional<QString> FileDialogAnswerer::AskFileName(QWidget* parent,
+                                                       const mirelo::FileQuestion& question)
+{
+    questions.push_back(question);
+    return answer_(parent, question);
+}
+
+FileDialogDriver::FileDialogDriver(std::optional<QString> fileName) : fileName_(std::move(fileName))
+{
     poll_.setInterval(kPollMs);
-    connect(&poll_, &QTimer::timeout, this, &FileDialogAnswerer::answerShownDialog);
+    connect(&poll_, &QTimer::timeout, this, &FileDialogDriver::answerShownDialog);
     poll_.start();
 }
 
-std::unique_ptr<mirelo::FileNameProvider> FileDialogAnswerer::Provider() const
-{
-    return std::make_unique<AnsweringProvider>(state_);
-}
-
-void FileDialogAnswerer::answerShownDialog()
+void FileDialogDriver::answerShownDialog()
 {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!TakeUnanswered(dialog)) {
         return;
     }
-    ++state_->asked;
-    state_->filter = dialog->selectedNameFilter();
-    state_->options = dialog->options();
-    if (!state_->fileName) {
+    ++asked_;
+    filter_ = dialog->selectedNameFilter();
+    options_ = dialog->options();
+    if (!fileName_) {
         dialog->reject();
         return;
     }
@@ -131,7 +128,7 @@ void FileDialogAnswerer::answerShownDialog()
     if (name == nullptr || buttons == nullptr) {
         qFatal("the save dialog has no name field or buttons");
     }
-    name->setText(*state_->fileName);
+    name->setText(*fileName_);
     for (QAbstractButton* b : buttons->buttons()) {
         if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) {
             b->click();

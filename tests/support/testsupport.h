@@ -1,8 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Mirelo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Helpers shared by the window tests: answering the modal message boxes and the save dialog a
+// Helpers shared by the window tests: answering the modal message boxes and the file dialogs a
 // window opens, and finding its controls by name.
 #pragma once
+
+#include "gui/asker.h"
+#include "gui/filedialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -13,13 +16,9 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <memory>
+#include <functional>
 #include <optional>
-
-namespace mirelo
-{
-class FileNameProvider;
-}
+#include <vector>
 
 // Answers every modal message box that shows while it lives, as a user would, and remembers
 // what each box showed. `answer` is the text of the button to click, "Enter" or "Escape" for
@@ -57,41 +56,60 @@ private:
     QTimer poll_;
 };
 
-// Answers the question for a file name to save to with `fileName` (its full path), or cancels
-// when it is nothing: a window's question through Provider() at once, and the save dialog
-// (QFileDialog) that shows while the answerer lives by typing the name into the dialog and
-// pressing its accept button, or by cancelling it.
+// What an installed asker answers for a click on the button of `message` that reads `text`: its
+// role; for a text no button has, what closing the box gives (its escape button, or for a
+// message without buttons its OK).
+QMessageBox::ButtonRole ButtonAnswer(const mirelo::Message& message, const QString& text);
+
+// Answers every question for a file name while it lives, at once and without a dialog, with
+// `fileName` (its full path), or cancels when it is nothing; or with what `answer` says for the
+// question and the window that asks. Remembers the questions.
 //
 //     FileDialogAnswerer names(dir.filePath("bericht.htm"));
-//     window.SetFileNameProvider(names.Provider());
 //     ... click "Speichern unter" ...
 //     QCOMPARE(names.Asked(), 1);
-class FileDialogAnswerer : public QObject
+class FileDialogAnswerer : public mirelo::FileDialogs
 {
 public:
+    using Answer = std::function<std::optional<QString>(QWidget* parent,
+                                                        const mirelo::FileQuestion& question)>;
     explicit FileDialogAnswerer(std::optional<QString> fileName);
+    explicit FileDialogAnswerer(Answer answer);
 
-    // A file name provider for a window that answers for this answerer. It shares what it
-    // counts with the answerer and may outlive it.
-    std::unique_ptr<mirelo::FileNameProvider> Provider() const;
+    std::optional<QString> AskFileName(QWidget* parent,
+                                       const mirelo::FileQuestion& question) override;
 
-    // How often a name was asked for, through a provider or a dialog.
-    int Asked() const { return state_->asked; }
+    int Asked() const { return static_cast<int>(questions.size()); }
+    std::vector<mirelo::FileQuestion> questions; // in order
+
+private:
+    Answer answer_;
+    mirelo::ScopedFileDialogs installed_{*this};
+};
+
+// Answers the program's own file dialog (a QFileDialog) that shows while it lives by typing
+// `fileName` into it and pressing its accept button, or by cancelling it when it is nothing.
+//
+//     FileDialogDriver dialog(dir.filePath("bericht"));
+//     QCOMPARE(mirelo::AskFileName(window, question), dir.filePath("bericht.htm"));
+class FileDialogDriver : public QObject
+{
+public:
+    explicit FileDialogDriver(std::optional<QString> fileName);
+
+    // How often a dialog was answered.
+    int Asked() const { return asked_; }
     // Of the last dialog answered: the file type it had chosen and its options.
-    QString Filter() const { return state_->filter; }
-    QFileDialog::Options Options() const { return state_->options; }
-
-    struct State {
-        std::optional<QString> fileName;
-        int asked = 0;
-        QString filter;
-        QFileDialog::Options options;
-    };
+    QString Filter() const { return filter_; }
+    QFileDialog::Options Options() const { return options_; }
 
 private:
     void answerShownDialog();
 
-    std::shared_ptr<State> state_;
+    std::optional<QString> fileName_;
+    int asked_ = 0;
+    QString filter_;
+    QFileDialog::Options options_;
     QTimer poll_;
 };
 

@@ -693,7 +693,6 @@ void TabelleTest::exportWritesPageAndHides()
     const QString path = dir->filePath(QStringLiteral("Prüfung & Test.htm"));
     WriteFile(path, "an older export that is replaced\r\n");
     FileDialogAnswerer names(path);
-    window->SetFileNameProvider(names.Provider());
     int stamps = 0;
     window->SetStampSource([&stamps] {
         ++stamps;
@@ -764,7 +763,6 @@ void TabelleTest::exportToNameOutsideWindows1252()
 void TabelleTest::cancelledDialogWritesNothing()
 {
     FileDialogAnswerer names(std::nullopt);
-    window->SetFileNameProvider(names.Provider());
     addTagged(1);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -825,7 +823,6 @@ void TabelleTest::failedExportLeavesEverything()
     const QMap<QString, QByteArray> before = Snapshot(dir->path());
 
     FileDialogAnswerer names(target);
-    window->SetFileNameProvider(names.Provider());
     QVERIFY(window->AddRecord(kInvarianceRecord));
     QVERIFY(window->AddRecord(Tagged("R2")));
     window->show();
@@ -854,9 +851,8 @@ void TabelleTest::failedExportLeavesEverything()
 
 void TabelleTest::saveDialogAppendsSuffix()
 {
-    DialogFileNameProvider provider;
-    FileDialogAnswerer dialog(dir->filePath("bericht"));
-    const std::optional<QString> answer = provider.askSaveFileName(window.get());
+    FileDialogDriver dialog(dir->filePath("bericht"));
+    const std::optional<QString> answer = AskFileName(window.get(), SaveQuestion({HtmFileType()}));
     QCOMPARE(dialog.Asked(), 1);
     QCOMPARE(dialog.Filter(), QStringLiteral("html (*.htm)")); // the dialog drops the leading blank
     // The program asks its own question before a file is replaced.
@@ -867,9 +863,8 @@ void TabelleTest::saveDialogAppendsSuffix()
 
 void TabelleTest::saveDialogCancel()
 {
-    DialogFileNameProvider provider;
-    FileDialogAnswerer dialog(std::nullopt);
-    QCOMPARE(provider.askSaveFileName(window.get()), std::nullopt);
+    FileDialogDriver dialog(std::nullopt);
+    QCOMPARE(AskFileName(window.get(), SaveQuestion({HtmFileType()})), std::nullopt);
     QCOMPARE(dialog.Asked(), 1);
 }
 

@@ -95,9 +95,9 @@ void CatalogueEditor::LoeschenClick()
         Notice(QStringLiteral("CatalogueDeleteQuestion"), QMessageBox::Question, question);
     ask.title = QStringLiteral("Testkatalog");
     ask.buttons = {{erase, QMessageBox::AcceptRole}, {keep, QMessageBox::RejectRole}};
-    ask.defaultButton = keep;
-    ask.escapeButton = keep;
-    if (Ask(this, ask) != erase)
+    ask.defaultButton = QMessageBox::RejectRole;
+    ask.escapeButton = QMessageBox::RejectRole;
+    if (Ask(this, ask) != QMessageBox::AcceptRole)
         return;
     if (const FileResult result = model_.Remove(std::move(rows)); !result)
         ShowErrorBox(this, result.reason);
