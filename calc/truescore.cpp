@@ -72,11 +72,20 @@ std::optional<TrueScoreInterval> RoundedTrueScoreInterval(double centre, double 
     return TrueScoreInterval{*lower, *upper};
 }
 
-std::optional<double> RoundedOneSidedBound(double centre, double se, double zOneSided,
-                                           CutoffDirection direction, int decimals) noexcept
+std::optional<CutoffTest> TestAgainstCutoff(double centre, double se, double zOneSided,
+                                            double cutoff, CutoffDirection direction) noexcept
 {
+    if (std::isnan(cutoff)) {
+        return std::nullopt;
+    }
     const long double reach = static_cast<long double>(zOneSided) * se;
-    return Rounded(direction == CutoffDirection::Below ? centre + reach : centre - reach, decimals);
+    const long double bound = direction == CutoffDirection::Below ? centre + reach : centre - reach;
+    const std::optional<double> stored = AsFiniteDouble(bound);
+    if (!stored) {
+        return std::nullopt;
+    }
+    const bool beyond = direction == CutoffDirection::Below ? bound < cutoff : bound > cutoff;
+    return CutoffTest{*stored, beyond};
 }
 
 double ProbabilityBeyondCutoff(double centre, double se, double cutoff,

@@ -84,16 +84,25 @@ std::optional<TrueScoreInterval> RoundedTrueScoreInterval(double centre, double 
 // The side of a cut-off on which a true score is tested to lie.
 enum class CutoffDirection { Below, Above };
 
-// The one-sided bound that is tested against a cut-off: centre + z * se when the true score is
-// tested to lie below the cut-off (its upper bound must lie below it), centre - z * se when it
-// is tested to lie above; the product and the sum in extended precision, the bound stored as a
-// double and rounded to `decimals` decimals as in RoundedTrueScoreInterval.
-//   RoundedOneSidedBound(66.75, 3.2692, 1.6449, Below, 0) == 72   (66.75 + 5.3774 = 72.13)
-//   RoundedOneSidedBound(138.8, 2.5588, 1.6449, Above, 0) == 135  (138.8 - 4.2089 = 134.59)
-//   RoundedOneSidedBound(65, 0, 1.6449, Below, 0) == 65           (no spread)
-// No value under the same conditions as RoundedTrueScoreInterval.
-std::optional<double> RoundedOneSidedBound(double centre, double se, double zOneSided,
-                                           CutoffDirection direction, int decimals) noexcept;
+// The test of a true score against a cut-off. The one-sided bound is centre + z * se when the
+// true score is tested to lie below the cut-off (its upper bound must lie below it), and
+// centre - z * se when it is tested to lie above; the product and the sum in extended
+// precision. The true score lies meaningfully beyond the cut-off when that bound, unrounded,
+// does: strictly below it, or strictly above it (a bound on the cut-off is not beyond). This is
+// the same as the probability beyond the cut-off (ProbabilityBeyondCutoff) exceeding the
+// confidence of z. `bound` is the bound stored as a double, for the report to print.
+//   T 36 (M 50, SD 10, r .91), 10 %, below 40: 36 + 1.2816 * 3 = 39.845 -> beyond
+//       (the bound reads "40" with no decimals: only the unrounded bound decides)
+//   IQ 64.93 (SD 15, r .95), 5 %, below 70.43: 64.93 + 1.6449 * 3.3541 = 70.447 -> not beyond
+//   IQ 140, regression (138.8, SE 2.5588), 5 %, above 135: 138.8 - 4.2089 = 134.59 -> not
+//   IQ 65, 0 spread, below 70: the bound is 65 -> beyond; below 65: on it -> not beyond
+// No value when the bound is beyond the double range or an input is NaN.
+struct CutoffTest {
+    double bound = 0.0;
+    bool beyond = false;
+};
+std::optional<CutoffTest> TestAgainstCutoff(double centre, double se, double zOneSided,
+                                            double cutoff, CutoffDirection direction) noexcept;
 
 // The probability that a true score spread normally around `centre` with the standard error
 // `se` lies beyond `cutoff` in `direction`: Phi((cutoff - centre) / se) below it,

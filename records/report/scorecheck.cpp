@@ -46,6 +46,35 @@ ScoreCheck NotCheckable(ScoreCheck check, const QString& problem)
     return check;
 }
 
+// The one-sided bound beside its verdict: with the row's decimals, and as many more as it takes
+// for a reader who sets it against the cut-off as typed to reach the verdict (DecimalsThatAgree;
+// a bound that reads the same as the cut-off is not beyond it).
+QString AgreeingBoundText(double bound, int decimals, double cutoff, const QString& cutoffText,
+                          CutoffDirection direction, bool beyond)
+{
+    const auto text = [bound](int d) {
+        const std::optional<double> rounded = RoundedToDigit(bound, -d);
+        return rounded ? BoundText(*rounded, d) : QString();
+    };
+    const std::string typed = cutoffText.toStdString();
+    const int shown = DecimalsThatAgree(
+        decimals, CarriedDecimals(bound, kMostShownDecimals),
+        direction == CutoffDirection::Below ? -1 : 1, beyond, TieReading::NotBeyond, [&](int d) {
+            const std::optional<double> rounded = RoundedToDigit(bound, -d);
+            return rounded ? SideOfBound(*rounded, text(d).toStdString(), cutoff, typed) : 0;
+        });
+    return text(shown);
+}
+
+// A cut-off as the field takes it: a decimal with a point (a typed comma has become one), no
+// exponent; nothing for any other text.
+std::optional<double> ReadCutoff(const QString& text)
+{
+    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return std::nullopt;
+    return ReadDecimal(text.toStdString());
+}
+
 QString DirectionWord(CutoffDirection direction)
 {
     return direction == CutoffDirection::Below ? QStringLiteral("unter") : QStringLiteral("über");
@@ -131,7 +160,7 @@ ScoreCheck CheckScore(const ComparedRow& row, int level, const QString& cutoff,
     const QString cutoffText = cutoff.trimmed();
     std::optional<double> cutoffValue;
     if (!cutoffText.isEmpty()) {
-        cutoffValue = ReadDecimal(cutoffText.toStdString());
+        cutoffValue = ReadCutoff(cutoffText);
         if (!cutoffValue) {
             check.cutoffProblem =
                 QStringLiteral("Der Trennwert ist keine Zahl: „%1“.").arg(CellText(cutoffText));
@@ -179,20 +208,22 @@ ScoreCheck CheckScore(const ComparedRow& row, int level, const QString& cutoff,
 
         if (!cutoffValue)
             continue;
-        const std::optional<double> bound = RoundedOneSidedBound(
-            basis.centre, basis.se, probability.zOneSided, direction, decimals);
-        if (!bound)
+        const std::optional<CutoffTest> test = TestAgainstCutoff(
+            basis.centre, basis.se, probability.zOneSided, *cutoffValue, direction);
+        if (!test)
             return NotCheckable(check, outOfRange);
-        column.bound = BoundText(*bound, decimals);
-        const int side =
-            SideOfBound(*bound, column.bound.toStdString(), *cutoffValue, cutoffText.toStdString());
-        column.significant = direction == CutoffDirection::Below ? side < 0 : side > 0;
+        column.significant = test->beyond;
+        column.bound = AgreeingBoundText(test->bound, decimals, *cutoffValue, cutoffText, direction,
+                                         test->beyond);
+        if (column.bound.isEmpty())
+            return NotCheckable(check, outOfRange);
         const QString where = DirectionWord(direction) + QLatin1Char(' ') + CellText(cutoffText);
         column.verdict = column.significant ? QStringLiteral("liegt bedeutsam ") + where
                                             : QStringLiteral("nicht bedeutsam ") + where;
         column.probabilityValue =
             ProbabilityBeyondCutoff(basis.centre, basis.se, *cutoffValue, direction);
-        column.probability = ProbabilityPercentText(column.probabilityValue);
+        column.probability = ProbabilityPercentText(column.probabilityValue,
+                                                    100 - probability.percent, column.significant);
     }
 
     check.note = QStringLiteral("Die Regressionshypothese zieht extreme Testwerte zum Mittelwert "

@@ -107,18 +107,29 @@ struct ScoreCheck {
 // Intervals: centre -/+ z * SE, each bound stored as a double, rounded to the row's decimals
 // with RoundToDigit and written with FormatFixed (9 significant digits), as Classify does; the
 // equivalence interval is Classify's own. The one-sided bound is centre + z1 * SE for "unter"
-// and centre - z1 * SE for "über", rounded likewise. "unter" is significant when that bound, as
-// shown, lies below the cut-off as typed; "über" when it lies above it (SideOfBound: a bound that
-// reads the same as the cut-off is not beyond it). The probability is Phi((c - centre) / SE) for
-// "unter" and Phi((centre - c) / SE) for "über"; with a standard error of 0 (reliability 1 for
-// both, 0 for the regression) the true score is the centre: 100 % when it lies beyond the
-// cut-off, else 0 %. The numbers come from the number core (RoundedTrueScoreInterval,
-// RoundedOneSidedBound and ProbabilityBeyondCutoff of calc/truescore.h); the texts are made here.
+// and centre - z1 * SE for "über". "unter" is significant when that bound, unrounded, lies below
+// the cut-off; "über" when it lies above it (TestAgainstCutoff: a bound on the cut-off is not
+// beyond it). The bound is printed rounded likewise, with the row's decimals and as many more
+// as it takes for a reader who sets it against the cut-off as typed to reach the verdict (a
+// bound that reads the same as the cut-off reads as not beyond it). The probability is
+// Phi((c - centre) / SE) for "unter" and Phi((centre - c) / SE) for "über"; with a standard
+// error of 0 (reliability 1 for both, 0 for the regression) the true score is the centre:
+// 100 % when it lies beyond the cut-off, else 0 %. It is printed with one decimal and as many
+// more as it takes to stand on the verdict's side of the confidence 100 % - level
+// (ProbabilityPercentText). The numbers come from the number core (RoundedTrueScoreInterval,
+// TestAgainstCutoff and ProbabilityBeyondCutoff of calc/truescore.h); the texts are made here.
+// The cut-off is a decimal with a point; a text with an exponent ("1e2") is refused as no
+// number, as any other text is.
 //   IQ 140 (M 100, SD 15, r .97, 0 decimals), 5 %: regression centre 138.8, SE 2.5588,
 //       interval "134 bis 144"; equivalence "135 bis 145".
 //   IQ 65, r .95, 5 %, cut-off 70 "unter": regression centre 66.75, SE 3.2692, probability
 //       Phi(0.9941) = 0.8399 -> "84.0 %", upper one-sided bound 66.75 + 1.645 * 3.269 = 72.13
 //       -> "72": "nicht bedeutsam unter 70".
+//   T 36 (M 50, SD 10, r .91, 0 decimals), 10 %, cut-off 40 "unter", equivalence: bound
+//       36 + 1.2816 * 3 = 39.845 -> "39.8" ("40" would read as on the cut-off), "liegt
+//       bedeutsam unter 40", probability Phi(1.3333) = 0.9088 -> "90.9 %".
+//   IQ 64.93 (M 100, SD 15, r .95, 0 decimals), 5 %, cut-off 70.43 "unter", equivalence:
+//       bound 70.447 -> "70.45", "nicht bedeutsam unter 70.43", probability 0.9495 -> "94.9 %".
 //   IQ 130, r .88, 2 decimals, 5 %: regression centre 126.4, SE 4.8744, "116.85 bis 135.95".
 // Not checkable (the problem names the row): a row without a source (restored from a journal of
 // an older version: no reliability is known), a row on a scale with SD 0, numbers beyond the

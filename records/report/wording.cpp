@@ -92,6 +92,70 @@ QString ProbabilityPercentText(double probability)
            kNoBreakSpace + QLatin1Char('%');
 }
 
+namespace
+{
+
+int Sign(long double difference)
+{
+    return difference < 0 ? -1 : (difference > 0 ? 1 : 0);
+}
+
+// 0.0497 -> ".0497": a p as reports write it.
+QString WithoutLeadingZero(QString text)
+{
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1);
+    return text;
+}
+
+} // namespace
+
+QString ProbabilityPercentText(double probability, int confidencePercent, bool significant)
+{
+    if (!std::isfinite(probability))
+        return {};
+    const double percent = 100.0 * probability;
+    const auto text = [percent](int decimals) {
+        return QString::fromStdString(
+            FormatFixed(percent, kShownSignificantDigits, decimals).value_or(std::string()));
+    };
+    const int decimals = DecimalsThatAgree(
+        1, std::max(1, CarriedDecimals(percent, kMostShownDecimals)), 1, significant,
+        TieReading::Misleads, [&](int d) { return Sign(ReadBack(text(d)) - confidencePercent); });
+    return text(decimals) + kNoBreakSpace + QLatin1Char('%');
+}
+
+QString PText(double p, int alphaPercent, bool significant)
+{
+    if (!std::isfinite(p))
+        return {};
+    const long double level = alphaPercent / 100.0;
+    const auto text = [p](int decimals) {
+        return WithoutLeadingZero(QString::fromStdString(
+            FormatFixed(p, kShownSignificantDigits, decimals).value_or(std::string())));
+    };
+    if (p < 0.001 && 0.001L <= level && significant)
+        return QStringLiteral("< .001");
+    const int decimals = DecimalsThatAgree(3, std::max(3, CarriedDecimals(p, kMostShownDecimals)),
+                                           -1, significant, TieReading::Misleads,
+                                           [&](int d) { return Sign(ReadBack(text(d)) - level); });
+    return text(decimals);
+}
+
+int DecimalsThatAgree(int fewest, int most, int beyond, bool significant, TieReading tie,
+                      const std::function<int(int decimals)>& side)
+{
+    most = std::max(most, fewest);
+    for (int decimals = fewest;; ++decimals) {
+        const int stands = side(decimals);
+        const bool agrees =
+            significant ? stands == beyond
+                        : stands == -beyond || (stands == 0 && tie == TieReading::NotBeyond);
+        if (agrees || decimals >= most)
+            return decimals;
+    }
+}
+
 QString ErrorProbabilityNote(int percent)
 {
     return QStringLiteral("Irrtumswahrscheinlichkeit ") + PercentText(percent);
@@ -169,17 +233,13 @@ ShownDifference ShowDifference(double difference, double critical, bool signific
     // Every decimal both numbers still carry may be needed; no more.
     const int most = std::min(CarriedDecimals(size, kMostShownDecimals),
                               CarriedDecimals(critical, kMostShownDecimals));
-    int decimals = std::clamp(fewestDecimals, 0, std::max(most, 0));
-    QString shownDifference;
-    QString shownCritical;
-    for (;; ++decimals) {
-        shownDifference = ShownNumber(size, decimals);
-        shownCritical = ShownNumber(critical, decimals);
-        const bool readsLarger = ReadBack(shownDifference) > ReadBack(shownCritical);
-        if (readsLarger == significant || decimals >= most)
-            break;
-    }
-    return ShownDifference{Amount(shownDifference, units), Amount(shownCritical, units), decimals};
+    const int fewest = std::clamp(fewestDecimals, 0, std::max(most, 0));
+    const int decimals = DecimalsThatAgree(
+        fewest, std::max(most, 0), 1, significant, TieReading::NotBeyond, [&](int d) {
+            return Sign(ReadBack(ShownNumber(size, d)) - ReadBack(ShownNumber(critical, d)));
+        });
+    return ShownDifference{Amount(ShownNumber(size, decimals), units),
+                           Amount(ShownNumber(critical, decimals), units), decimals};
 }
 
 DifferenceWords DescribeDifference(double difference, double critical, bool significant,

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace mirelo
 {
 
@@ -38,6 +40,20 @@ QString PercentText(int percent);
 //   ProbabilityPercentText(0.8399) == "84.0 %",  ProbabilityPercentText(1) == "100.0 %";
 // empty for NaN.
 QString ProbabilityPercentText(double probability);
+// The same beside a verdict that holds when the probability exceeds `confidencePercent` %
+// (a true score beyond a cut-off, at 95 % for an error probability of 5 %): one decimal, and as
+// many more as it takes to stand on the verdict's side of it (DecimalsThatAgree, a tie
+// misleading): 0.9496 beside "nicht bedeutsam" at 95 % is "94.96 %", never "95.0 %".
+QString ProbabilityPercentText(double probability, int confidencePercent, bool significant);
+
+// A p beside a verdict that holds when p lies below the level `alphaPercent` %, without the
+// leading zero: three decimals, and as many more as it takes to stand on the verdict's side of
+// the level (DecimalsThatAgree, a tie misleading); "< .001" for a p below .001 that lies below
+// the level.
+//   PText(0.0201, 5, true) == ".020",  PText(0.0497, 5, true) == ".0497",
+//   PText(0.0503, 5, false) == ".0503", PText(0.0004, 5, true) == "< .001",
+//   PText(1, 5, false) == "1.000"
+QString PText(double p, int alphaPercent, bool significant);
 // "Irrtumswahrscheinlichkeit 5 %", the note behind a verdict.
 QString ErrorProbabilityNote(int percent);
 // "bedeutsam" or "nicht bedeutsam".
@@ -84,6 +100,30 @@ QString ShownNumber(double value, int decimals);
 //   ShownScaleNumber(1e300) == "1E+300"
 QString ShownScaleNumber(double value);
 inline constexpr int kMostShortestDigits = 24;
+
+// How a reader takes a printed number that reads the same as the threshold it is read against.
+enum class TieReading {
+    NotBeyond, // as not beyond it: a difference that reads the same as its critical difference,
+               // a bound that reads the same as the cut-off
+    Misleads   // as either side: a probability or a p that reads the same as its level must not
+               // read so unless it is so
+};
+
+// The one rule by which every number the program prints beside a verdict agrees with it ("print
+// until it agrees"): the fewest decimals, from `fewest` up to `most`, at which the number
+// printed with them stands on the verdict's side of its threshold as printed. `side(decimals)`
+// tells where the printed number then stands: -1 below the threshold as printed, 0 on it, +1
+// above it; `beyond` is the side of a significant verdict (-1 or +1). A significant verdict
+// needs that side; one that is not needs the other side, or the threshold itself when a tie
+// reads as not beyond. `most` (at least `fewest`) when no number of decimals agrees: numbers
+// closer than the digits they carry.
+//   12.4 against its critical difference 12.3959, significant, beyond +1, fewest 1: "12.4"
+//   against "12.4" and "12.40" against "12.40" read the same, "12.400" against "12.396"
+//   agree -> 3
+//   p .0497 against .05, significant, beyond -1, Misleads, fewest 3: ".050" reads the same as
+//   the level -> ".0497" -> 4
+int DecimalsThatAgree(int fewest, int most, int beyond, bool significant, TieReading tie,
+                      const std::function<int(int decimals)>& side);
 
 // A difference and its critical difference as a comparison shows them: both with the same
 // number of decimals, at least `fewestDecimals` (what the scores themselves show; 2 in z units),

@@ -15,6 +15,7 @@
 #include <optional>
 
 using mirelo::CutoffDirection;
+using mirelo::CutoffTest;
 using mirelo::EstimatedTrueScore;
 using mirelo::kZKl5Percent;
 using mirelo::kZOneSided1Percent;
@@ -23,10 +24,10 @@ using mirelo::kZTwoSided1Percent;
 using mirelo::NormalCdf;
 using mirelo::NormalQuantile;
 using mirelo::ProbabilityBeyondCutoff;
-using mirelo::RoundedOneSidedBound;
 using mirelo::RoundedTrueScoreInterval;
 using mirelo::StandardErrorOfEstimation;
 using mirelo::StandardErrorOfMeasurement;
+using mirelo::TestAgainstCutoff;
 
 namespace
 {
@@ -232,36 +233,50 @@ TEST(RoundedTrueScoreInterval, BoundsRoundedLikeTheClassification)
     }
 }
 
-// The bound tested against a cut-off: the upper one when testing below it, the lower one above.
-TEST(RoundedOneSidedBound, UpperBelowLowerAbove)
+// The bound tested against a cut-off: the upper one when testing below it, the lower one above;
+// the unrounded bound decides, and one on the cut-off is not beyond it.
+TEST(TestAgainstCutoff, UnroundedBoundDecides)
 {
     constexpr double z5 = kZOneSided5Percent;
+    constexpr double z10 = mirelo::kZOneSided10Percent;
+    constexpr auto below = CutoffDirection::Below;
+    constexpr auto above = CutoffDirection::Above;
     struct Case {
         const char* name;
-        double centre, se, z;
+        double centre, se, z, cutoff;
         CutoffDirection direction;
-        int decimals;
-        std::optional<double> expected;
+        long double bound;
+        bool beyond;
     };
     const Case cases[] = {
-        // 66.75 + 1.645 * 3.2692 = 72.13
-        {"IQ 65, regression, below", kEstimate65, kSee95, z5, CutoffDirection::Below, 0, 72},
-        {"IQ 65, equivalence, below", 65, kSem95, z5, CutoffDirection::Below, 0, 71},
-        // 64 + 1.645 * 3.3541 = 69.52 reads 70
-        {"IQ 64, equivalence, below", 64, kSem95, z5, CutoffDirection::Below, 0, 70},
-        {"IQ 64, equivalence, 2 decimals", 64, kSem95, z5, CutoffDirection::Below, 2,
-         0x1.16147ae147ae1p+6}, // 69.52
-        // 138.8 - 1.645 * 2.5588 = 134.59
-        {"IQ 140, regression, above", kEstimate140, kSee140, z5, CutoffDirection::Above, 0, 135},
-        {"IQ 140, equivalence, above", 140, kSem140, z5, CutoffDirection::Above, 0, 136},
-        {"no spread", 65, 0, z5, CutoffDirection::Below, 0, 65},
-        {"beyond the double range", -1e308, 1e308, kZOneSided1Percent, CutoffDirection::Above, 0,
-         std::nullopt},
+        // 36 + 1.2816 * 3 = 39.845: reads 40 with no decimals, but lies below 40.
+        {"T 36 below 40 at 10 %", 36, 3, z10, 40, below, 36 + 3.0L * z10, true},
+        // 64.93 + 1.6449 * 3.3541 = 70.447: reads 70, but lies above 70.43.
+        {"IQ 64.93 below 70.43", 64.93, kSem95, z5, 70.43, below,
+         64.93L + z5 * static_cast<long double>(kSem95), false},
+        {"IQ 65, regression, below 70", kEstimate65, kSee95, z5, 70, below,
+         kEstimate65 + z5 * static_cast<long double>(kSee95), false}, // 72.13
+        {"IQ 65, regression, below 73", kEstimate65, kSee95, z5, 73, below,
+         kEstimate65 + z5 * static_cast<long double>(kSee95), true},
+        {"IQ 140, regression, above 135", kEstimate140, kSee140, z5, 135, above,
+         kEstimate140 - z5 * static_cast<long double>(kSee140), false}, // 134.59
+        {"IQ 140, equivalence, above 135", 140, kSem140, z5, 135, above,
+         140 - z5 * static_cast<long double>(kSem140), true}, // 135.73
+        {"no spread, below", 65, 0, z5, 70, below, 65, true},
+        {"no spread, on the cut-off", 65, 0, z5, 65, below, 65, false},
+        {"no spread, above, on the cut-off", 70, 0, z5, 70, above, 70, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(RoundedOneSidedBound(c.centre, c.se, c.z, c.direction, c.decimals), c.expected);
+        const std::optional<CutoffTest> test =
+            TestAgainstCutoff(c.centre, c.se, c.z, c.cutoff, c.direction);
+        ASSERT_TRUE(test.has_value());
+        EXPECT_EQ(test->bound, static_cast<double>(c.bound));
+        EXPECT_EQ(test->beyond, c.beyond);
     }
+    EXPECT_FALSE(TestAgainstCutoff(-1e308, 1e308, kZOneSided1Percent, 0, above));
+    EXPECT_FALSE(TestAgainstCutoff(65, 3, z5, kNaN, below));
+    EXPECT_FALSE(TestAgainstCutoff(kNaN, 3, z5, 70, below));
 }
 
 // The probability that the true score lies beyond the cut-off, and without spread whether the

@@ -114,10 +114,13 @@ void ScoreCheckTest::intervals()
     QVERIFY(check.cutoffProblem.isEmpty());
 }
 
-// The one-sided test: the bound as shown against the cut-off as typed, and the probability.
+// The one-sided test: the unrounded bound against the cut-off decides; the bound and the
+// probability are printed so that a reader comparing them with the cut-off as typed and with
+// the confidence reaches the verdict.
 void ScoreCheckTest::cutoff_data()
 {
     QTest::addColumn<ComparedRow>("row");
+    QTest::addColumn<int>("level");
     QTest::addColumn<QString>("cutoff");
     QTest::addColumn<CutoffDirection>("direction");
     QTest::addColumn<QStringList>("equivalence"); // bound, verdict, probability
@@ -128,43 +131,72 @@ void ScoreCheckTest::cutoff_data()
     // P(true score < 70) = Phi((70 - 66.75) / 3.269) = 0.8399; upper bound 66.75 + 1.645 *
     // 3.269 = 72.13.
     QTest::newRow("IQ 65: not below 70")
-        << Iq(65, 95) << "70" << below
+        << Iq(65, 95) << k5 << "70" << below
         << QStringList{"71", "nicht bedeutsam unter 70", "93.2" + kNbsp + "%"}
         << QStringList{"72", "nicht bedeutsam unter 70", "84.0" + kNbsp + "%"};
     QTest::newRow("IQ 60: below 70")
-        << Iq(60, 95) << "70" << below
+        << Iq(60, 95) << k5 << "70" << below
         << QStringList{"66", "liegt bedeutsam unter 70", "99.9" + kNbsp + "%"}
         << QStringList{"67", "liegt bedeutsam unter 70", "99.3" + kNbsp + "%"};
-    // 64 + 1.645 * 3.354 = 69.52 reads "70": on the cut-off is not below it, also when the
-    // cut-off is typed "70.0"; the regression's 65.8 + 1.645 * 3.269 = 71.18 lies above.
+    // 64 + 1.645 * 3.354 = 69.517 lies below 70 though it reads "70": printed with the decimal
+    // that shows it; the regression's 65.8 + 1.645 * 3.269 = 71.18 lies above.
     QTest::newRow("bound reads the cut-off")
-        << Iq(64, 95) << "70.0" << below
-        << QStringList{"70", "nicht bedeutsam unter 70.0", "96.3" + kNbsp + "%"}
+        << Iq(64, 95) << k5 << "70.0" << below
+        << QStringList{"69.5", "liegt bedeutsam unter 70.0", "96.3" + kNbsp + "%"}
         << QStringList{"71", "nicht bedeutsam unter 70.0", "90.1" + kNbsp + "%"};
     QTest::newRow("bound just below a decimal cut-off")
-        << Iq(64, 95) << "70.5" << below
+        << Iq(64, 95) << k5 << "70.5" << below
         << QStringList{"70", "liegt bedeutsam unter 70.5", "97.4" + kNbsp + "%"}
         << QStringList{"71", "nicht bedeutsam unter 70.5", "92.5" + kNbsp + "%"};
+    // T 36 (r .91, 10 %): 36 + 1.2816 * 3 = 39.845 lies below 40, the probability 90.88 % above
+    // 90 %; the regression's 37.26 + 1.2816 * 2.8618 = 40.93 does not.
+    QTest::newRow("T 36 below 40 at 10 %")
+        << Row(QStringLiteral("T"), 36, 50, 10, 91, 0, 10) << k10 << "40" << below
+        << QStringList{"39.8", "liegt bedeutsam unter 40", "90.9" + kNbsp + "%"}
+        << QStringList{"41", "nicht bedeutsam unter 40", "83.1" + kNbsp + "%"};
+    // 64.93 + 1.645 * 3.354 = 70.447 lies above 70.43: "70" and "70.4" would read below it.
+    QTest::newRow("IQ 64.93 below 70.43")
+        << Iq(64.93, 95) << k5 << "70.43" << below
+        << QStringList{"70.45", "nicht bedeutsam unter 70.43", "94.9" + kNbsp + "%"}
+        << QStringList{"72", "nicht bedeutsam unter 70.43", "87.4" + kNbsp + "%"};
+    // 135.07 - 5.517 = 129.553 lies below 129.57: "130" and "129.6" would read above it.
+    QTest::newRow("IQ 135.07 above 129.57")
+        << Iq(135.07, 95) << k5 << "129.57" << above
+        << QStringList{"129.55", "nicht bedeutsam über 129.57", "94.9" + kNbsp + "%"}
+        << QStringList{"128", "nicht bedeutsam über 129.57", "87.4" + kNbsp + "%"};
+    QTest::newRow("IQ 64 below 69.6")
+        << Iq(64, 95) << k5 << "69.6" << below
+        << QStringList{"69.5", "liegt bedeutsam unter 69.6", "95.3" + kNbsp + "%"}
+        << QStringList{"71", "nicht bedeutsam unter 69.6", "87.7" + kNbsp + "%"};
+    // The probability 94.978 % would read "95.0 %", as much as the confidence: one decimal more.
+    QTest::newRow("probability reads the confidence, not beyond")
+        << Iq(64, 95) << k5 << "69.51" << below
+        << QStringList{"70", "nicht bedeutsam unter 69.51", "94.98" + kNbsp + "%"}
+        << QStringList{"71", "nicht bedeutsam unter 69.51", "87.2" + kNbsp + "%"};
+    QTest::newRow("probability reads the confidence, beyond")
+        << Iq(64, 95) << k5 << "69.52" << below
+        << QStringList{"69.5", "liegt bedeutsam unter 69.52", "95.01" + kNbsp + "%"}
+        << QStringList{"71", "nicht bedeutsam unter 69.52", "87.2" + kNbsp + "%"};
     // Above: the lower bound 138.8 - 1.645 * 2.5588 = 134.59 against 130 and 135.
     QTest::newRow("IQ 140 above 130")
-        << Iq(140, 97) << "130" << above
+        << Iq(140, 97) << k5 << "130" << above
         << QStringList{"136", "liegt bedeutsam über 130", "100.0" + kNbsp + "%"}
         << QStringList{"135", "liegt bedeutsam über 130", "100.0" + kNbsp + "%"};
     QTest::newRow("IQ 140 above 135")
-        << Iq(140, 97) << "135" << above
+        << Iq(140, 97) << k5 << "135" << above
         << QStringList{"136", "liegt bedeutsam über 135", "97.3" + kNbsp + "%"}
         << QStringList{"135", "nicht bedeutsam über 135", "93.1" + kNbsp + "%"};
     // No error: the true score is the score, certainly below; no reliability: the regression
     // estimate is the mean, certainly not below.
-    QTest::newRow("r 1") << Iq(65, 100) << "70" << below
+    QTest::newRow("r 1") << Iq(65, 100) << k5 << "70" << below
                          << QStringList{"65", "liegt bedeutsam unter 70", "100.0" + kNbsp + "%"}
                          << QStringList{"65", "liegt bedeutsam unter 70", "100.0" + kNbsp + "%"};
-    QTest::newRow("r 0") << Iq(65, 0) << "70" << below
+    QTest::newRow("r 0") << Iq(65, 0) << k5 << "70" << below
                          << QStringList{"90", "nicht bedeutsam unter 70", "63.1" + kNbsp + "%"}
                          << QStringList{"100", "nicht bedeutsam unter 70", "0.0" + kNbsp + "%"};
     // A score exactly on the cut-off without error lies neither below nor above it.
     QTest::newRow("r 1 on the cut-off")
-        << Iq(70, 100) << "70" << above
+        << Iq(70, 100) << k5 << "70" << above
         << QStringList{"70", "nicht bedeutsam über 70", "0.0" + kNbsp + "%"}
         << QStringList{"70", "nicht bedeutsam über 70", "0.0" + kNbsp + "%"};
 }
@@ -172,12 +204,13 @@ void ScoreCheckTest::cutoff_data()
 void ScoreCheckTest::cutoff()
 {
     QFETCH(ComparedRow, row);
+    QFETCH(int, level);
     QFETCH(QString, cutoff);
     QFETCH(CutoffDirection, direction);
     QFETCH(QStringList, equivalence);
     QFETCH(QStringList, regression);
 
-    const ScoreCheck check = CheckScore(row, k5, cutoff, direction, Hypothesis::Regression);
+    const ScoreCheck check = CheckScore(row, level, cutoff, direction, Hypothesis::Regression);
     QVERIFY2(check.checkable(), qPrintable(check.reason));
     const std::array<QStringList, 2> expected{equivalence, regression};
     for (std::size_t i = 0; i < 2; ++i) {
@@ -209,6 +242,11 @@ void ScoreCheckTest::notCheckable_data()
     QTest::newRow("cut-off not a number") << Iq(65, 95) << "7o"
                                           << ""
                                           << "Der Trennwert ist keine Zahl: „7o“.";
+    // A cut-off is a decimal as the main window's fields take it, written out: a report
+    // cannot say "unter 1e2".
+    QTest::newRow("cut-off with an exponent") << Iq(65, 95) << "1e2"
+                                              << ""
+                                              << "Der Trennwert ist keine Zahl: „1e2“.";
 }
 
 void ScoreCheckTest::notCheckable()
