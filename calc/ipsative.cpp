@@ -31,7 +31,45 @@ struct Working {
     long double probability;
 };
 
+// The indices of `probabilities` in order of their p, ties in their own order.
+std::vector<std::size_t> RanksByProbability(std::span<const long double> probabilities)
+{
+    std::vector<std::size_t> order(probabilities.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [probabilities](std::size_t a, std::size_t b) {
+        return probabilities[a] < probabilities[b];
+    });
+    return order;
+}
+
 } // namespace
+
+std::vector<long double> AdjustedProbabilities(std::span<const long double> probabilities,
+                                               Correction correction)
+{
+    const std::size_t k = probabilities.size();
+    std::vector<long double> adjusted(probabilities.begin(), probabilities.end());
+    if (correction == Correction::None) {
+        return adjusted;
+    }
+    const auto kl = static_cast<long double>(k);
+    if (correction == Correction::Bonferroni) {
+        for (long double& p : adjusted) {
+            p = std::min(1.0L, kl * p);
+        }
+        return adjusted;
+    }
+    const std::vector<std::size_t> order = RanksByProbability(probabilities);
+    long double highest = 0.0L;
+    for (std::size_t rank = 1; rank <= k; ++rank) {
+        const std::size_t i = order[rank - 1];
+        const long double own =
+            std::min(1.0L, static_cast<long double>(k - rank + 1) * probabilities[i]);
+        highest = std::max(highest, own);
+        adjusted[i] = highest;
+    }
+    return adjusted;
+}
 
 std::optional<std::vector<IpsativeDeviation>> IpsativeAnalysis(std::span<const ProfileScore> scores,
                                                                double alpha, Correction correction)
@@ -72,12 +110,12 @@ std::optional<std::vector<IpsativeDeviation>> IpsativeAnalysis(std::span<const P
         w.probability = std::erfc(std::fabs(w.deviation) / w.standardError / kSqrt2);
     }
 
-    // The ranks by p, ties in table order.
-    std::vector<std::size_t> order(k);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&working](std::size_t a, std::size_t b) {
-        return working[a].probability < working[b].probability;
-    });
+    std::vector<long double> probabilities(k);
+    for (std::size_t i = 0; i < k; ++i) {
+        probabilities[i] = working[i].probability;
+    }
+    const std::vector<long double> adjusted = AdjustedProbabilities(probabilities, correction);
+    const std::vector<std::size_t> order = RanksByProbability(probabilities);
 
     std::vector<IpsativeDeviation> result(k);
     bool stepping = true; // Holm: every score of lower rank was significant
@@ -90,11 +128,9 @@ std::optional<std::vector<IpsativeDeviation>> IpsativeAnalysis(std::span<const P
         } else if (correction == Correction::Holm) {
             level = alpha / static_cast<long double>(k - rank + 1);
         }
-        bool significant = w.probability < level;
-        if (correction == Correction::Holm) {
-            significant = significant && stepping;
-            stepping = significant;
-        }
+        const bool significant = adjusted[i] < alpha;
+        const bool tested = correction != Correction::Holm || stepping;
+        stepping = stepping && significant;
         // Phi^-1(1 - level / 2) == -Phi^-1(level / 2), with level / 2 <= 1/2.
         const long double quantile = -detail::LowerTailQuantile(level / 2.0L);
         IpsativeDeviation& out = result[i];
@@ -102,6 +138,8 @@ std::optional<std::vector<IpsativeDeviation>> IpsativeAnalysis(std::span<const P
         out.standardError = static_cast<double>(w.standardError);
         out.probability = static_cast<double>(w.probability);
         out.critical = static_cast<double>(quantile * w.standardError);
+        out.adjustedProbability = static_cast<double>(adjusted[i]);
+        out.tested = tested;
         out.direction = significant ? (w.deviation > 0.0L ? 1 : -1) : 0;
     }
     return result;
@@ -127,8 +165,8 @@ std::optional<IpsativeOnAxis> IpsativeAnalysisOnAxis(std::span<const ProfileScor
         static_cast<double>((static_cast<long double>(result.personMean) - axisMean) / axisSd);
     result.rows.reserve(deviations->size());
     for (const IpsativeDeviation& d : *deviations) {
-        result.rows.push_back(
-            {d.deviation * axisSd, d.critical * axisSd, d.probability, d.direction});
+        result.rows.push_back({d.deviation * axisSd, d.critical * axisSd, d.probability,
+                               d.adjustedProbability, d.tested, d.direction});
     }
     return result;
 }

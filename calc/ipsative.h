@@ -42,7 +42,19 @@ struct ProfileScore {
 //   Bonferroni  every score at alpha / k;
 //   Holm        the scores in order of their p, the j-th (1-based) at alpha / (k - j + 1),
 //               stepping down: once one is not significant, none of the later ones is.
+// Each correction has its adjusted p, which is compared with alpha itself: p for None,
+// min(1, k * p) for Bonferroni, and for Holm the step-down's max over j' <= j of
+// min(1, (k - j' + 1) * p_j') (Holm 1979; Wright 1992), which is at least alpha for every score
+// after the first that failed.
+//   Three ps .0201, .0201, 1 at 5 %: Bonferroni .0603, .0603, 1; Holm .0603, .0603, 1.
 enum class Correction { None, Bonferroni, Holm };
+
+// The adjusted p of each of `probabilities` (in their order) under `correction`, in extended
+// precision, ranks by p with ties in order: equal ps get equal adjusted ps.
+//   AdjustedProbabilities({.01, .04, .03}, Holm) == {.03, .06, .06}
+//   AdjustedProbabilities({.01, .04, .03}, Bonferroni) == {.03, .12, .09}
+std::vector<long double> AdjustedProbabilities(std::span<const long double> probabilities,
+                                               Correction correction);
 
 // The result for one score, in standard-score (z) units; multiply by the score's SD for
 // points on its scale.
@@ -52,7 +64,9 @@ struct IpsativeDeviation {
     double
         probability; // two-sided p of this deviation alone: 2 * Phi(-|deviation| / standardError)
     double critical; // Phi^-1(1 - level/2) * standardError, at this score's level
-    int direction;   // +1 strength, -1 weakness, 0 neither
+    double adjustedProbability; // the correction's adjusted p, compared with alpha
+    bool tested;   // false for the scores Holm's step-down did not reach (it stopped before them)
+    int direction; // +1 strength, -1 weakness, 0 neither
 };
 
 // The ipsative deviations of `scores`, in their order, for the two-sided error probability
@@ -63,14 +77,17 @@ struct IpsativeDeviation {
 //   never 0 and the p of a deviation 0 is 1, never NaN.
 //   The level of a score is alpha, alpha / k or alpha / (k - j + 1) for the three
 //   corrections, where j is the score's 1-based rank by p (ties in table order: of two equal
-//   p, the earlier score gets the smaller level). A score is significant when its p is below
-//   its level (a p equal to its level is not); with Holm only while every score of lower rank
-//   was significant too. Its direction is then the sign of its deviation, else 0.
+//   p, the earlier score gets the smaller level); its critical deviation is at that level. A
+//   score is significant when its adjusted p (AdjustedProbabilities) is below alpha (one equal
+//   to alpha is not): the same as its p below its level, with Holm only while every score of
+//   lower rank was significant too, and equal ps share their verdict. Its direction is then
+//   the sign of its deviation, else 0.
 //   Example of the step-down: IQ 109, 91 and 100 (SD 15), each with r .90, at 5 %: deviations
 //   +0.6, -0.6 and 0, SE 0.2582 each, p .0201, .0201 and 1. Without correction the first two
 //   are significant; with Bonferroni (level .0167) and with Holm (levels .0167, .025 and .05)
 //   none is: under Holm the second would pass its own level .025, but the first has already
-//   failed.
+//   failed. Both have the adjusted p 3 * .0201 = .0603: the second's own 2 * .0201 = .0402 is
+//   smaller, so it takes the first's.
 // No value with fewer than 3 scores, an SD <= 0 (also -0), a reliability outside [0, 1),
 // alpha outside (0, 1), a NaN or infinite input, or a deviation beyond the double range (a
 // score far out on a scale with a tiny SD).
@@ -87,8 +104,8 @@ std::optional<std::vector<IpsativeDeviation>> IpsativeAnalysis(std::span<const P
 //                    of the axis draws it: (personMean - axisMean) / axisSd in extended
 //                    precision, stored as a double;
 //   rows             per score, in order: IpsativeAnalysis's deviation and critical deviation
-//                    (as doubles) times axisSd, in double precision; its p and direction as
-//                    they are.
+//                    (as doubles) times axisSd, in double precision; its p, adjusted p,
+//                    whether it was tested and its direction as they are.
 // Worked example (the one above, no correction, alpha 5 %, axis M 100, SD 15): the person's
 // mean 92.5 (meanZ -0.5), in SDs -0.5, deviations +25.5, +14.5, -15.5 and -24.5 points;
 // on the z axis (0, 1) the person's mean -0.5 and the deviations +1.7, +0.9667, -1.0333 and
@@ -100,6 +117,8 @@ struct IpsativeAxisRow {
     double deviation;
     double critical;
     double probability;
+    double adjustedProbability;
+    bool tested;
     int direction;
 };
 struct IpsativeOnAxis {

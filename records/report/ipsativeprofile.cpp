@@ -45,16 +45,6 @@ QString SignedNumber(double value, int decimals)
     return (value < 0 ? QStringLiteral("-") : QStringLiteral("+")) + number;
 }
 
-QString ProbabilityText(double p)
-{
-    if (p < 0.001)
-        return QStringLiteral("< .001");
-    QString text = QString::number(p, 'f', 3);
-    if (text.startsWith(QLatin1Char('0')))
-        text.remove(0, 1);
-    return text;
-}
-
 QString Verdict(int direction)
 {
     if (direction > 0)
@@ -62,6 +52,28 @@ QString Verdict(int direction)
     if (direction < 0)
         return QStringLiteral("Schwäche");
     return QStringLiteral("–");
+}
+
+// Where Holm's step-down ended: the last row it tested, which was not significant; empty when
+// it reached every row.
+QString StepDownEnd(const std::vector<ProfileRow>& rows, const IpsativeFindings& findings)
+{
+    if (findings.correction != Correction::Holm)
+        return {};
+    const IpsativeRow* last = nullptr;
+    bool untested = false;
+    for (const IpsativeRow& result : findings.rows) {
+        if (!result.tested)
+            untested = true;
+        else if (result.direction == 0)
+            last = &result;
+    }
+    if (!untested || last == nullptr)
+        return {};
+    return QStringLiteral("Die schrittweise Prüfung nach Bonferroni-Holm endete bei %1; die "
+                          "Zeilen mit größerem p wurden nicht mehr geprüft (kritische "
+                          "Abweichung „–“).")
+        .arg(QuotedRowName(rows[static_cast<size_t>(last->row)].name, last->row + 1));
 }
 
 } // namespace
@@ -98,6 +110,8 @@ IpsativeFindings AnalyseIpsative(const std::vector<ProfileRow>& rows,
             indices.push_back(index);
         }
     }
+    findings.correction = correction;
+    findings.percent = percent;
     findings.taking = static_cast<int>(taking.size());
     const ProfileAxis axis = CommonAxis(taking);
     findings.inScalePoints = axis.inScalePoints;
@@ -117,7 +131,8 @@ IpsativeFindings AnalyseIpsative(const std::vector<ProfileRow>& rows,
     findings.personMeanInSds = analysis->personMeanInSds;
     for (size_t i = 0; i < analysis->rows.size(); ++i) {
         const IpsativeAxisRow& d = analysis->rows[i];
-        findings.rows.push_back({indices[i], d.deviation, d.critical, d.probability, d.direction});
+        findings.rows.push_back({indices[i], d.deviation, d.critical, d.probability,
+                                 d.adjustedProbability, d.tested, d.direction});
     }
     return findings;
 }
@@ -127,21 +142,34 @@ IpsativeTable IpsativeTableOf(const std::vector<ProfileRow>& rows, const Ipsativ
     IpsativeTable table;
     const QString units =
         findings.inScalePoints ? QStringLiteral("Punkte") : QStringLiteral("z-Einheiten");
+    const QString p =
+        findings.correction == Correction::None
+            ? QStringLiteral("p")
+            : QStringLiteral("p (korrigiert: %1)").arg(CorrectionName(findings.correction));
     table.header = {QStringLiteral("Name"),
                     QStringLiteral("Testwert"),
                     QStringLiteral("Abweichung vom eigenen Mittelwert (%1)").arg(units),
                     QStringLiteral("kritische Abweichung (%1)").arg(units),
-                    QStringLiteral("p"),
+                    p,
                     QStringLiteral("Bewertung")};
     const int fewest = FewestDecimals(rows, findings);
     for (const IpsativeRow& result : findings.rows) {
         const ProfileRow& row = rows[static_cast<size_t>(result.row)];
-        const ShownDifference shown = ShowDifference(
-            result.deviation, result.critical, result.direction != 0, Units(findings), fewest);
+        const bool significant = result.direction != 0;
+        QString deviation;
+        QString critical = QStringLiteral("–");
+        if (result.tested) {
+            const ShownDifference shown = ShowDifference(result.deviation, result.critical,
+                                                         significant, Units(findings), fewest);
+            deviation = SignedNumber(result.deviation, shown.decimals);
+            critical = ShownNumber(result.critical, shown.decimals);
+        } else {
+            deviation = SignedNumber(result.deviation, fewest);
+        }
         table.cells.push_back({RowName(row.name, result.row + 1), CellText(row.scoreText),
-                               SignedNumber(result.deviation, shown.decimals),
-                               ShownNumber(result.critical, shown.decimals),
-                               ProbabilityText(result.probability), Verdict(result.direction)});
+                               deviation, critical,
+                               PText(result.adjustedProbability, findings.percent, significant),
+                               Verdict(result.direction)});
     }
     return table;
 }
@@ -237,6 +265,8 @@ QString IpsativeText(const std::vector<ProfileRow>& rows, const IpsativeFindings
         }
         if (found == 0)
             lines << QStringLiteral("Keine Zeile weicht bedeutsam vom eigenen Mittelwert ab.");
+        if (const QString ended = StepDownEnd(rows, findings); !ended.isEmpty())
+            lines << ended;
         if (!findings.inScalePoints) {
             lines << QStringLiteral("Die Skalen unterscheiden sich; Angaben in z-Einheiten "
                                     "(Standardabweichungen der jeweiligen Skala).");

@@ -50,10 +50,14 @@ struct IpsativeRow {
     double deviation = 0.0; // the row's score minus the person's mean
     double critical = 0.0;
     double probability = 1.0;
-    int direction = 0; // +1 strength, -1 weakness, 0 neither
+    double adjustedProbability = 1.0; // under the correction; the verdict compares it with alpha
+    bool tested = true; // false after Holm's step-down stopped: no critical deviation applies
+    int direction = 0;  // +1 strength, -1 weakness, 0 neither
 };
 
 struct IpsativeFindings {
+    Correction correction = Correction::None;
+    int percent = 5; // the error probability alpha
     bool inScalePoints = false;
     double mean = 0.0;            // of the axis: the scale's M, or 0 in z units
     double sd = 1.0;              // of the axis: the scale's SD, or 1 in z units
@@ -74,7 +78,12 @@ IpsativeFindings AnalyseIpsative(const std::vector<ProfileRow>& rows,
 // The table below the picture: a header row and one row per row taking part:
 //   Name | Testwert | Abweichung vom eigenen Mittelwert (Punkte) | kritische Abweichung | p |
 //   Bewertung
-// with "Stärke", "Schwäche" or "–"; in z units the header says "(z-Einheiten)".
+// with "Stärke", "Schwäche" or "–"; in z units the header says "(z-Einheiten)". Each row shows
+// the numbers its verdict comes from, so that a reader reaches it: the p is the correction's
+// adjusted p (its header "p (korrigiert: Bonferroni-Holm)", "p (korrigiert: Bonferroni)"),
+// compared with alpha and printed to agree with the verdict (PText); the deviation against
+// the critical deviation likewise (ShowDifference). Rows Holm's step-down did not reach have
+// the critical deviation "–": the sentences say where it ended.
 struct IpsativeTable {
     QStringList header;
     std::vector<QStringList> cells;
@@ -85,8 +94,9 @@ IpsativeTable IpsativeTableOf(const std::vector<ProfileRow>& rows,
 QString IpsativeTableTsv(const IpsativeTable& table);
 QString IpsativeTableHtml(const IpsativeTable& table);
 
-// The sentences: a heading with the person's mean, one sentence per strength or weakness (or
-// one saying there is none), and the rows left out with their reasons:
+// The sentences: a heading with the person's mean and the correction, one sentence per
+// strength or weakness (or one saying there is none), where Holm's step-down ended, and the
+// rows left out with their reasons:
 //   „Wortschatz“ (118) ist eine Stärke: 25.5 Punkte über dem eigenen Mittelwert, kritische
 //   Abweichung 7.1 Punkte.
 QString IpsativeText(const std::vector<ProfileRow>& rows, const IpsativeFindings& findings,

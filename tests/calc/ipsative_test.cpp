@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+using mirelo::AdjustedProbabilities;
 using mirelo::Correction;
 using mirelo::IpsativeAnalysis;
 using mirelo::IpsativeAnalysisOnAxis;
@@ -173,6 +174,60 @@ TEST(IpsativeAnalysis, TiesTakeTheirRanksInTableOrder)
     EXPECT_NEAR(first.critical / first.standardError, 2.3939797998185095, 1e-12);
     EXPECT_NEAR(second.critical / second.standardError, 2.2414027276049454, 1e-12);
     EXPECT_NEAR(third.critical / third.standardError, 1.959963984540054, 1e-12);
+}
+
+// Each correction's adjusted p, in the order of the ps given: Holm's step-down takes the
+// largest so far, so equal ps get equal adjusted ps whatever their order; capped at 1.
+TEST(AdjustedProbabilities, PerCorrection)
+{
+    struct Case {
+        const char* name;
+        std::vector<long double> p;
+        Correction correction;
+        std::vector<long double> adjusted;
+    };
+    const Case cases[] = {
+        {"none", {0.01L, 0.04L, 0.03L}, Correction::None, {0.01L, 0.04L, 0.03L}},
+        {"Bonferroni", {0.01L, 0.04L, 0.03L}, Correction::Bonferroni, {0.03L, 0.12L, 0.09L}},
+        {"Holm", {0.01L, 0.04L, 0.03L}, Correction::Holm, {0.03L, 0.06L, 0.06L}},
+        {"Holm, a tie", {0.02L, 0.02L, 1.0L}, Correction::Holm, {0.06L, 0.06L, 1.0L}},
+        {"Bonferroni capped", {0.5L, 0.2L, 0.9L}, Correction::Bonferroni, {1.0L, 0.6L, 1.0L}},
+        {"Holm capped", {0.5L, 0.2L, 0.9L}, Correction::Holm, {1.0L, 0.6L, 1.0L}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<long double> adjusted = AdjustedProbabilities(c.p, c.correction);
+        ASSERT_EQ(adjusted.size(), c.adjusted.size());
+        for (std::size_t i = 0; i < adjusted.size(); ++i)
+            EXPECT_NEAR(static_cast<double>(adjusted[i]), static_cast<double>(c.adjusted[i]),
+                        1e-15);
+    }
+}
+
+// Holm on two equal deviations: the step-down stops at the first, so the second is not
+// tested; both share the adjusted p and so the verdict, whichever comes first.
+TEST(IpsativeAnalysis, TiesShareTheirVerdict)
+{
+    const ProfileScore swapped[] = {kTiedPair[1], kTiedPair[0], kTiedPair[2]};
+    for (const auto& scores :
+         {std::span<const ProfileScore>(kTiedPair), std::span<const ProfileScore>(swapped)}) {
+        const auto result = IpsativeAnalysis(scores, 0.05, Correction::Holm);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_TRUE((*result)[0].tested);
+        EXPECT_FALSE((*result)[1].tested);
+        EXPECT_FALSE((*result)[2].tested);
+        EXPECT_EQ((*result)[0].adjustedProbability, (*result)[1].adjustedProbability);
+        EXPECT_NEAR((*result)[0].adjustedProbability, 0.060410255, 1e-8);
+        EXPECT_EQ((*result)[2].adjustedProbability, 1.0);
+        for (const IpsativeDeviation& d : *result)
+            EXPECT_EQ(d.direction, 0);
+    }
+    // At 10 % both pass: .0604 < .10.
+    const auto result = IpsativeAnalysis(kTiedPair, 0.10, Correction::Holm);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ((*result)[0].direction, 1);
+    EXPECT_EQ((*result)[1].direction, -1);
+    EXPECT_TRUE((*result)[1].tested);
 }
 
 TEST(IpsativeAnalysis, NoDeviationIsProbabilityOneNotNaN)

@@ -57,6 +57,8 @@ private slots:
     void rowsLeftOut();
     void mixedScalesInZUnits();
     void noneSignificant();
+    void tableShowsWhatDecides_data();
+    void tableShowsWhatDecides();
     void tableAsTsvAndHtml();
     void copiedTextAndPage();
     void meanText();
@@ -186,6 +188,78 @@ void IpsativeProfileTest::noneSignificant()
     const IpsativeTable table = IpsativeTableOf(rows, findings);
     for (const QStringList& cells : table.cells)
         QCOMPARE(cells[5], QString("–"));
+}
+
+// Every row shows numbers a reader sets against one threshold to reach its verdict: the
+// correction's adjusted p against alpha, printed until it agrees, and the deviation against a
+// critical deviation only where the step-down tested the row.
+void IpsativeProfileTest::tableShowsWhatDecides_data()
+{
+    QTest::addColumn<QStringList>("scores");
+    QTest::addColumn<int>("correction");
+    QTest::addColumn<QString>("pHeader");
+    QTest::addColumn<QList<QStringList>>("cells"); // deviation, critical, p, verdict
+    QTest::addColumn<QString>("stepDown");         // part of the sentences, or empty
+
+    // IQ 109, 91, 100 (r .90), 5 %: equal |deviations| 9 points, p .0201 each. Holm tests the
+    // first at .05 / 3 (critical 9.27) and stops: the second is not tested, whatever its own
+    // critical deviation at .05 / 2 (8.68) would say, and both have the adjusted p .0604.
+    QTest::newRow("Holm stops at the first of a tie")
+        << QStringList{"109", "91", "100"} << int(Correction::Holm)
+        << "p (korrigiert: Bonferroni-Holm)"
+        << QList<QStringList>{{"+9.0", "9.3", ".060", "–"},
+                              {"-9.0", "–", ".060", "–"},
+                              {"0.0", "–", "1.000", "–"}}
+        << "Die schrittweise Prüfung nach Bonferroni-Holm endete bei „A“;";
+    QTest::newRow("Bonferroni") << QStringList{"109", "91", "100"} << int(Correction::Bonferroni)
+                                << "p (korrigiert: Bonferroni)"
+                                << QList<QStringList>{{"+9.0", "9.3", ".060", "–"},
+                                                      {"-9.0", "9.3", ".060", "–"},
+                                                      {"0.0", "9.3", "1.000", "–"}}
+                                << "";
+    QTest::newRow("no correction")
+        << QStringList{"109", "91", "100"} << int(Correction::None) << "p"
+        << QList<QStringList>{{"+9.0", "7.6", ".020", "Stärke"},
+                              {"-9.0", "7.6", ".020", "Schwäche"},
+                              {"0.0", "7.6", "1.000", "–"}}
+        << "";
+    // p .04973 would read ".050", the level itself, beside a strength: one digit more.
+    QTest::newRow("p just below the level")
+        << QStringList{"107.6", "92.4", "100"} << int(Correction::None) << "p"
+        << QList<QStringList>{{"+7.60", "7.59", ".0497", "Stärke"},
+                              {"-7.60", "7.59", ".0497", "Schwäche"},
+                              {"0.00", "7.59", "1.000", "–"}}
+        << "";
+}
+
+void IpsativeProfileTest::tableShowsWhatDecides()
+{
+    QFETCH(QStringList, scores);
+    QFETCH(int, correction);
+    QFETCH(QString, pHeader);
+    QFETCH(QList<QStringList>, cells);
+    QFETCH(QString, stepDown);
+
+    std::vector<Row> table;
+    std::vector<QByteArray> texts;
+    for (const QString& score : scores)
+        texts.push_back(score.toUtf8());
+    const char* names[] = {"A", "B", "C"};
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        table.push_back({names[i], texts[i].constData(), "100", "15", 90});
+    const std::vector<ProfileRow> rows = RowsOf(table);
+    const auto chosen = static_cast<Correction>(correction);
+    const IpsativeFindings findings = AnalyseIpsative(rows, {}, 5, chosen);
+    const IpsativeTable result = IpsativeTableOf(rows, findings);
+    QCOMPARE(result.header[4], pHeader);
+    QCOMPARE(result.cells.size(), std::size_t(cells.size()));
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        QCOMPARE(result.cells[static_cast<std::size_t>(i)].mid(2), cells[i]);
+    const QString text = IpsativeText(rows, findings, 5, chosen);
+    if (stepDown.isEmpty())
+        QVERIFY2(!text.contains("schrittweise"), qPrintable(text));
+    else
+        QVERIFY2(text.contains(stepDown), qPrintable(text));
 }
 
 void IpsativeProfileTest::tableAsTsvAndHtml()

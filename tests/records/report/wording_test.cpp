@@ -39,6 +39,10 @@ private slots:
     void differences();
     void differencesTellTheVerdict();
     void amounts();
+    void pTexts_data();
+    void pTexts();
+    void probabilitiesAgainstConfidence_data();
+    void probabilitiesAgainstConfidence();
 };
 
 void WordingTest::names_data()
@@ -227,6 +231,62 @@ void WordingTest::amounts()
     QCOMPARE(ProbabilityPercentText(0.99951), QString("100.0") + kNbsp + "%");
     QCOMPARE(ProbabilityPercentText(0.0625), QString("6.3") + kNbsp + "%");
     QCOMPARE(ProbabilityPercentText(std::nan("")), QString());
+}
+
+// A p beside its verdict: three decimals unless they would read as the level or beyond it.
+void WordingTest::pTexts_data()
+{
+    QTest::addColumn<double>("p");
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<bool>("significant");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("plain") << 0.0201 << 5 << true << ".020";
+    QTest::newRow("just below the level") << 0.049726 << 5 << true << ".0497";
+    QTest::newRow("just above the level") << 0.0503 << 5 << false << ".0503";
+    QTest::newRow("very close below") << 0.0499996 << 5 << true << ".0499996";
+    QTest::newRow("below .001") << 0.0004 << 5 << true << "< .001";
+    QTest::newRow("at 1 %, .0099") << 0.00996 << 1 << true << ".00996";
+    QTest::newRow("not significant far off") << 0.6041 << 5 << false << ".604";
+    QTest::newRow("one") << 1.0 << 5 << false << "1.000";
+    QTest::newRow("NaN") << std::nan("") << 5 << false << "";
+}
+
+void WordingTest::pTexts()
+{
+    QFETCH(double, p);
+    QFETCH(int, alpha);
+    QFETCH(bool, significant);
+    QFETCH(QString, text);
+    QCOMPARE(PText(p, alpha, significant), text);
+}
+
+// A probability beside a verdict that holds above the confidence: one decimal unless it would
+// read as the confidence itself or beyond it.
+void WordingTest::probabilitiesAgainstConfidence_data()
+{
+    QTest::addColumn<double>("probability");
+    QTest::addColumn<int>("confidence");
+    QTest::addColumn<bool>("significant");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("plain") << 0.8399 << 95 << false << "84.0";
+    QTest::newRow("94.96 not beyond 95") << 0.9496 << 95 << false << "94.96";
+    QTest::newRow("95.04 beyond 95") << 0.9504 << 95 << true << "95.04";
+    QTest::newRow("94.94 reads 94.9") << 0.9494 << 95 << false << "94.9";
+    QTest::newRow("90.88 beyond 90") << 0.908789 << 90 << true << "90.9";
+    QTest::newRow("certain") << 1.0 << 95 << true << "100.0";
+    QTest::newRow("impossible") << 0.0 << 95 << false << "0.0";
+}
+
+void WordingTest::probabilitiesAgainstConfidence()
+{
+    QFETCH(double, probability);
+    QFETCH(int, confidence);
+    QFETCH(bool, significant);
+    QFETCH(QString, text);
+    QCOMPARE(ProbabilityPercentText(probability, confidence, significant),
+             text + QChar(0x00A0) + "%");
 }
 
 QTEST_GUILESS_MAIN(WordingTest)
