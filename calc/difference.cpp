@@ -3,6 +3,7 @@
 
 #include "calc/difference.h"
 
+#include "calc/normal.h"
 #include "calc/valuechecks.h"
 
 #include <cmath>
@@ -53,6 +54,67 @@ std::optional<ScalePointsDifference> DifferenceInScalePoints(double score1, doub
 bool IsSignificantDifference(double difference, double critical)
 {
     return std::fabs(difference) > critical;
+}
+
+namespace
+{
+
+constexpr long double kSqrt2 = 1.414213562373095048801688724209698079L;
+
+// The two-sided p of a standard-score difference with the standard error `se`.
+long double PairProbability(long double difference, long double se)
+{
+    if (!(se > 0.0L)) {
+        return difference == 0.0L ? 1.0L : 0.0L;
+    }
+    return std::erfc(std::fabs(difference) / se / kSqrt2);
+}
+
+} // namespace
+
+std::optional<std::vector<PairwiseTest>> TestPairwise(std::span<const PairwiseDifference> pairs,
+                                                      double alpha, double z, Correction correction)
+{
+    if (!(alpha > 0.0 && alpha < 1.0) || !std::isfinite(z) || !(z > 0.0)) {
+        return std::nullopt;
+    }
+    const std::size_t count = pairs.size();
+    std::vector<long double> probabilities(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const PairwiseDifference& pair = pairs[i];
+        if (!std::isfinite(pair.difference) || !IsReliabilityCoefficient(pair.reliability1) ||
+            !IsReliabilityCoefficient(pair.reliability2)) {
+            return std::nullopt;
+        }
+        probabilities[i] = PairProbability(pair.difference,
+                                           std::sqrt(2.0L - pair.reliability1 - pair.reliability2));
+    }
+    const std::vector<long double> adjusted = AdjustedProbabilities(probabilities, correction);
+    std::vector<PairwiseTest> tests(count);
+    const std::vector<std::size_t> order = RanksByProbability(probabilities);
+    for (std::size_t rank = 1; rank <= count; ++rank) {
+        const std::size_t i = order[rank - 1];
+        const PairwiseDifference& pair = pairs[i];
+        PairwiseTest& test = tests[i];
+        test.adjustedProbability = static_cast<double>(adjusted[i]);
+        if (correction == Correction::None) {
+            const std::optional<double> critical =
+                CriticalDifference(pair.reliability1, pair.reliability2, z);
+            if (!critical) {
+                return std::nullopt;
+            }
+            test.critical = *critical;
+            test.significant = IsSignificantDifference(pair.difference, *critical);
+            continue;
+        }
+        const long double level = CorrectedLevel(alpha, count, rank, correction);
+        // Phi^-1(1 - level / 2) == -Phi^-1(level / 2), with level / 2 <= 1/2.
+        const long double quantile = -detail::LowerTailQuantile(level / 2.0L);
+        test.critical =
+            static_cast<double>(quantile * std::sqrt(2.0L - pair.reliability1 - pair.reliability2));
+        test.significant = adjusted[i] < alpha;
+    }
+    return tests;
 }
 
 } // namespace mirelo

@@ -6,7 +6,11 @@
 // with the same reliability this is the reliable change index of Jacobson and Truax (1991).
 #pragma once
 
+#include "calc/correction.h"
+
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace mirelo
 {
@@ -83,5 +87,38 @@ std::optional<ScalePointsDifference> DifferenceInScalePoints(double score1, doub
 //   IsSignificantDifference(0.5, 0.5)                 == false   (equal is not greater)
 // A NaN on either side is never significant.
 bool IsSignificantDifference(double difference, double critical);
+
+// Many pairs of scores tested together, each by its standard-score difference and the two
+// reliabilities, at the error probability `alpha` shared by `correction`:
+//   None        each pair as one comparison is tested: the critical difference for the
+//               two-sided quantile `z` of alpha (kDifferenceProbabilities), significant when
+//               the difference exceeds it (IsSignificantDifference);
+//   Bonferroni, Holm
+//               the pair's two-sided p = 2 * Phi(-|d| / sqrt(2 - r1 - r2)) (1 when both
+//               reliabilities are 1 and d is 0, 0 for any other d then), its adjusted p
+//               (AdjustedProbabilities) and its level (CorrectedLevel, ranks by p with ties in
+//               the given order); the critical difference is for the quantile of 1 - level / 2,
+//               and the pair is significant when its adjusted p lies below alpha, which for
+//               Holm is also when the difference exceeds that critical difference and every
+//               pair of lower rank was significant.
+// All in extended precision; the critical differences are stored as doubles.
+//   7 rows give 21 pairs: with Bonferroni at 5 % each is tested at .05 / 21 = .00238,
+//   z = 3.0381, so two scores of one scale with SD 10 and reliabilities .80 need a difference
+//   above 3.0381 * 10 * sqrt(0.4) = 19.21 points instead of 12.40.
+// No value when a reliability lies outside [0, 1], a difference is NaN or infinite, alpha lies
+// outside (0, 1) or z is not above 0.
+struct PairwiseDifference {
+    double difference;
+    double reliability1;
+    double reliability2;
+};
+struct PairwiseTest {
+    double critical;            // in standard-score units, at the pair's level
+    double adjustedProbability; // the pair's p under the correction (its p for None)
+    bool significant;
+};
+std::optional<std::vector<PairwiseTest>> TestPairwise(std::span<const PairwiseDifference> pairs,
+                                                      double alpha, double z,
+                                                      Correction correction);
 
 } // namespace mirelo

@@ -31,45 +31,7 @@ struct Working {
     long double probability;
 };
 
-// The indices of `probabilities` in order of their p, ties in their own order.
-std::vector<std::size_t> RanksByProbability(std::span<const long double> probabilities)
-{
-    std::vector<std::size_t> order(probabilities.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [probabilities](std::size_t a, std::size_t b) {
-        return probabilities[a] < probabilities[b];
-    });
-    return order;
-}
-
 } // namespace
-
-std::vector<long double> AdjustedProbabilities(std::span<const long double> probabilities,
-                                               Correction correction)
-{
-    const std::size_t k = probabilities.size();
-    std::vector<long double> adjusted(probabilities.begin(), probabilities.end());
-    if (correction == Correction::None) {
-        return adjusted;
-    }
-    const auto kl = static_cast<long double>(k);
-    if (correction == Correction::Bonferroni) {
-        for (long double& p : adjusted) {
-            p = std::min(1.0L, kl * p);
-        }
-        return adjusted;
-    }
-    const std::vector<std::size_t> order = RanksByProbability(probabilities);
-    long double highest = 0.0L;
-    for (std::size_t rank = 1; rank <= k; ++rank) {
-        const std::size_t i = order[rank - 1];
-        const long double own =
-            std::min(1.0L, static_cast<long double>(k - rank + 1) * probabilities[i]);
-        highest = std::max(highest, own);
-        adjusted[i] = highest;
-    }
-    return adjusted;
-}
 
 std::optional<std::vector<IpsativeDeviation>> IpsativeAnalysis(std::span<const ProfileScore> scores,
                                                                double alpha, Correction correction)
@@ -122,12 +84,7 @@ std::optional<std::vector<IpsativeDeviation>> IpsativeAnalysis(std::span<const P
     for (std::size_t rank = 1; rank <= k; ++rank) {
         const std::size_t i = order[rank - 1];
         const Working& w = working[i];
-        long double level = alpha;
-        if (correction == Correction::Bonferroni) {
-            level = alpha / kl;
-        } else if (correction == Correction::Holm) {
-            level = alpha / static_cast<long double>(k - rank + 1);
-        }
+        const long double level = CorrectedLevel(alpha, k, rank, correction);
         const bool significant = adjusted[i] < alpha;
         const bool tested = correction != Correction::Holm || stepping;
         stepping = stepping && significant;

@@ -21,6 +21,8 @@
 //   critical deviations are 7.07, 7.55, 8.00 and 9.60 points; the directions stay the same.
 #pragma once
 
+#include "calc/correction.h"
+
 #include <optional>
 #include <span>
 #include <vector>
@@ -36,25 +38,6 @@ struct ProfileScore {
     double sd;
     double reliability;
 };
-
-// How the error probability is shared among the k scores of a profile:
-//   None        every score is tested at alpha;
-//   Bonferroni  every score at alpha / k;
-//   Holm        the scores in order of their p, the j-th (1-based) at alpha / (k - j + 1),
-//               stepping down: once one is not significant, none of the later ones is.
-// Each correction has its adjusted p, which is compared with alpha itself: p for None,
-// min(1, k * p) for Bonferroni, and for Holm the step-down's max over j' <= j of
-// min(1, (k - j' + 1) * p_j') (Holm 1979; Wright 1992), which is at least alpha for every score
-// after the first that failed.
-//   Three ps .0201, .0201, 1 at 5 %: Bonferroni .0603, .0603, 1; Holm .0603, .0603, 1.
-enum class Correction { None, Bonferroni, Holm };
-
-// The adjusted p of each of `probabilities` (in their order) under `correction`, in extended
-// precision, ranks by p with ties in order: equal ps get equal adjusted ps.
-//   AdjustedProbabilities({.01, .04, .03}, Holm) == {.03, .06, .06}
-//   AdjustedProbabilities({.01, .04, .03}, Bonferroni) == {.03, .12, .09}
-std::vector<long double> AdjustedProbabilities(std::span<const long double> probabilities,
-                                               Correction correction);
 
 // The result for one score, in standard-score (z) units; multiply by the score's SD for
 // points on its scale.

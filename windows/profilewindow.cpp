@@ -12,6 +12,7 @@
 #include "records/recordmodel.h"
 #include "records/report/ipsativeprofile.h"
 #include "records/report/profile.h"
+#include "records/report/wording.h"
 #include "ui_profilewindow.h"
 #include "windows/profilefiles.h"
 #include "windows/profilelayout.h"
@@ -112,6 +113,9 @@ ProfileWindow::ProfileWindow(RecordModel& model, QWidget* parent)
     for (const CorrectionChoice& choice : kCorrections)
         ui->korrektursel->addItem(QString::fromUtf8(choice.text));
     ui->korrektursel->setCurrentIndex(kDefaultCorrection);
+    for (const CorrectionChoice& choice : kCorrections)
+        ui->paarkorrektursel->addItem(QString::fromUtf8(choice.text));
+    ui->paarkorrektursel->setCurrentIndex(kDefaultCorrection);
     ui->korrektursel->setEnabled(false);
     ui->LKorrektur->setEnabled(false);
     ui->IpsativTeil->setVisible(false);
@@ -129,6 +133,7 @@ ProfileWindow::ProfileWindow(RecordModel& model, QWidget* parent)
     connect(ui->alphasel, &QComboBox::currentIndexChanged, this, &ProfileWindow::alphaselChange);
     connect(ui->StaerkenSchwaechen, &QCheckBox::toggled, this, &ProfileWindow::StrengthsToggled);
     connect(ui->korrektursel, &QComboBox::currentIndexChanged, this, &ProfileWindow::ShowStrengths);
+    connect(ui->paarkorrektursel, &QComboBox::currentIndexChanged, this, &ProfileWindow::ShowPairs);
     connect(ui->ZeilenWahl, &QListWidget::itemChanged, this, &ProfileWindow::RowChoiceChanged);
     connect(ui->BKopieren, &QPushButton::clicked, this, &ProfileWindow::BKopierenClick);
     connect(ui->BSpeichern, &QPushButton::clicked, this, &ProfileWindow::BSpeichernClick);
@@ -293,7 +298,9 @@ void ProfileWindow::StrengthsToggled(bool on)
 
 void ProfileWindow::ShowPairs()
 {
-    findings_ = ComparePairs(ui->ProfilBild->rows(), ChosenProbability(*ui->alphasel).z);
+    const DifferenceProbability& probability = ChosenProbability(*ui->alphasel);
+    findings_ = ComparePairs(ui->ProfilBild->rows(), probability.percent, probability.z,
+                             ChosenCorrection(*ui->paarkorrektursel));
     ui->PaarListe->setPlainText(PairsText());
 }
 

@@ -78,15 +78,6 @@ QString StepDownEnd(const std::vector<ProfileRow>& rows, const IpsativeFindings&
 
 } // namespace
 
-QString CorrectionName(Correction correction)
-{
-    for (const CorrectionChoice& choice : kCorrections) {
-        if (choice.correction == correction)
-            return QString::fromUtf8(choice.text);
-    }
-    return {};
-}
-
 IpsativeFindings AnalyseIpsative(const std::vector<ProfileRow>& rows,
                                  const std::vector<bool>& chosen, int percent,
                                  Correction correction)

@@ -23,18 +23,6 @@
 namespace mirelo
 {
 
-// The corrections as the window lists them: "keine", "Bonferroni", "Bonferroni-Holm".
-struct CorrectionChoice {
-    const char* text;
-    Correction correction;
-};
-inline constexpr CorrectionChoice kCorrections[] = {
-    {"keine", Correction::None},
-    {"Bonferroni", Correction::Bonferroni},
-    {"Bonferroni-Holm", Correction::Holm},
-};
-inline constexpr int kDefaultCorrection = 2; // Bonferroni-Holm
-
 // Why a row of the profile takes no part.
 enum class IpsativeLeftOut {
     NotChosen,     // the user left it out
@@ -116,8 +104,5 @@ QString IpsativeCopyText(const QString& pairs, const IpsativeTable& table,
                          const QString& sentences);
 QString IpsativeCopyHtml(const QString& pairs, const IpsativeTable& table,
                          const QString& sentences);
-
-// "keine", "Bonferroni" or "Bonferroni-Holm".
-QString CorrectionName(Correction correction);
 
 } // namespace mirelo

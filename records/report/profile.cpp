@@ -129,10 +129,14 @@ QString AxisCaption(const ProfileAxis& axis)
         .arg(ShownScaleNumber(axis.mean), ShownScaleNumber(axis.sd));
 }
 
-PairFindings ComparePairs(const std::vector<ProfileRow>& rows, double z)
+PairFindings ComparePairs(const std::vector<ProfileRow>& rows, int percent, double z,
+                          Correction correction)
 {
     PairFindings findings;
+    findings.correction = correction;
     const int count = static_cast<int>(rows.size());
+    std::vector<ProfilePair> compared;
+    std::vector<PairwiseDifference> differences;
     for (int i = 0; i < count; ++i) {
         const ProfileRow& a = rows[i];
         if (!Comparable(a))
@@ -143,28 +147,43 @@ PairFindings ComparePairs(const std::vector<ProfileRow>& rows, double z)
                 continue;
             const std::optional<double> difference =
                 StandardScoreDifference(a.score, a.mean, a.sd, b.score, b.mean, b.sd);
-            const std::optional<double> critical = CriticalDifference(
-                *a.reliabilityHundredths / 100.0, *b.reliabilityHundredths / 100.0, z);
-            ProfilePair pair{i, j, difference.value_or(0.0), critical.value_or(0.0), false};
-            bool inRange = difference && critical;
-            if (a.mean == b.mean && a.sd == b.sd) {
-                pair.inScalePoints = true;
-                const std::optional<ScalePointsDifference> points =
-                    DifferenceInScalePoints(a.score, b.score, a.sd, critical.value_or(0.0));
-                inRange = inRange && points;
-                if (points) {
-                    pair.difference = points->difference;
-                    pair.critical = points->critical;
-                }
-            }
-            if (!inRange) {
+            const bool sameScale = a.mean == b.mean && a.sd == b.sd;
+            if (!difference ||
+                (sameScale && !DifferenceInScalePoints(a.score, b.score, a.sd, 0.0))) {
                 findings.beyondRange.emplace_back(i, j);
                 continue;
             }
-            if (IsSignificantDifference(*difference, *critical))
-                findings.significant.push_back(pair);
+            compared.push_back({i, j, *difference, 0.0, sameScale});
+            differences.push_back({*difference, *a.reliabilityHundredths / 100.0,
+                                   *b.reliabilityHundredths / 100.0});
         }
     }
+    findings.compared = static_cast<int>(compared.size());
+    const std::optional<std::vector<PairwiseTest>> tests =
+        TestPairwise(differences, percent / 100.0, z, correction);
+    if (!tests)
+        return findings;
+    for (std::size_t k = 0; k < compared.size(); ++k) {
+        ProfilePair pair = compared[k];
+        const PairwiseTest& test = (*tests)[k];
+        if (!test.significant)
+            continue;
+        pair.critical = test.critical;
+        if (pair.inScalePoints) {
+            const ProfileRow& a = rows[static_cast<size_t>(pair.first)];
+            const ProfileRow& b = rows[static_cast<size_t>(pair.second)];
+            const std::optional<ScalePointsDifference> points =
+                DifferenceInScalePoints(a.score, b.score, a.sd, test.critical);
+            if (!points) {
+                findings.beyondRange.emplace_back(pair.first, pair.second);
+                continue;
+            }
+            pair.difference = points->difference;
+            pair.critical = points->critical;
+        }
+        findings.significant.push_back(pair);
+    }
+    std::sort(findings.beyondRange.begin(), findings.beyondRange.end());
     return findings;
 }
 
@@ -215,8 +234,12 @@ QString PairSentence(const std::vector<ProfileRow>& rows, const ProfilePair& pai
 QString PairsText(const std::vector<ProfileRow>& rows, const PairFindings& findings, int percent)
 {
     QStringList lines;
+    const QString comparisons = findings.compared == 1
+                                    ? QStringLiteral("1 Vergleich")
+                                    : QStringLiteral("%1 Vergleiche").arg(findings.compared);
     const QString probability =
-        QStringLiteral("einer Irrtumswahrscheinlichkeit von %1").arg(PercentText(percent));
+        QStringLiteral("einer Irrtumswahrscheinlichkeit von %1 (Korrektur: %2; %3)")
+            .arg(PercentText(percent), CorrectionName(findings.correction), comparisons);
     const int comparable = static_cast<int>(std::count_if(rows.cbegin(), rows.cend(), &Comparable));
     const std::vector<ProfilePair>& pairs = findings.significant;
     if (comparable < 2) {

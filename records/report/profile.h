@@ -5,6 +5,7 @@
 // window only paints it.
 #pragma once
 
+#include "calc/correction.h"
 #include "records/recordstore.h"
 
 #include <QString>
@@ -87,22 +88,29 @@ struct ProfilePair {
 struct PairFindings {
     std::vector<ProfilePair> significant;
     std::vector<std::pair<int, int>> beyondRange;
+    Correction correction = Correction::None;
+    int compared = 0; // the pairs tested together
 };
 
-// Compares every two rows whose standard-score difference can be tested against the critical
-// difference for the two-sided normal quantile `z` (StandardScoreDifference, CriticalDifference).
-// Rows without a kept reliability or without a drawable scale take no part. Two rows with the
-// same M and SD are compared in the scale's points.
-PairFindings ComparePairs(const std::vector<ProfileRow>& rows, double z);
+// Compares every two rows whose standard-score difference can be tested, all together at the
+// error probability `percent` % (its two-sided quantile `z`) shared by `correction`
+// (TestPairwise): without one each pair against the critical difference for `z`, with
+// Bonferroni or Bonferroni-Holm against the critical difference at its own level. Rows without
+// a kept reliability or without a drawable scale take no part. Two rows with the same M and SD
+// are compared in the scale's points.
+PairFindings ComparePairs(const std::vector<ProfileRow>& rows, int percent, double z,
+                          Correction correction);
 
 // Up to this many significant pairs are listed in the table's order; beyond it the list leads
 // with the pairs of neighbouring rows and gives the others after them.
 inline constexpr int kPairsListedPlainly = 10;
 
 // The list below the picture and on the clipboard, at the error probability `percent`: a
-// heading, one sentence per pair (in the words of the comparison window), and a note naming
-// each row and pair that could not be compared, with its reason:
-//   Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 5 %:
+// heading that names the correction and the number of pairs compared, one sentence per pair
+// (in the words of the comparison window), and a note naming each row and pair that could not
+// be compared, with its reason:
+//   Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 5 % (Korrektur:
+//   Bonferroni-Holm; 3 Vergleiche):
 //   „Wortschatz“ (62) liegt über „Rechnen“ (45): Unterschied 17 Punkte, kritische Differenz
 //   9 Punkte.
 QString PairsText(const std::vector<ProfileRow>& rows, const PairFindings& findings, int percent);

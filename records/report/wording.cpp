@@ -156,6 +156,15 @@ int DecimalsThatAgree(int fewest, int most, int beyond, bool significant, TieRea
     }
 }
 
+QString CorrectionName(Correction correction)
+{
+    for (const CorrectionChoice& choice : kCorrections) {
+        if (choice.correction == correction)
+            return QString::fromUtf8(choice.text);
+    }
+    return {};
+}
+
 QString ErrorProbabilityNote(int percent)
 {
     return QStringLiteral("Irrtumswahrscheinlichkeit ") + PercentText(percent);

@@ -6,6 +6,8 @@
 // printed beside them. Every window and copy that reports a result takes its words from here.
 #pragma once
 
+#include "calc/correction.h"
+
 #include <QString>
 
 #include <functional>
@@ -36,6 +38,20 @@ QString CellText(const QString& cell);
 
 // A whole percent with a non-breaking space before the sign: PercentText(5) == "5 %".
 QString PercentText(int percent);
+// The corrections as the window lists them: "keine", "Bonferroni", "Bonferroni-Holm".
+struct CorrectionChoice {
+    const char* text;
+    Correction correction;
+};
+inline constexpr CorrectionChoice kCorrections[] = {
+    {"keine", Correction::None},
+    {"Bonferroni", Correction::Bonferroni},
+    {"Bonferroni-Holm", Correction::Holm},
+};
+inline constexpr int kDefaultCorrection = 2; // Bonferroni-Holm
+// "keine", "Bonferroni" or "Bonferroni-Holm".
+QString CorrectionName(Correction correction);
+
 // A probability (0..1) in percent with one decimal and the same space:
 //   ProbabilityPercentText(0.8399) == "84.0 %",  ProbabilityPercentText(1) == "100.0 %";
 // empty for NaN.

@@ -347,47 +347,71 @@ void ProfileWindowTest::pairs_data()
 {
     QTest::addColumn<std::vector<Row>>("rows");
     QTest::addColumn<int>("probability"); // index into "10%", "5%", "1%"
+    QTest::addColumn<int>("correction");  // index into "keine", "Bonferroni", "Bonferroni-Holm"
     QTest::addColumn<QString>("text");
 
     const Row vocabulary = {"Wortschatz", 62, 50, 10, 58, 66, 90, "x"};
     const Row arithmetic = {"Rechnen", 45, 50, 10, 40, 50, 90, "x"};
     // 17 points against z * 10 * sqrt(.2): 7.36 (10%), 8.77 (5%), 11.52 (1%).
     QTest::newRow("T 62 against T 45 at 5%")
-        << std::vector<Row>{vocabulary, arithmetic} << 1
-        << QString("Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 5\u00a0%:\n"
+        << std::vector<Row>{vocabulary, arithmetic} << 1 << 2
+        << QString("Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 5\u00a0% "
+                   "(Korrektur: Bonferroni-Holm; 1 Vergleich):\n"
                    "„Wortschatz“ (62) liegt über „Rechnen“ (45): Unterschied 17 Punkte, "
                    "kritische Differenz 9 Punkte.");
     // 4 points against 8.77: not significant.
     QTest::newRow("T 49 against T 45: none")
-        << std::vector<Row>{{"A", 49, 50, 10, 45, 53, 90, "x"}, arithmetic} << 1
-        << QString("Kein Unterschied ist bei einer Irrtumswahrscheinlichkeit von 5\u00a0% "
-                   "bedeutsam.");
+        << std::vector<Row>{{"A", 49, 50, 10, 45, 53, 90, "x"}, arithmetic} << 1 << 2
+        << QString(
+               "Kein Unterschied ist bei einer Irrtumswahrscheinlichkeit von 5\u00a0% (Korrektur: "
+               "Bonferroni-Holm; 1 Vergleich) bedeutsam.");
     // IQ 130 (+2 SD) against T 45 (-0.5 SD): 2.5 z against 2.576 * sqrt(2 - .95 - .9) = 1.00.
     QTest::newRow("different scales in z at 1%")
-        << std::vector<Row>{arithmetic, {"IQ", 130, 100, 15, 124, 136, 95, "x"}} << 2
-        << QString("Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 1\u00a0%:\n"
+        << std::vector<Row>{arithmetic, {"IQ", 130, 100, 15, 124, 136, 95, "x"}} << 2 << 2
+        << QString("Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 1\u00a0% "
+                   "(Korrektur: Bonferroni-Holm; 1 Vergleich):\n"
                    "„Rechnen“ (45; M = 50, SD = 10) liegt unter „IQ“ (130; M = 100, SD = 15): "
                    "Unterschied 2.50 z-Einheiten, kritische Differenz 1.00 z-Einheiten.");
     QTest::newRow("a row without reliability is left out, with a note")
-        << std::vector<Row>{vocabulary, {"Alt", 30, 50, 10, 25, 35, 0, "x"}, arithmetic} << 0
-        << QString("Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 10\u00a0%:\n"
+        << std::vector<Row>{vocabulary, {"Alt", 30, 50, 10, 25, 35, 0, "x"}, arithmetic} << 0 << 2
+        << QString("Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 10\u00a0% "
+                   "(Korrektur: Bonferroni-Holm; 1 Vergleich):\n"
                    "„Wortschatz“ (62) liegt über „Rechnen“ (45): Unterschied 17 Punkte, "
                    "kritische Differenz 7 Punkte.\n"
                    "Nicht verglichen, weil ihre Reliabilität nicht gespeichert ist (Zeilen einer "
                    "älteren Sitzung): „Alt“.");
     QTest::newRow("one comparable row")
-        << std::vector<Row>{vocabulary, {"Alt", 30, 50, 10, 25, 35, 0, "x"}} << 1
+        << std::vector<Row>{vocabulary, {"Alt", 30, 50, 10, 25, 35, 0, "x"}} << 1 << 2
         << QString("Für einen Vergleich braucht es mindestens zwei Zeilen mit bekannter "
                    "Reliabilität.\n"
                    "Nicht verglichen, weil ihre Reliabilität nicht gespeichert ist (Zeilen einer "
                    "älteren Sitzung): „Alt“.");
     QTest::newRow("no spread: no bar, no comparison")
-        << std::vector<Row>{vocabulary, arithmetic, {"Null", 0, 0, 0, 0, 0, 90, "x"}} << 1
-        << QString("Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 5\u00a0%:\n"
+        << std::vector<Row>{vocabulary, arithmetic, {"Null", 0, 0, 0, 0, 0, 90, "x"}} << 1 << 2
+        << QString("Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 5\u00a0% "
+                   "(Korrektur: Bonferroni-Holm; 1 Vergleich):\n"
                    "„Wortschatz“ (62) liegt über „Rechnen“ (45): Unterschied 17 Punkte, "
                    "kritische Differenz 9 Punkte.\n"
                    "Nicht verglichen und ohne Balken, weil die Skala keine Streuung hat (SD 0): "
                    "„Null“.");
+    // Three rows, three pairs: 17, 7 and 10 points, p .0001, .118 and .025. Each on its own at
+    // 5 % (critical 8.77), two differ; Bonferroni-Holm tests the 17 at .05 / 3 (critical 10.71)
+    // and the 10 at .05 / 2 (critical 10.02), which it does not pass.
+    const Row third = {"C", 55, 50, 10, 50, 60, 90, "x"};
+    QTest::newRow("three rows, no correction")
+        << std::vector<Row>{vocabulary, arithmetic, third} << 1 << 0
+        << QString("Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 5\u00a0% "
+                   "(Korrektur: keine; 3 Vergleiche):\n"
+                   "„Wortschatz“ (62) liegt über „Rechnen“ (45): Unterschied 17 Punkte, "
+                   "kritische Differenz 9 Punkte.\n"
+                   "„Rechnen“ (45) liegt unter „C“ (55): Unterschied 10 Punkte, kritische "
+                   "Differenz 9 Punkte.");
+    QTest::newRow("three rows, Bonferroni-Holm")
+        << std::vector<Row>{vocabulary, arithmetic, third} << 1 << 2
+        << QString("Bedeutsame Unterschiede bei einer Irrtumswahrscheinlichkeit von 5\u00a0% "
+                   "(Korrektur: Bonferroni-Holm; 3 Vergleiche):\n"
+                   "„Wortschatz“ (62) liegt über „Rechnen“ (45): Unterschied 17 Punkte, "
+                   "kritische Differenz 11 Punkte.");
 }
 
 // The list below the picture, read from the window after choosing the probability.
@@ -395,6 +419,7 @@ void ProfileWindowTest::pairs()
 {
     QFETCH(std::vector<Row>, rows);
     QFETCH(int, probability);
+    QFETCH(int, correction);
     QFETCH(QString, text);
 
     auto&& [model, window, controls] = OpenProfile(rows, Shown::No);
@@ -402,6 +427,9 @@ void ProfileWindowTest::pairs()
     QCOMPARE(alpha->currentText(), QString("5%"));
     QCOMPARE(alpha->count(), 3);
     alpha->setCurrentIndex(probability);
+    auto* corrections = window.findChild<QComboBox*>("paarkorrektursel");
+    QCOMPARE(corrections->currentText(), QString("Bonferroni-Holm"));
+    corrections->setCurrentIndex(correction);
     QCOMPARE(window.PairsText(), text);
     // (The text field shows the non-breaking spaces as blanks.)
     QCOMPARE(window.findChild<QPlainTextEdit*>("PaarListe")->toPlainText(),
@@ -427,7 +455,8 @@ void ProfileWindowTest::reasons()
     const std::vector<ProfileRow> rows = ProfileRows(model.Records());
     QCOMPARE(rows[2].gap, ProfileGap::Unreadable);
     QCOMPARE(NoBarRemark(rows[2]), QString("kein Balken: Zahlen nicht lesbar"));
-    const QString text = PairsText(rows, ComparePairs(rows, kZTwoSided5Percent), 5);
+    const QString text =
+        PairsText(rows, ComparePairs(rows, 5, kZTwoSided5Percent, Correction::None), 5);
     QVERIFY2(!text.contains("SD 0"), qPrintable(text));
     QVERIFY2(text.contains("weil ihre Zahlen nicht lesbar sind: „Gemeinsamkeiten finden“."),
              qPrintable(text));
@@ -445,7 +474,8 @@ void ProfileWindowTest::reasons()
                                    ClassificationSource{score, 0, 1e-300, 90, 10, 0}));
     }
     const std::vector<ProfileRow> tinyRows = ProfileRows(tinyOnly.Records());
-    const QString tinyText = PairsText(tinyRows, ComparePairs(tinyRows, kZTwoSided5Percent), 5);
+    const QString tinyText =
+        PairsText(tinyRows, ComparePairs(tinyRows, 5, kZTwoSided5Percent, Correction::None), 5);
     QVERIFY2(!tinyText.startsWith("Kein Unterschied"), qPrintable(tinyText));
 }
 
@@ -453,7 +483,7 @@ void ProfileWindowTest::reasons()
 void ProfileWindowTest::longListLeadsWithNeighbours()
 {
     const std::vector<ProfileRow> rows = RowsOf(Many(100));
-    const PairFindings findings = ComparePairs(rows, kZTwoSided5Percent);
+    const PairFindings findings = ComparePairs(rows, 5, kZTwoSided5Percent, Correction::None);
     QVERIFY(static_cast<int>(findings.significant.size()) > kPairsListedPlainly);
     const QStringList lines = PairsText(rows, findings, 5).split('\n');
     QVERIFY2(lines[0].startsWith(QString::number(findings.significant.size()) +
@@ -482,7 +512,8 @@ void ProfileWindowTest::sameWordsAsTheComparison()
         const ScoreComparison comparison =
             CompareRows(ComparedRowOf(model.Records(), 1), ComparedRowOf(model.Records(), 2), 1);
         const std::vector<ProfileRow> rows = ProfileRows(model.Records());
-        const QString text = PairsText(rows, ComparePairs(rows, kZTwoSided5Percent), 5);
+        const QString text =
+            PairsText(rows, ComparePairs(rows, 5, kZTwoSided5Percent, Correction::None), 5);
         QCOMPARE(text.startsWith("Bedeutsame"), comparison.significant);
         if (comparison.significant) {
             QVERIFY2(text.contains(QString("Unterschied %1, kritische Differenz %2.")
@@ -661,7 +692,8 @@ void ProfileWindowTest::refreshesOnlyWhenNeeded()
     const auto* picture = window.findChild<ProfilePicture*>("ProfilBild");
     QCOMPARE(picture->rows(), ProfileRows(model.Records()));
     QCOMPARE(window.PairsText(),
-             PairsText(picture->rows(), ComparePairs(picture->rows(), kZTwoSided5Percent), 5));
+             PairsText(picture->rows(),
+                       ComparePairs(picture->rows(), 5, kZTwoSided5Percent, Correction::Holm), 5));
 }
 
 void ProfileWindowTest::savesPdfAndPng()
