@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
@@ -90,6 +91,8 @@ class ScoreCheckWindowTest : public QObject
 
 private slots:
     void keyboardRouteCutoffLevelDirectionAndCopy();
+    void copiedReportAgreesWithItsVerdicts_data();
+    void copiedReportAgreesWithItsVerdicts();
     void onlyOneRow();
     void rowThatCannotBeChecked();
     void windowIsModalFixedAndClosesWithEnterOrEscape();
@@ -177,6 +180,102 @@ void ScoreCheckWindowTest::keyboardRouteCutoffLevelDirectionAndCopy()
     QApplication::clipboard()->setText(QStringLiteral("marker"));
     QTest::mouseClick(Control<QPushButton>(window, "BKopieren"), Qt::LeftButton);
     QVERIFY(QApplication::clipboard()->text().startsWith(sentence));
+}
+
+// The cases a reader once found contradicting: the row selected and the window opened by
+// keyboard, the cut-off typed, the report copied. Each hypothesis's row of the copied table
+// shows what the window shows, and its bound set against the cut-off and its probability set
+// against the confidence give its verdict.
+void ScoreCheckWindowTest::copiedReportAgreesWithItsVerdicts_data()
+{
+    QTest::addColumn<QStringList>("row"); // score, mean, SD, reliability
+    QTest::addColumn<int>("level");       // the main window's list: 0 "10%", 1 "5%"
+    QTest::addColumn<QString>("cutoff");
+    QTest::addColumn<bool>("below");
+    QTest::addColumn<QStringList>("equivalence"); // bound, verdict, probability
+    QTest::addColumn<QStringList>("regression");
+
+    QTest::newRow("T 36 under 40 at 10 %")
+        << QStringList{"36", "50", "10", "91"} << 0 << "40" << true
+        << QStringList{"39.8", "liegt bedeutsam unter 40", "90.9" + kNbsp + "%"}
+        << QStringList{"41", "nicht bedeutsam unter 40", "83.1" + kNbsp + "%"};
+    QTest::newRow("IQ 64.93 under 70.43 at 5 %")
+        << QStringList{"64.93", "100", "15", "95"} << 1 << "70,43" << true
+        << QStringList{"70.45", "nicht bedeutsam unter 70.43", "94.9" + kNbsp + "%"}
+        << QStringList{"72", "nicht bedeutsam unter 70.43", "87.4" + kNbsp + "%"};
+    QTest::newRow("IQ 135.07 over 129.57 at 5 %")
+        << QStringList{"135.07", "100", "15", "95"} << 1 << "129.57" << false
+        << QStringList{"129.55", "nicht bedeutsam über 129.57", "94.9" + kNbsp + "%"}
+        << QStringList{"128", "nicht bedeutsam über 129.57", "87.4" + kNbsp + "%"};
+}
+
+void ScoreCheckWindowTest::copiedReportAgreesWithItsVerdicts()
+{
+    QFETCH(QStringList, row);
+    QFETCH(int, level);
+    QFETCH(QString, cutoff);
+    QFETCH(bool, below);
+    QFETCH(QStringList, equivalence);
+    QFETCH(QStringList, regression);
+
+    RecordModel records;
+    TFTabelle table{records};
+    table.SetMode(TableKind::Classification);
+    const QByteArray score = row[0].toUtf8();
+    const QByteArray mean = row[1].toUtf8();
+    const QByteArray sd = row[2].toUtf8();
+    AddClassification(table, QStringLiteral("Klient"), score.constData(), mean.constData(),
+                      sd.constData(), row[3].toInt(), level);
+    AddClassification(table, QStringLiteral("Andere"), "50", "50", "10", 90, 1);
+    QVERIFY(ShowActive(table));
+    auto* grid = Control<QTableView>(&table, "STabelle");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualRect(grid->model()->index(1, 1)).center());
+    QTest::keyClick(grid, Qt::Key_Up);
+    QTest::keyClick(grid, Qt::Key_T, Qt::ControlModifier);
+    ScoreCheckWindow* window = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        window = table.findChild<ScoreCheckWindow*>();
+        return window != nullptr && QApplication::activeWindow() == window;
+    }));
+    QCOMPARE(Control<QLabel>(window, "LName")->text(), QStringLiteral("Klient"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(FocusedControl(), QStringLiteral("trennwert"));
+    QTest::keyClicks(QApplication::focusWidget(), cutoff);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(FocusedControl(), QStringLiteral("richtung"));
+    if (!below)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QApplication::clipboard()->setText(QStringLiteral("marker"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+
+    const QStringList lines = QApplication::clipboard()->text().split(u'\n');
+    const qsizetype header = lines.indexOf(QRegularExpression(QStringLiteral("^Hypothese\t.*")));
+    QVERIFY2(header > 0 && lines.size() >= header + 3, qPrintable(lines.join(u'|')));
+    const double typed = QString(cutoff).replace(u',', u'.').toDouble();
+    const int confidence = level == 0 ? 90 : 95;
+    const struct {
+        const char* suffix;
+        QStringList expected;
+    } columns[] = {{"A", equivalence}, {"R", regression}};
+    for (int i = 0; i < 2; ++i) {
+        const QStringList cells = lines[header + 1 + i].split(u'\t');
+        QCOMPARE(cells.size(), 8);
+        QCOMPARE(cells.mid(5), columns[i].expected);
+        // What the window shows is what was copied.
+        const QByteArray suffix(columns[i].suffix);
+        QCOMPARE(Control<QLabel>(window, "LGrenze" + suffix)->text(), cells[5]);
+        QCOMPARE(Control<QLabel>(window, "LUrteil" + suffix)->text(), cells[6]);
+        QCOMPARE(Control<QLabel>(window, "LWahr" + suffix)->text(), cells[7]);
+        // A reader sets the printed numbers against the cut-off and the confidence.
+        const bool significant = cells[6].startsWith(QLatin1String("liegt bedeutsam"));
+        const double bound = cells[5].toDouble();
+        QCOMPARE(below ? bound < typed : bound > typed, significant);
+        const double probability = cells[7].section(kNbsp, 0, 0).toDouble();
+        QCOMPARE(probability > confidence, significant);
+        QVERIFY(probability != confidence);
+    }
 }
 
 void ScoreCheckWindowTest::onlyOneRow()
