@@ -83,15 +83,6 @@ QString PercentText(int percent)
     return QString::number(percent) + kNoBreakSpace + QLatin1Char('%');
 }
 
-QString ProbabilityPercentText(double probability)
-{
-    if (!std::isfinite(probability))
-        return {};
-    return QString::fromStdString(FormatFixed(100.0 * probability, kShownSignificantDigits, 1)
-                                      .value_or(std::string())) +
-           kNoBreakSpace + QLatin1Char('%');
-}
-
 namespace
 {
 

@@ -52,14 +52,13 @@ inline constexpr int kDefaultCorrection = 2; // Bonferroni-Holm
 // "keine", "Bonferroni" or "Bonferroni-Holm".
 QString CorrectionName(Correction correction);
 
-// A probability (0..1) in percent with one decimal and the same space:
-//   ProbabilityPercentText(0.8399) == "84.0 %",  ProbabilityPercentText(1) == "100.0 %";
-// empty for NaN.
-QString ProbabilityPercentText(double probability);
-// The same beside a verdict that holds when the probability exceeds `confidencePercent` %
-// (a true score beyond a cut-off, at 95 % for an error probability of 5 %): one decimal, and as
-// many more as it takes to stand on the verdict's side of it (DecimalsThatAgree, a tie
-// misleading): 0.9496 beside "nicht bedeutsam" at 95 % is "94.96 %", never "95.0 %".
+// A probability (0..1) in percent with the same space, beside a verdict that holds when the
+// probability exceeds `confidencePercent` % (a true score beyond a cut-off, at 95 % for an
+// error probability of 5 %): one decimal, and as many more as it takes to stand on the
+// verdict's side of it (DecimalsThatAgree, a tie misleading); empty for NaN.
+//   ProbabilityPercentText(0.8399, 95, false) == "84.0 %"
+//   ProbabilityPercentText(1, 95, true)       == "100.0 %"
+//   ProbabilityPercentText(0.9496, 95, false) == "94.96 %"   (never "95.0 %" beside it)
 QString ProbabilityPercentText(double probability, int confidencePercent, bool significant);
 
 // A p beside a verdict that holds when p lies below the level `alphaPercent` %, without the

@@ -226,11 +226,11 @@ void WordingTest::amounts()
     QCOMPARE(ShownScaleNumber(7.5), QString("7.5"));
     QCOMPARE(ShownScaleNumber(1e300), QString("1E+300"));
     // A probability in percent with one decimal, rounded half up on its digits.
-    QCOMPARE(ProbabilityPercentText(0.83991), QString("84.0") + kNbsp + "%");
-    QCOMPARE(ProbabilityPercentText(0.00049), QString("0.0") + kNbsp + "%");
-    QCOMPARE(ProbabilityPercentText(0.99951), QString("100.0") + kNbsp + "%");
-    QCOMPARE(ProbabilityPercentText(0.0625), QString("6.3") + kNbsp + "%");
-    QCOMPARE(ProbabilityPercentText(std::nan("")), QString());
+    QCOMPARE(ProbabilityPercentText(0.83991, 95, false), QString("84.0") + kNbsp + "%");
+    QCOMPARE(ProbabilityPercentText(0.00049, 95, false), QString("0.0") + kNbsp + "%");
+    QCOMPARE(ProbabilityPercentText(0.99951, 95, true), QString("100.0") + kNbsp + "%");
+    QCOMPARE(ProbabilityPercentText(0.0625, 95, false), QString("6.3") + kNbsp + "%");
+    QCOMPARE(ProbabilityPercentText(std::nan(""), 95, false), QString());
 }
 
 // A p beside its verdict: three decimals unless they would read as the level or beyond it.
