@@ -6,6 +6,7 @@
 
 #include "calc/numbers.h"
 #include "records/files/fileerrors.h"
+#include "records/files/fileread.h"
 #include "records/files/jsonnumber.h"
 #include "records/textrule.h"
 
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -54,8 +56,11 @@ QString SearchForm(QStringView text)
 namespace
 {
 
+// A decimal as the main window's fields take it: with a point, without an exponent.
 bool IsDecimal(const QString& text, bool positive)
 {
+    if (text.contains(u'e', Qt::CaseInsensitive))
+        return false;
     const std::optional<double> value = ReadDecimal(text.toStdString());
     return value && (!positive || *value > 0);
 }
@@ -182,44 +187,112 @@ QByteArray CatalogueJson(const std::vector<CatalogueEntry>& entries)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-std::optional<std::vector<CatalogueEntry>> ReadCatalogueJson(const QByteArray& bytes)
+namespace
 {
+
+// Reads one entry of the file into `entries`; the German reason it breaks the rules, or an
+// empty text.
+QString EntryOf(const QJsonValue& value, std::vector<CatalogueEntry>& entries)
+{
+    if (!value.isObject())
+        return QStringLiteral("Er ist kein Eintrag eines Testkatalogs.");
+    const QJsonObject object = value.toObject();
+    const auto test = TextMember(object, QLatin1StringView("test"), true);
+    const auto subtest = TextMember(object, QLatin1StringView("subtest"), false);
+    const auto shortName = TextMember(object, QLatin1StringView("short"), false);
+    const auto mean = TextMember(object, QLatin1StringView("mean"), true);
+    const auto sd = TextMember(object, QLatin1StringView("sd"), true);
+    const auto note = TextMember(object, QLatin1StringView("note"), false);
+    if (!test)
+        return QStringLiteral("Der Name des Tests fehlt.");
+    if (!mean)
+        return QStringLiteral("Der Mittelwert fehlt oder ist nicht als Text geschrieben.");
+    if (!sd)
+        return QStringLiteral("Die Standardabweichung fehlt oder ist nicht als Text "
+                              "geschrieben.");
+    if (!subtest || !shortName || !note)
+        return QStringLiteral("Ein Text ist nicht als Text geschrieben.");
+    const auto reliability = WholeNumber(object.value(QLatin1StringView("reliability")),
+                                         kCatalogueReliabilityMin, kCatalogueReliabilityMax);
+    if (!reliability)
+        return QStringLiteral("Die Reliabilität muss zwischen 0.01 und 0.99 liegen.");
+    CatalogueEntry entry{*test, *subtest, *shortName, *mean, *sd, *reliability, {}, *note};
+    const QJsonValue sample = object.value(QLatin1StringView("sampleSize"));
+    if (!sample.isUndefined()) {
+        entry.sampleSize = WholeNumber(sample, kCatalogueSampleMin, kCatalogueSampleMax);
+        if (!entry.sampleSize)
+            return QStringLiteral("Die Stichprobengröße muss zwischen 4 und 9999999 liegen.");
+    }
+    if (QString problem = CheckEntry(entry); !problem.isEmpty())
+        return problem;
+    entries.push_back(std::move(entry));
+    return {};
+}
+
+// The bad entries named, the first of them line by line, and what happens to them.
+QString LeftOutText(const QString& file, const QStringList& leftOut)
+{
+    constexpr qsizetype kNamed = 15;
+    const qsizetype count = leftOut.size();
+    QString text = count == 1 ? QStringLiteral("Ein Eintrag des Testkatalogs „%1“ entspricht "
+                                               "nicht den Regeln und wird nicht angezeigt:")
+                                    .arg(file)
+                              : QStringLiteral("%1 Einträge des Testkatalogs „%2“ entsprechen "
+                                               "nicht den Regeln und werden nicht angezeigt:")
+                                    .arg(count)
+                                    .arg(file);
+    for (const QString& line : leftOut.first(std::min(count, kNamed)))
+        text += u'\n' + line;
+    if (count > kNamed)
+        text += QStringLiteral("\n… und %1 weitere.").arg(count - kNamed);
+    text +=
+        QStringLiteral("\nDie Datei bleibt unverändert, bis der Katalog gespeichert wird; "
+                       "dabei fallen %1 weg.")
+            .arg(count == 1 ? QStringLiteral("dieser Eintrag") : QStringLiteral("diese Einträge"));
+    return text;
+}
+
+} // namespace
+
+CatalogueReading ReadCatalogueJson(const QByteArray& bytes)
+{
+    CatalogueReading reading;
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
+        return reading;
     const QJsonObject root = document.object();
+    const QJsonValue version = root.value(QLatin1StringView("version"));
     if (root.value(QLatin1StringView("format")).toString() != kFormat ||
-        !WholeNumber(root.value(QLatin1StringView("version")), 1, kVersion) ||
-        !root.value(QLatin1StringView("entries")).isArray())
-        return std::nullopt;
-    std::vector<CatalogueEntry> entries;
-    for (const QJsonValue& value : root.value(QLatin1StringView("entries")).toArray()) {
-        if (!value.isObject())
-            return std::nullopt;
-        const QJsonObject object = value.toObject();
-        const auto test = TextMember(object, QLatin1StringView("test"), true);
-        const auto subtest = TextMember(object, QLatin1StringView("subtest"), false);
-        const auto shortName = TextMember(object, QLatin1StringView("short"), false);
-        const auto mean = TextMember(object, QLatin1StringView("mean"), true);
-        const auto sd = TextMember(object, QLatin1StringView("sd"), true);
-        const auto note = TextMember(object, QLatin1StringView("note"), false);
-        const auto reliability = WholeNumber(object.value(QLatin1StringView("reliability")),
-                                             kCatalogueReliabilityMin, kCatalogueReliabilityMax);
-        if (!test || !subtest || !shortName || !mean || !sd || !note || !reliability)
-            return std::nullopt;
-        CatalogueEntry entry{*test, *subtest, *shortName, *mean, *sd, *reliability, {}, *note};
-        const QJsonValue sample = object.value(QLatin1StringView("sampleSize"));
-        if (!sample.isUndefined()) {
-            entry.sampleSize = WholeNumber(sample, kCatalogueSampleMin, kCatalogueSampleMax);
-            if (!entry.sampleSize)
-                return std::nullopt;
-        }
-        if (!CheckEntry(entry).isEmpty())
-            return std::nullopt;
-        entries.push_back(std::move(entry));
+        !WholeNumber(version, 1, std::numeric_limits<int>::max()))
+        return reading;
+    if (!WholeNumber(version, 1, kVersion)) {
+        reading.outcome = CatalogueReading::Outcome::Newer;
+        return reading;
     }
-    return entries;
+    if (!root.value(QLatin1StringView("entries")).isArray())
+        return reading;
+    reading.outcome = CatalogueReading::Outcome::Read;
+    int number = 0;
+    for (const QJsonValue& value : root.value(QLatin1StringView("entries")).toArray()) {
+        ++number;
+        const QString problem = EntryOf(value, reading.entries);
+        if (problem.isEmpty())
+            continue;
+        const QJsonObject object = value.toObject();
+        CatalogueEntry named;
+        named.test = SingleLineText(object.value(QLatin1StringView("test")).toString());
+        named.subtest = SingleLineText(object.value(QLatin1StringView("subtest")).toString());
+        named.shortName = SingleLineText(object.value(QLatin1StringView("short")).toString());
+        const QString name = named.test.trimmed().isEmpty() && named.shortName.isEmpty()
+                                 ? named.subtest.trimmed()
+                                 : DisplayName(named).trimmed();
+        reading.leftOut
+            << (name.isEmpty()
+                    ? QStringLiteral("Eintrag %1: %2").arg(number).arg(problem)
+                    : QStringLiteral("Eintrag %1 („%2“): %3").arg(number).arg(name, problem));
+    }
+    return reading;
 }
 
 QString CatalogueFolder()
@@ -243,31 +316,41 @@ void Catalogue::Load()
     entries_.clear();
     problem_.clear();
     setAside_.clear();
-    blocked_ = false;
+    blocked_.clear();
     const QString path = FilePath();
-    QFile file(path);
-    if (!file.exists())
+    struct stat there {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &there) != 0 && errno == ENOENT)
         return;
-    std::optional<std::vector<CatalogueEntry>> read;
+    // The program's own folder: a link in the catalogue's place was planted, a pipe or a
+    // device must not stop the program.
+    const FileReading file = ReadRegularFile(path, kMaxFileSize, LinkRule::Refuse);
     QString reason = QStringLiteral("Sein Inhalt ist kein Testkatalog dieses Programms.");
-    if (file.size() > kMaxFileSize) {
+    if (file.tooLarge) {
         reason = QStringLiteral("Die Datei ist zu groß für einen Testkatalog.");
+    } else if (!file.bytes) {
+        reason = file.reason;
     } else {
-        errno = 0;
-        if (file.open(QIODevice::ReadOnly)) {
-            read = ReadCatalogueJson(file.readAll());
-            if (file.error() != QFileDevice::NoError) {
-                read.reset();
-                reason = FileErrorText(errno != 0 ? errno : EIO);
-            }
-        } else {
-            reason = FileErrorText(errno != 0 ? errno : EACCES);
+        CatalogueReading read = ReadCatalogueJson(*file.bytes);
+        const QString native = QDir::toNativeSeparators(path);
+        if (read.outcome == CatalogueReading::Outcome::Newer) {
+            blocked_ = QStringLiteral("Der Testkatalog „%1“ wurde von einer neueren Version des "
+                                      "Programms geschrieben und wird darum nicht "
+                                      "überschrieben.")
+                           .arg(native);
+            problem_ = QStringLiteral("Der Testkatalog „%1“ wurde von einer neueren Version des "
+                                      "Programms geschrieben. Diese Version zeigt ihn nicht an "
+                                      "und lässt ihn unverändert; Änderungen am Katalog werden "
+                                      "nicht gespeichert.")
+                           .arg(native);
+            return;
         }
-    }
-    file.close();
-    if (read) {
-        entries_ = std::move(*read);
-        return;
+        if (read.outcome == CatalogueReading::Outcome::Read) {
+            entries_ = std::move(read.entries);
+            if (!read.leftOut.isEmpty())
+                problem_ = LeftOutText(native, read.leftOut);
+            return;
+        }
     }
     const QString native = QDir::toNativeSeparators(path);
     const QString aside = path + QStringLiteral(".unlesbar-") +
@@ -283,7 +366,9 @@ void Catalogue::Load()
                                    "Programm arbeitet mit einem leeren Katalog weiter.")
                         .arg(QDir::toNativeSeparators(target));
     } else {
-        blocked_ = true;
+        blocked_ = QStringLiteral("Der Testkatalog „%1“ kann nicht gelesen werden und wird darum "
+                                  "nicht überschrieben.")
+                       .arg(native);
         problem_ += QStringLiteral("Sie konnte nicht beiseitegelegt werden und wird nicht "
                                    "überschrieben; Änderungen am Katalog werden nicht "
                                    "gespeichert.");
@@ -292,11 +377,8 @@ void Catalogue::Load()
 
 FileResult Catalogue::Replace(std::vector<CatalogueEntry> entries)
 {
-    if (blocked_)
-        return FileResult::Failure(
-            QStringLiteral("Der Testkatalog „%1“ kann nicht gelesen werden und wird darum nicht "
-                           "überschrieben.")
-                .arg(QDir::toNativeSeparators(FilePath())));
+    if (!blocked_.isEmpty())
+        return FileResult::Failure(blocked_);
     if (const int error = MakePrivateFolder(folder_))
         return FileResult::Failure(QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden. ")
                                        .arg(QDir::toNativeSeparators(folder_)) +

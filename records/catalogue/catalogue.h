@@ -17,15 +17,19 @@
 //         "note": "Retest, 8-10 Jahre, Manual S. 54" }
 //     ]
 //   }
-// "subtest", "short", "sampleSize" and "note" may be missing. A file of a newer version, or one
-// that breaks the rules of an entry (CheckEntry), is unreadable: it is set aside under a name
-// of its own and never overwritten. Members a reader does not know are ignored.
+// "subtest", "short", "sampleSize" and "note" may be missing. Members a reader does not know are
+// ignored. The file is read entry by entry: an entry that breaks the rules (CheckEntry) is left
+// out and named, the others are read, and the file stays as it is until the catalogue is saved.
+// A file whose structure is broken (no JSON, another format, no list of entries) is set aside
+// under a name of its own and never overwritten; a file of a newer version is left untouched,
+// not shown and not overwritten.
 #pragma once
 
 #include "records/files/filereplace.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -69,8 +73,9 @@ QString CatalogueColumnTitle(CatalogueColumn column);
 QString DisplayName(const CatalogueEntry& entry);
 
 // The German sentence that says what is wrong with `entry`, or an empty text when it may be
-// kept: a test name, a mean and an SD that ParseDecimal reads (SD above 0), the reliability
-// and the sample size in their ranges, every text on one line.
+// kept: a test name, a mean and an SD written as decimals with a point and without an exponent,
+// as the main window's fields take them ("1e2" is no mean; SD above 0), the reliability and the
+// sample size in their ranges, every text on one line.
 QString CheckEntry(const CatalogueEntry& entry);
 
 // Whether `entry` matches what the user typed: every word of `typed` is part of its test,
@@ -93,10 +98,21 @@ std::optional<int> DigitsValue(QStringView text, int most);
 // The same test and subtest (case ignored): one such entry replaces the other.
 bool SameSubtest(const CatalogueEntry& a, const CatalogueEntry& b);
 
-// The catalogue file's bytes for `entries`, and the entries in `bytes`; nothing when the bytes
-// are no catalogue this reader accepts.
+// The catalogue file's bytes for `entries`, and what `bytes` hold: the entries that keep the
+// rules and, for each one left out, a German line naming it by its place and its name:
+//   "Eintrag 17 („WIE – Rechnen“): Die Reliabilität muss zwischen 0.01 und 0.99 liegen."
 QByteArray CatalogueJson(const std::vector<CatalogueEntry>& entries);
-std::optional<std::vector<CatalogueEntry>> ReadCatalogueJson(const QByteArray& bytes);
+struct CatalogueReading {
+    enum class Outcome {
+        Read,   // entries read; `leftOut` names those that broke the rules
+        Broken, // no catalogue of this program: no JSON object, another format, no entries
+        Newer   // a catalogue of a newer version of the program
+    };
+    Outcome outcome = Outcome::Broken;
+    std::vector<CatalogueEntry> entries;
+    QStringList leftOut;
+};
+CatalogueReading ReadCatalogueJson(const QByteArray& bytes);
 
 // $XDG_DATA_HOME/mirelo, or ~/.local/share/mirelo.
 QString CatalogueFolder();
@@ -107,10 +123,12 @@ class Catalogue
 public:
     explicit Catalogue(QString folder);
 
-    // Reads the file. A missing file is an empty catalogue. A file that cannot be read as a
-    // catalogue is set aside (renamed, never overwritten) and the catalogue starts empty;
-    // Problem() then holds a German text for the user. When the file could not even be set
-    // aside, the catalogue is kept from writing over it.
+    // Reads the file. A missing file is an empty catalogue. Entries that break the rules are
+    // left out and named in Problem(); the file stays as it is until the catalogue is saved.
+    // A file that cannot be read as a catalogue (not a regular file, too large, broken) is set
+    // aside (renamed, never overwritten) and the catalogue starts empty; Problem() then holds a
+    // German text for the user. When the file could not even be set aside, or when a newer
+    // version of the program wrote it, the catalogue is kept from writing over it.
     void Load();
     const QString& Problem() const { return problem_; }
     // Where a damaged file was set aside; empty when none was.
@@ -130,7 +148,9 @@ private:
     std::vector<CatalogueEntry> entries_;
     QString problem_;
     QString setAside_;
-    bool blocked_ = false; // an unreadable file is still in place
+    // Why the file must not be overwritten (an unreadable file, or one of a newer version, is
+    // still in place); empty when it may be.
+    QString blocked_;
 };
 
 } // namespace mirelo

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace mirelo
@@ -28,6 +29,16 @@ FileReading Failure(const QString& error)
 const QString kLink = QStringLiteral("Die Datei ist eine symbolische Verknüpfung.");
 const QString kNoFile = QStringLiteral("Die Datei ist keine gewöhnliche Datei.");
 const QString kCannotRead = QStringLiteral("Die Datei kann nicht gelesen werden.");
+
+// Closes a descriptor when it goes.
+struct Descriptor {
+    explicit Descriptor(int descriptor) : fd(descriptor) {}
+    ~Descriptor() { ::close(fd); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int fd;
+};
 
 } // namespace
 
@@ -54,11 +65,7 @@ FileReading ReadRegularFile(const QString& path, qint64 maxBytes, LinkRule links
             return Failure(QStringLiteral("Die Datei wurde nicht gefunden."));
         return Failure(kCannotRead + QLatin1Char(' ') + FileErrorText(errno));
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Failure(kCannotRead);
-    }
+    const Descriptor open{fd};
     struct stat info {
     };
     if (::fstat(fd, &info) != 0)
@@ -67,10 +74,30 @@ FileReading ReadRegularFile(const QString& path, qint64 maxBytes, LinkRule links
         return Failure(kNoFile);
     if (info.st_size > maxBytes)
         return FileReading{std::nullopt, QString(), true};
-    // Read one byte more than allowed: a file that grows meanwhile is still caught.
-    const QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes)
+    // Read up to one byte more than allowed: a file that grows meanwhile is still caught, and
+    // the limit holds whatever the size said. A failed read is a failure, never a short file.
+    QByteArray bytes;
+    bytes.resize(static_cast<qsizetype>(std::min<qint64>(info.st_size, maxBytes) + 1));
+    qint64 got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > maxBytes)
+                return FileReading{std::nullopt, QString(), true};
+            bytes.resize(static_cast<qsizetype>(std::min<qint64>(got * 2 + 4096, maxBytes + 1)));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return Failure(kCannotRead + QLatin1Char(' ') + FileErrorText(errno));
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (got > maxBytes)
         return FileReading{std::nullopt, QString(), true};
+    bytes.truncate(static_cast<qsizetype>(got));
     return FileReading{bytes, QString(), false};
 }
 

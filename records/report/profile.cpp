@@ -154,8 +154,8 @@ PairFindings ComparePairs(const std::vector<ProfileRow>& rows, int percent, doub
                 continue;
             }
             compared.push_back({i, j, *difference, 0.0, sameScale});
-            differences.push_back({*difference, *a.reliabilityHundredths / 100.0,
-                                   *b.reliabilityHundredths / 100.0});
+            differences.push_back(
+                {*difference, *a.reliabilityHundredths / 100.0, *b.reliabilityHundredths / 100.0});
         }
     }
     findings.compared = static_cast<int>(compared.size());

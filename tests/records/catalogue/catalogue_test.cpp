@@ -67,6 +67,9 @@ private slots:
     void roundTripThroughTheFile();
     void damagedFileIsSetAside_data();
     void damagedFileIsSetAside();
+    void badEntryIsLeftOut_data();
+    void badEntryIsLeftOut();
+    void newerVersionIsLeftUntouched();
     void fileThatCannotBeSetAsideIsNotOverwritten();
     void filesAreTheUsersAlone();
     void putReplacesTheSameSubtest();
@@ -120,20 +123,12 @@ void CatalogueTest::damagedFileIsSetAside_data()
     QTest::newRow("not JSON") << QByteArray("{\"format\": \"mirelo-testkatalog\", \"vers");
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("other format") << QByteArray(good).replace("mirelo-testkatalog", "mirelo-x");
-    QTest::newRow("newer version") << QByteArray(good).replace("\"version\": 1", "\"version\": 2");
-    QTest::newRow("reliability 1.0")
-        << QByteArray(good).replace("\"reliability\": 87", "\"reliability\": 100");
-    QTest::newRow("reliability with fraction")
-        << QByteArray(good).replace("\"reliability\": 87", "\"reliability\": 87.5");
-    QTest::newRow("sample too small")
-        << QByteArray(good).replace("\"sampleSize\": 1200", "\"sampleSize\": 3");
-    QTest::newRow("SD zero") << QByteArray(good).replace("\"sd\": \"15\"", "\"sd\": \"0\"");
-    QTest::newRow("mean with comma")
-        << QByteArray(good).replace("\"mean\": \"100\"", "\"mean\": \"100,5\"");
-    QTest::newRow("mean as number")
-        << QByteArray(good).replace("\"mean\": \"100\"", "\"mean\": 100");
-    QTest::newRow("test missing") << QByteArray(good).replace("\"test\": \"Wortschatz\"",
-                                                              "\"name\": \"Wortschatz\"");
+    QTest::newRow("version not a number")
+        << QByteArray(good).replace("\"version\": 1", "\"version\": \"eins\"");
+    QTest::newRow("entries not a list")
+        << QByteArray(good).replace("\"entries\": [", "\"entries\": 3, \"x\": [");
+    QTest::newRow("pipe") << QByteArray("fifo");
+    QTest::newRow("link") << QByteArray("link");
 }
 
 void CatalogueTest::damagedFileIsSetAside()
@@ -141,7 +136,18 @@ void CatalogueTest::damagedFileIsSetAside()
     QFETCH(QByteArray, bytes);
     QVERIFY(QDir().mkpath(dataFolder()));
     Catalogue catalogue(dataFolder());
-    WriteFile(catalogue.FilePath(), bytes);
+    const QByteArray path = QFile::encodeName(catalogue.FilePath());
+    const bool fifo = bytes == "fifo";
+    const bool link = bytes == "link";
+    if (fifo) {
+        // A pipe in the catalogue's place does not stop the program: it is set aside unread.
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    } else if (link) {
+        WriteFile(dataFolder() + "/anderswo.json", CatalogueJson(Sample()));
+        QVERIFY(QFile::link(dataFolder() + "/anderswo.json", catalogue.FilePath()));
+    } else {
+        WriteFile(catalogue.FilePath(), bytes);
+    }
 
     catalogue.Load();
     QVERIFY(catalogue.Entries().empty());
@@ -150,15 +156,112 @@ void CatalogueTest::damagedFileIsSetAside()
     // The damaged bytes are kept, under the name the user is told.
     QVERIFY(!catalogue.SetAsidePath().isEmpty());
     QVERIFY(catalogue.Problem().contains(QFileInfo(catalogue.SetAsidePath()).fileName()));
-    QCOMPARE(ReadAll(catalogue.SetAsidePath()), bytes);
-    QVERIFY(!QFile::exists(catalogue.FilePath()));
+    if (fifo)
+        QVERIFY2(catalogue.Problem().contains("keine gewöhnliche Datei"),
+                 qPrintable(catalogue.Problem()));
+    else if (link)
+        QVERIFY2(catalogue.Problem().contains("symbolische Verknüpfung"),
+                 qPrintable(catalogue.Problem()));
+    else
+        QCOMPARE(ReadAll(catalogue.SetAsidePath()), bytes);
+    QVERIFY(!QFileInfo(catalogue.FilePath()).exists() &&
+            !QFileInfo(catalogue.FilePath()).isSymLink());
 
     // The program works on: a new entry is written, the set-aside file stays.
     QVERIFY(catalogue.Put(Sample().front()).ok);
-    QCOMPARE(ReadAll(catalogue.SetAsidePath()), bytes);
+    if (!fifo && !link)
+        QCOMPARE(ReadAll(catalogue.SetAsidePath()), bytes);
     Catalogue again(dataFolder());
     again.Load();
     QCOMPARE(again.Entries(), std::vector<CatalogueEntry>{Sample().front()});
+}
+
+// One entry that breaks the rules costs only itself: the others are read, the entry is named
+// by its place and its name, and the file stays as it is until the catalogue is saved.
+void CatalogueTest::badEntryIsLeftOut_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("left");      // the index in Sample() of the entry left out
+    QTest::addColumn<QString>("named"); // its line in the message
+
+    const QByteArray good = CatalogueJson(Sample());
+    const auto changed = [&good](const char* from, const char* to) {
+        QByteArray bytes = good;
+        return bytes.replace(from, to);
+    };
+    QTest::newRow("reliability 100")
+        << changed("\"reliability\": 87", "\"reliability\": 100") << 0
+        << "Eintrag 1 („IA-R“): Die Reliabilität muss zwischen 0.01 und 0.99 liegen.";
+    QTest::newRow("reliability with fraction")
+        << changed("\"reliability\": 87", "\"reliability\": 87.5") << 0
+        << "Eintrag 1 („IA-R“): Die Reliabilität muss zwischen 0.01 und 0.99 liegen.";
+    QTest::newRow("sample too small")
+        << changed("\"sampleSize\": 1200", "\"sampleSize\": 3") << 0
+        << "Eintrag 1 („IA-R“): Die Stichprobengröße muss zwischen 4 und 9999999 liegen.";
+    QTest::newRow("SD zero") << changed("\"sd\": \"15\"", "\"sd\": \"0\"") << 1
+                             << "Eintrag 2 („Gedächtnistest Ω“): Die Standardabweichung „0“ ist "
+                                "keine Zahl größer als 0.";
+    QTest::newRow("mean with comma")
+        << changed("\"mean\": \"100\"", "\"mean\": \"100,5\"") << 1
+        << "Eintrag 2 („Gedächtnistest Ω“): Der Mittelwert „100,5“ ist keine Zahl.";
+    QTest::newRow("mean with exponent")
+        << changed("\"mean\": \"100\"", "\"mean\": \"1e308\"") << 1
+        << "Eintrag 2 („Gedächtnistest Ω“): Der Mittelwert „1e308“ ist keine Zahl.";
+    QTest::newRow("mean as number")
+        << changed("\"mean\": \"100\"", "\"mean\": 100") << 1
+        << "Eintrag 2 („Gedächtnistest Ω“): Der Mittelwert fehlt oder ist nicht als Text "
+           "geschrieben.";
+    QTest::newRow("test missing") << changed("\"test\": \"Wortschatz\"", "\"name\": \"Wortschatz\"")
+                                  << 2 << "Eintrag 3 („Teil 2 – ß“): Der Name des Tests fehlt.";
+}
+
+void CatalogueTest::badEntryIsLeftOut()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, left);
+    QFETCH(QString, named);
+    QVERIFY(QDir().mkpath(dataFolder()));
+    Catalogue catalogue(dataFolder());
+    WriteFile(catalogue.FilePath(), bytes);
+
+    catalogue.Load();
+    std::vector<CatalogueEntry> expected = Sample();
+    expected.erase(expected.begin() + left);
+    QCOMPARE(catalogue.Entries(), expected);
+    const QStringList lines = catalogue.Problem().split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[0].startsWith("Ein Eintrag des Testkatalogs „"), qPrintable(lines[0]));
+    QCOMPARE(lines[1], named);
+    QVERIFY(lines[2].startsWith("Die Datei bleibt unverändert, bis der Katalog gespeichert wird"));
+    QVERIFY(catalogue.SetAsidePath().isEmpty());
+    QCOMPARE(ReadAll(catalogue.FilePath()), bytes);
+
+    // Saving writes what is shown.
+    QVERIFY(catalogue.Put(Sample()[static_cast<std::size_t>(left == 0 ? 1 : 0)]).ok);
+    Catalogue again(dataFolder());
+    again.Load();
+    QVERIFY(again.Problem().isEmpty());
+    QCOMPARE(again.Entries(), expected);
+}
+
+// A catalogue a newer version of the program wrote is neither shown, nor moved, nor written.
+void CatalogueTest::newerVersionIsLeftUntouched()
+{
+    QVERIFY(QDir().mkpath(dataFolder()));
+    Catalogue catalogue(dataFolder());
+    const QByteArray bytes = CatalogueJson(Sample()).replace("\"version\": 1", "\"version\": 2");
+    WriteFile(catalogue.FilePath(), bytes);
+
+    catalogue.Load();
+    QVERIFY(catalogue.Entries().empty());
+    QVERIFY2(catalogue.Problem().contains("von einer neueren Version des Programms geschrieben"),
+             qPrintable(catalogue.Problem()));
+    QVERIFY(catalogue.SetAsidePath().isEmpty());
+    const FileResult result = catalogue.Put(Sample().front());
+    QVERIFY(!result.ok);
+    QVERIFY2(result.reason.contains("neueren Version"), qPrintable(result.reason));
+    QCOMPARE(ReadAll(catalogue.FilePath()), bytes);
+    QCOMPARE(QDir(dataFolder()).entryList(QDir::Files), QStringList{"testkatalog.json"});
 }
 
 void CatalogueTest::fileThatCannotBeSetAsideIsNotOverwritten()
@@ -219,7 +322,11 @@ void CatalogueTest::checkEntry_data()
         return entry;
     };
     QTest::newRow("good") << good << "";
-    QTest::newRow("exponent mean") << with([](auto& e) { e.mean = "1e2"; }) << "";
+    // As the main window's fields take them: written out, without an exponent.
+    QTest::newRow("exponent mean")
+        << with([](auto& e) { e.mean = "1e2"; }) << "Der Mittelwert „1e2“ ist keine Zahl.";
+    QTest::newRow("exponent SD") << with([](auto& e) { e.sd = "1E308"; })
+                                 << "Die Standardabweichung „1E308“";
     QTest::newRow("no test") << with([](auto& e) { e.test = "  "; }) << "Der Name des Tests fehlt.";
     QTest::newRow("mean with comma")
         << with([](auto& e) { e.mean = "10,5"; }) << "Der Mittelwert „10,5“ ist keine Zahl.";

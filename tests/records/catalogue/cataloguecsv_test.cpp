@@ -99,7 +99,7 @@ void CatalogCsvTest::exportThenImportIsTheSame_data()
     QTest::newRow("every field") << std::vector<CatalogueEntry>{named};
     QTest::newRow("several, optional parts missing")
         << std::vector<CatalogueEntry>{Entry("Ω-Test", "", "-0.5", "0.25", 1),
-                                       Entry("Wortschatz", "Teil 2", "1e2", "15", 99, 9999999),
+                                       Entry("Wortschatz", "Teil 2", "100", "15", 99, 9999999),
                                        Entry("Wortschatz", "Teil 3", "100", "15", 50)};
     QTest::newRow("empty catalogue") << std::vector<CatalogueEntry>{};
 }

@@ -112,9 +112,10 @@ void CatalogueModelTest::setData_data()
     QTest::newRow("mean with comma") << int(CMean) << "10,5"
                                      << ""
                                      << "10.5";
+    // As the main window's field takes it: written out.
     QTest::newRow("mean with exponent") << int(CMean) << "1e1"
-                                        << ""
-                                        << "1e1";
+                                        << "Der Mittelwert „1e1“ ist keine Zahl."
+                                        << "10";
     QTest::newRow("mean not a number") << int(CMean) << "zehn"
                                        << "Der Mittelwert „zehn“ ist keine Zahl."
                                        << "10";
