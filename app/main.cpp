@@ -40,10 +40,12 @@ int main(int argc, char* argv[])
     // besides the exports.
     mirelo::ProgramWindows windows(mirelo::JournalFolder(), mirelo::CatalogueFolder());
     // A logout or "kill PID": the orderly end, without a question (nobody is there to answer);
-    // the tables keep their journal when rows would be lost, and remove it otherwise.
+    // the tables keep their journal when rows would be lost (neither exported nor in the open
+    // case), and remove it otherwise.
     bool terminated = false;
-    const mirelo::TerminationSignals termination([&terminated](int) {
+    const mirelo::TerminationSignals termination([&terminated, &windows](int) {
         terminated = true;
+        windows.Guard.EndWithoutQuestion(); // rows all saved in the case leave no journal
         mirelo::MireloApplication::exit(0); // also ends a message box that is open
     });
     windows.MainProg.show();

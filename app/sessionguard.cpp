@@ -216,6 +216,12 @@ bool SessionGuard::SessionMayEnd(const std::function<bool()>& mayAsk)
     return MayQuit();
 }
 
+void SessionGuard::EndWithoutQuestion()
+{
+    if (tables_ && !tables_->EndConfirmed())
+        (void)savedInCase();
+}
+
 void SessionGuard::commitData(QSessionManager& manager)
 {
     if (!SessionMayEnd([&manager] { return manager.allowsInteraction(); }))

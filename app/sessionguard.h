@@ -61,6 +61,10 @@ public:
     bool SessionMayEnd(const std::function<bool()>& mayAsk);
     // For QGuiApplication::commitDataRequest.
     void commitData(QSessionManager& manager);
+    // The program ends without a question (a termination signal: a logout, "kill PID"): when
+    // the open case holds every row, the end is confirmed and the journal goes with the
+    // tables; otherwise the journal stays for the next start.
+    void EndWithoutQuestion();
 
 private:
     void reportWriteFailure(const QString& error);

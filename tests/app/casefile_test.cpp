@@ -63,6 +63,8 @@ private slots:
     void menuItemsAndTheirKeys();
     void noTwoItemsShareAKey();
     void savedRowsNeedNoQuestionAtTheEnd();
+    void endWithoutQuestion_data();
+    void endWithoutQuestion();
     void changeAfterTheSaveIsMarkedAndAsked();
     void replacingUnsavedRows_data();
     void replacingUnsavedRows();
@@ -177,6 +179,35 @@ void CaseFileWindowTest::savedRowsNeedNoQuestionAtTheEnd()
     QVERIFY(windows->Case().OpenFile(path));
     QVERIFY(windows->Case().Save());
     QCOMPARE(fileQuestions, 0);
+}
+
+// A logout or "kill PID" ends the program without a question: with every row in the open case
+// it leaves no journal (and no question at the next start); a row the case does not hold keeps
+// the journal, as before.
+void CaseFileWindowTest::endWithoutQuestion_data()
+{
+    QTest::addColumn<bool>("changedAfterSave");
+    QTest::newRow("everything saved") << false;
+    QTest::newRow("a row added after the save") << true;
+}
+
+void CaseFileWindowTest::endWithoutQuestion()
+{
+    QFETCH(bool, changedAfterSave);
+    Answering asker;
+    ScopedAsker installed(asker);
+    answerFilesWith(windows->StatePath(QStringLiteral("Fall.mirelo")));
+    addRows();
+    QVERIFY(windows->Case().Save());
+    if (changedAfterSave)
+        QVERIFY(windows->Tables().Classification().AddRecord(Row(QStringLiteral("neu"))));
+    QVERIFY(windows->Tables().FlushJournal());
+    const QString journal = windows->Tables().JournalPath();
+
+    windows->Guard().EndWithoutQuestion();
+    windows->End();
+    QCOMPARE(asker.seen, QStringList());
+    QCOMPARE(QFile::exists(journal), changedAfterSave);
 }
 
 void CaseFileWindowTest::changeAfterTheSaveIsMarkedAndAsked()
