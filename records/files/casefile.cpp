@@ -8,6 +8,8 @@
 #include "records/report/wording.h"
 #include "records/tablemode.h"
 
+#include <QFileInfo>
+
 #include <vector>
 
 namespace mirelo
@@ -149,11 +151,15 @@ FileResult WriteCaseFile(const QString& path, const TableStores& tables)
     FileWriteOptions options;
     options.durability = Durability::PowerCut;
     options.newFileMode = 0600;
+    // A save killed between naming its new file and renaming it left a full copy of the
+    // client data; it goes now.
+    RemoveLeftTemporaries(QFileInfo(path).absolutePath());
     return WriteFileReplacing(path, CaseBytes(tables), options);
 }
 
 CaseReading ReadCaseFile(const QString& path)
 {
+    RemoveLeftTemporaries(QFileInfo(path).absolutePath());
     const FileReading file = ReadRegularFile(path, kMaxCaseBytes, LinkRule::Follow);
     if (file.tooLarge)
         return Refused(QStringLiteral("Die Datei ist zu groß für einen Fall von Mirelo."));

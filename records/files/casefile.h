@@ -70,10 +70,12 @@ int RowsOnlyIn(const RecordStore& now, const RecordStore& saved);
 
 // Saves both tables at `path` with WriteFileReplacing: a failed save leaves the earlier file as
 // it was, and a file that is new is the user's alone (600); an existing one keeps its mode.
+// Saving and reading a case both first clear its folder of the temporary files a save killed
+// midway left there (RemoveLeftTemporaries): each would be a full copy of client data.
 [[nodiscard]] FileResult WriteCaseFile(const QString& path, const TableStores& tables);
 
 // Reads the case file at `path` (a symbolic link to it is followed), at most kMaxCaseBytes. The
-// file is only read.
+// file itself is only read.
 CaseReading ReadCaseFile(const QString& path);
 
 } // namespace mirelo

@@ -180,9 +180,9 @@ bool IsOwnTemporaryName(const char* name)
 }
 
 // Removes what killed programs left in `folder`: regular files of this user under this
-// program's temporary names, unchanged for kStaleTemporarySeconds. A write running now in
-// another program touches its file far more recently.
-void RemoveStaleTemporaries(const QByteArray& folder)
+// program's temporary names, unchanged for kStaleTemporarySeconds (a write running now in
+// another program touches its file far more recently), or with `privateOnes` any of mode 600.
+void RemoveTemporaries(const QByteArray& folder, bool privateOnes)
 {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -200,7 +200,8 @@ void RemoveStaleTemporaries(const QByteArray& folder)
         };
         if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-            info.st_mtime + kStaleTemporarySeconds < now)
+            (info.st_mtime + kStaleTemporarySeconds < now ||
+             (privateOnes && (info.st_mode & 07777) == kTemporaryMode)))
             ::unlinkat(fd, entry->d_name, 0);
     }
     ::closedir(dir);
@@ -384,7 +385,7 @@ Atomic ReplaceByRename(const QByteArray& target, const QByteArray& folder, const
                        const FileReplaceFault& fault, int& error)
 {
     if (options.temporaryPath.isEmpty())
-        RemoveStaleTemporaries(folder);
+        RemoveTemporaries(folder, false);
     bool unnamed = true;
     const Atomic first =
         ReplaceByRename(target, folder, bytes, old, options, fault, unnamed, error);
@@ -498,6 +499,11 @@ FileResult WriteFileReplacingWithFault(const QString& path, const QByteArray& by
         }
     }
     return RewriteInPlace(target, bytes, options, fault);
+}
+
+void RemoveLeftTemporaries(const QString& folder)
+{
+    RemoveTemporaries(QFile::encodeName(folder), true);
 }
 
 FileResult WriteFileReplacing(const QString& path, const QByteArray& bytes,

@@ -74,6 +74,13 @@ struct FileWriteOptions {
 [[nodiscard]] FileResult WriteFileReplacing(const QString& path, const QByteArray& bytes,
                                             const FileWriteOptions& options = {});
 
+// Removes from `folder`, whatever their age, the hidden temporary files a write of this program
+// left when it was killed between naming its new file and renaming it into place: regular
+// files (never a link) of this user under the program's temporary names
+// (".mirelo-<letters and digits>.tmp") that are still the user's alone (mode 600), as every
+// temporary file of a case is. A file of another mode keeps to the ten-minute rule above.
+void RemoveLeftTemporaries(const QString& folder);
+
 // Creates `folder` and the folders above it that are missing, each for the user alone (mode
 // 700); `folder` itself is made the user's alone if it was not (and is the user's). The folder
 // for the files the program keeps of its own accord (the journal, the test catalogue). Answers

@@ -87,6 +87,8 @@ private slots:
     void moreThanHundredRecordsAreRefused();
     void failedSaveKeepsTheEarlierFile();
     void onlyARegularFileIsRead();
+    void leftTemporariesGo_data();
+    void leftTemporariesGo();
     void comparedWithTheSavedCase_data();
     void comparedWithTheSavedCase();
 
@@ -317,6 +319,44 @@ void CaseFileTest::onlyARegularFileIsRead()
     const CaseReading tooLarge = ReadCaseFile(large);
     QVERIFY(!tooLarge.tables);
     QCOMPARE(tooLarge.reason, QStringLiteral("Die Datei ist zu groß für einen Fall von Mirelo."));
+}
+
+// A save killed between naming its new file and renaming it leaves a hidden copy of the client
+// data; the next open or save of a case in that folder removes it, however new, when it is the
+// program's own: its name pattern, the user's, mode 600, a regular file.
+void CaseFileTest::leftTemporariesGo_data()
+{
+    QTest::addColumn<bool>("save"); // else open
+    QTest::newRow("open") << false;
+    QTest::newRow("save") << true;
+}
+
+void CaseFileTest::leftTemporariesGo()
+{
+    QFETCH(bool, save);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Fall.mirelo"));
+    QVERIFY(WriteCaseFile(path, SampleTables()));
+    const auto make = [&dir](const char* name, mode_t mode) {
+        const QString file = dir.filePath(QString::fromLatin1(name));
+        WriteFile(file, "Kopie der Klientendaten");
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode), 0);
+    };
+    make(".mirelo-k3x9q.tmp", 0600); // just left by a killed save
+    make(".mirelo-a1.tmp", 0644);    // not the user's alone: the ten-minute rule holds
+    make(".mirelo-Abc.tmp", 0600);   // not the program's name pattern
+    make("notizen.tmp", 0600);
+    QVERIFY(QFile::link(dir.filePath("notizen.tmp"), dir.filePath(".mirelo-link.tmp")));
+
+    if (save)
+        QVERIFY(WriteCaseFile(path, SampleTables()));
+    else
+        QVERIFY(ReadCaseFile(path).tables);
+    QDir folder(dir.path());
+    folder.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+    QCOMPARE(folder.entryList(QDir::NoFilter, QDir::Name),
+             (QStringList{".mirelo-Abc.tmp", ".mirelo-a1.tmp", ".mirelo-link.tmp", "Fall.mirelo",
+                          "notizen.tmp"}));
 }
 
 void CaseFileTest::comparedWithTheSavedCase_data()
