@@ -99,8 +99,32 @@ void CaseActions::Restored()
 
 bool CaseActions::Save()
 {
-    const QString& path = tables_.Case().FilePath();
-    return path.isEmpty() ? SaveAs() : saveTo(path);
+    const QString path = tables_.Case().FilePath();
+    if (path.isEmpty())
+        return SaveAs();
+    if (tables_.Case().FileChangedElsewhere()) {
+        // Another program saved over the case since this one opened or saved it: writing now
+        // would throw its rows away unasked.
+        const QMessageBox::ButtonRole answer = Ask(
+            &main_, {QStringLiteral("CaseChangedQuestion"),
+                     QMessageBox::Warning,
+                     QStringLiteral("Mirelo"),
+                     QStringLiteral("Der Fall „%1“ wurde geändert, seit er hier geöffnet oder "
+                                    "gespeichert wurde, etwa in einem anderen Mirelo-Fenster.")
+                         .arg(QFileInfo(path).fileName()),
+                     QStringLiteral("Wird er überschrieben, gehen die dort gespeicherten "
+                                    "Änderungen verloren."),
+                     {{QStringLiteral("Unter anderem Namen speichern …"), QMessageBox::AcceptRole},
+                      {QStringLiteral("Überschreiben"), QMessageBox::DestructiveRole},
+                      {QStringLiteral("Abbrechen"), QMessageBox::RejectRole}},
+                     QMessageBox::AcceptRole,
+                     QMessageBox::RejectRole});
+        if (answer == QMessageBox::AcceptRole)
+            return SaveAs();
+        if (answer != QMessageBox::DestructiveRole)
+            return false;
+    }
+    return saveTo(path);
 }
 
 bool CaseActions::SaveAs()

@@ -31,8 +31,10 @@ public:
     void New();
     // "Fall öffnen …": the question about unsaved rows, the file's name, then OpenFile.
     void Open();
-    // "Fall speichern": into the case's file, or as "Fall speichern unter …" without one.
-    // Answers whether the case was saved.
+    // "Fall speichern": into the case's file, or as "Fall speichern unter …" without one. When
+    // another program changed the file since this one opened or saved it, the user chooses:
+    // save under another name (the default), overwrite, or cancel. Answers whether the case
+    // was saved.
     bool Save();
     bool SaveAs();
     // The case file named on the command line: the question about unsaved rows (rows restored

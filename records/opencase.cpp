@@ -5,6 +5,8 @@
 
 #include "records/resulttables.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace mirelo
@@ -15,6 +17,14 @@ bool OpenCase::MatchesSaved(TableCompare compare) const
     return std::all_of(kTableKinds.begin(), kTableKinds.end(), [&](TableKind kind) {
         return SameTable(tables_.Table(kind).Records(), saved_[KindNumber(kind)], compare);
     });
+}
+
+bool OpenCase::FileChangedElsewhere() const
+{
+    if (path_.isEmpty() || !QFileInfo::exists(path_))
+        return false;
+    const CaseReading now = ReadCaseFile(path_);
+    return !now.tables || CaseBytes(*now.tables) != CaseBytes(saved_);
 }
 
 int OpenCase::RowsOnlyHere(TableKind kind) const

@@ -40,6 +40,13 @@ public:
     // How many rows of the table of `kind` neither the last export nor the case file holds
     // (RowsOnlyIn); without a file, the rows no export holds.
     int RowsOnlyHere(TableKind kind) const;
+    // Whether the case file no longer holds what this program last opened from it or saved to
+    // it: another program (a second window of this one, on another machine too) saved over it,
+    // or damaged it. Saving over it then would lose that program's rows without a word. The
+    // file is read and its tables compared with Saved() in the case file's own bytes
+    // (CaseBytes), so a save of the same rows counts as no change; a file that is gone is no
+    // change either (saving writes it anew and loses nothing).
+    bool FileChangedElsewhere() const;
 
     // For the tables, which write a new file to their journal (ResultTables::SetCase).
     void SetFilePath(QString path) { path_ = std::move(path); }

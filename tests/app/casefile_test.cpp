@@ -64,6 +64,8 @@ private slots:
     void noTwoItemsShareAKey();
     void savedRowsNeedNoQuestionAtTheEnd();
     void endWithoutQuestion_data();
+    void caseSavedByAnotherProgram_data();
+    void caseSavedByAnotherProgram();
     void endWithoutQuestion();
     void changeAfterTheSaveIsMarkedAndAsked();
     void replacingUnsavedRows_data();
@@ -208,6 +210,83 @@ void CaseFileWindowTest::endWithoutQuestion()
     windows->End();
     QCOMPARE(asker.seen, QStringList());
     QCOMPARE(QFile::exists(journal), changedAfterSave);
+}
+
+// Two programs on one case: A saves, B (which opened the case before A's save) saves after it.
+// B is asked before A's rows could be lost; under another name (the default) keeps both cases,
+// overwriting is B's choice, cancelling leaves A's file. A saving again after its own save is
+// not asked.
+void CaseFileWindowTest::caseSavedByAnotherProgram_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("inFile"); // the classification names the case file holds
+    QTest::addColumn<bool>("otherFile");     // B's rows went to a file of their own
+
+    QTest::newRow("under another name")
+        << "Unter anderem Namen speichern …" << QStringList{"kl", "von A"} << true;
+    QTest::newRow("overwrite") << "Überschreiben" << QStringList{"kl", "von B"} << false;
+    QTest::newRow("cancel") << "Abbrechen" << QStringList{"kl", "von A"} << false;
+    QTest::newRow("Escape") << "" << QStringList{"kl", "von A"} << false;
+}
+
+void CaseFileWindowTest::caseSavedByAnotherProgram()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, inFile);
+    QFETCH(bool, otherFile);
+
+    Answering asker;
+    ScopedAsker installed(asker);
+    const QString path = windows->StatePath(QStringLiteral("fall.mirelo"));
+    const QString elsewhere = windows->StatePath(QStringLiteral("fall von B.mirelo"));
+    answerFilesWith(path);
+    addRows();
+    QVERIFY(windows->Case().Save());
+
+    TestWindows b;
+    QVERIFY(b.Open());
+    QVERIFY(b.Case().OpenFile(path));
+
+    // A adds a row and saves: the file is still what A saved, no question.
+    QVERIFY(windows->Tables().Classification().AddRecord(Row(QStringLiteral("von A"))));
+    QVERIFY(windows->Case().Save());
+    QCOMPARE(asker.seen, QStringList());
+
+    // B adds a row and saves over A's save.
+    QVERIFY(b.Tables().Classification().AddRecord(Row(QStringLiteral("von B"))));
+    asker.answer = answer;
+    answerFilesWith(elsewhere);
+    const bool saved = b.Case().Save();
+    QCOMPARE(asker.seen, QStringList{"CaseChangedQuestion"});
+    QCOMPARE(asker.text, QStringLiteral("Der Fall „fall.mirelo“ wurde geändert, seit er hier "
+                                        "geöffnet oder gespeichert wurde, etwa in einem anderen "
+                                        "Mirelo-Fenster."));
+    QCOMPARE(saved, answer == "Überschreiben" || otherFile);
+    QCOMPARE(fileQuestions, otherFile ? 1 : 0);
+
+    const auto names = [](const QString& file) {
+        QStringList result;
+        const CaseReading reading = ReadCaseFile(file);
+        if (!reading.tables)
+            return QStringList{reading.reason};
+        const RecordStore& classification = reading.tables->at(1);
+        for (int k = 1; k <= classification.RecordCount(); ++k)
+            result << classification.Record(k)[0].section(u'.', 0, 0);
+        return result;
+    };
+    QCOMPARE(names(path), inFile);
+    QCOMPARE(QFile::exists(elsewhere), otherFile);
+    if (otherFile) {
+        QCOMPARE(names(elsewhere), (QStringList{"kl", "von B"}));
+        QCOMPARE(b.Tables().Case().FilePath(), QFileInfo(elsewhere).absoluteFilePath());
+    }
+    // A, whose rows are in its file unless B overwrote them, saves on without a question only
+    // while the file is still its own.
+    asker.seen.clear();
+    asker.answer = QStringLiteral("Abbrechen");
+    QCOMPARE(windows->Case().Save(), answer != "Überschreiben");
+    QCOMPARE(asker.seen,
+             answer == "Überschreiben" ? QStringList{"CaseChangedQuestion"} : QStringList());
 }
 
 void CaseFileWindowTest::changeAfterTheSaveIsMarkedAndAsked()
