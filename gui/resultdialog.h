@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the small windows on a table's rows (the comparison of two scores, the check of a score
 // against a cut-off) share: a fixed-size dialog over its table with a close button only, labels
-// that show the user's names as plain text, Ctrl+C and a "Kopieren" button for the report,
+// that show the user's names as plain text, Ctrl+C (also in a text field without a selection)
+// and a "Kopieren" button for the report,
 // Escape and a "Schließen" button to close, and Enter pressing the focused button.
 #pragma once
 

@@ -69,6 +69,8 @@ ScoreCheckWindow::ScoreCheckWindow(ComparedRow row, QWidget* parent)
     connect(ui->BKopieren, &QPushButton::clicked, this, &ScoreCheckWindow::BKopierenClick);
 
     recompute();
+    // The cut-off is what the user came to type.
+    ui->trennwert->setFocus(Qt::OtherFocusReason);
 }
 
 ScoreCheckWindow::~ScoreCheckWindow() = default;

@@ -128,8 +128,7 @@ void ScoreCheckWindowTest::keyboardRouteCutoffLevelDirectionAndCopy()
     QCOMPARE(f.text(window, "LUrteilR"), QString());
 
     // The cut-off, typed: 63.9 + 1.645 * 3.269 = 69.28 reads 69, below 70.
-    QCOMPARE(FocusedControl(), QStringLiteral("irrsel"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // The window opens with the focus in the cut-off field.
     QCOMPARE(FocusedControl(), QStringLiteral("trennwert"));
     QTest::keyClicks(QApplication::focusWidget(), "70");
     QCOMPARE(f.text(window, "LGrenzeR"), QStringLiteral("69"));
@@ -240,15 +239,18 @@ void ScoreCheckWindowTest::copiedReportAgreesWithItsVerdicts()
     }));
     QCOMPARE(Control<QLabel>(window, "LName")->text(), QStringLiteral("Klient"));
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(FocusedControl(), QStringLiteral("trennwert"));
     QTest::keyClicks(QApplication::focusWidget(), cutoff);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(FocusedControl(), QStringLiteral("richtung"));
     if (!below)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    // Ctrl+C copies the report from the cut-off field too, while no text is selected there.
+    auto* cutoffField = Control<QLineEdit>(window, "trennwert");
+    cutoffField->setFocus();
+    cutoffField->deselect();
     QApplication::clipboard()->setText(QStringLiteral("marker"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(cutoffField, Qt::Key_C, Qt::ControlModifier);
 
     const QStringList lines = QApplication::clipboard()->text().split(u'\n');
     const qsizetype header = lines.indexOf(QRegularExpression(QStringLiteral("^Hypothese\t.*")));
@@ -276,6 +278,10 @@ void ScoreCheckWindowTest::copiedReportAgreesWithItsVerdicts()
         QCOMPARE(probability > confidence, significant);
         QVERIFY(probability != confidence);
     }
+    // With text selected the field copies that text, as fields do.
+    cutoffField->selectAll();
+    QTest::keyClick(cutoffField, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), cutoffField->text());
 }
 
 void ScoreCheckWindowTest::onlyOneRow()
