@@ -150,6 +150,9 @@ TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
     connect(ui_->skala, &QComboBox::currentIndexChanged, this, guarded(&TMainProg::skalaChange));
     connect(ui_->klasel, &QComboBox::currentIndexChanged, this, guarded(&TMainProg::klaselChange));
     connect(ui_->Medit, &QLineEdit::textChanged, this, guarded(&TMainProg::MeditChange));
+    // The field's starting value is no sample size anybody gave.
+    connect(ui_->Spnedit->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
+            [this] { sampleGiven_ = true; });
     connect(ui_->nksauto, &QCheckBox::toggled, this, guarded(&TMainProg::NksautoClick));
     connect(ui_->Klcalc, &QPushButton::clicked, this, guarded(&TMainProg::KlcalcClick));
     connect(ui_->BAddToTable, &QPushButton::clicked, this, guarded(&TMainProg::BAddToTableClick));
@@ -545,7 +548,8 @@ CatalogueEntry TMainProg::CurrentFigures() const
     entry.mean = ui_->Medit->text().trimmed();
     entry.sd = ui_->SDedit->text().trimmed();
     entry.reliability = ui_->reledit->value();
-    entry.sampleSize = ui_->Spnedit->value();
+    if (sampleGiven_)
+        entry.sampleSize = ui_->Spnedit->value();
     return entry;
 }
 

@@ -62,7 +62,8 @@ public:
     // goes to the test score.
     void FillFromCatalogue(const CatalogueEntry& entry);
     // The figures the fields hold now, as an entry without test and subtest: the name as its
-    // short name, M, SD, the reliability and the sample size.
+    // short name, M, SD, the reliability and the sample size (only one the user typed or picked:
+    // the field's starting value is nobody's).
     CatalogueEntry CurrentFigures() const;
 
     // Carries out the case items of the "Datei" menu; they also add the open case to the title.
@@ -134,7 +135,8 @@ private:
     // The error probabilities selected for the next calculation (zInv with invSuffix, zKl).
     SignificanceLevel invLevel_ = kSignificanceLevels[kDefaultSignificanceLevel];
     ErrorProbability klLevel_ = kErrorProbabilities[kDefaultErrorProbability];
-    int nksDigit_ = 0; // minus the number of decimals of the classification bounds
+    int nksDigit_ = 0;         // minus the number of decimals of the classification bounds
+    bool sampleGiven_ = false; // the sample size was typed or picked, not the field's default
 
     // The last successful calculation of each kind as its output fields show it, with what it
     // was computed from; "Hinzufügen" records exactly this. Empty once the fields are cleared

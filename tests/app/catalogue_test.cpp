@@ -126,6 +126,8 @@ private slots:
     void pickSetsTheScale();
     void searchAndArrowKeys_data();
     void searchAndArrowKeys();
+    void sampleSizeOnlyWhenGiven_data();
+    void sampleSizeOnlyWhenGiven();
     void badFiguresAreNotAsked();
     void sameSubtestAsksBeforeReplacing_data();
     void sameSubtestAsksBeforeReplacing();
@@ -345,6 +347,40 @@ void CatalogueTest::searchAndArrowKeys()
          Entry("Gedächtnistest", "Wörter", "10", "3", 70)});
     pick(typed, keys);
     QCOMPARE(child<QLineEdit>("EInputName")->text(), name);
+}
+
+// The sample size goes into the catalogue only when the user gave one: the field's starting
+// value is nobody's.
+void CatalogueTest::sampleSizeOnlyWhenGiven_data()
+{
+    QTest::addColumn<QString>("typed"); // into the sample size field; empty: untouched
+    QTest::addColumn<std::optional<int>>("sample");
+    QTest::newRow("untouched") << "" << std::optional<int>();
+    QTest::newRow("typed") << "1200" << std::optional<int>(1200);
+}
+
+void CatalogueTest::sampleSizeOnlyWhenGiven()
+{
+    QFETCH(QString, typed);
+    QFETCH(std::optional<int>, sample);
+    child<QLineEdit>("Medit")->setText("10");
+    child<QLineEdit>("SDedit")->setText("3");
+    if (!typed.isEmpty()) {
+        auto* field = child<IntSpinField>("Spnedit");
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, typed);
+    }
+    ModalScript script;
+    script.Then([](QWidget* dialog) {
+        QTest::keyClicks(Control<QLineEdit>(dialog, "ETest"), "Intelligenztest A");
+        QTest::keyClick(Control<QLineEdit>(dialog, "ETest"), Qt::Key_Return);
+    });
+    action("KatalogAufnehmen")->trigger();
+    QVERIFY(script.Done());
+    QCOMPARE(script.unexpected, QStringList());
+    QCOMPARE(int(stored().size()), 1);
+    QCOMPARE(stored().front().sampleSize, sample);
 }
 
 void CatalogueTest::badFiguresAreNotAsked()
