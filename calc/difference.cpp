@@ -59,15 +59,13 @@ bool IsSignificantDifference(double difference, double critical)
 namespace
 {
 
-constexpr long double kSqrt2 = 1.414213562373095048801688724209698079L;
-
 // The two-sided p of a standard-score difference with the standard error `se`.
 long double PairProbability(long double difference, long double se)
 {
     if (!(se > 0.0L)) {
         return difference == 0.0L ? 1.0L : 0.0L;
     }
-    return std::erfc(std::fabs(difference) / se / kSqrt2);
+    return detail::TwoSidedProbability(difference, se);
 }
 
 } // namespace
@@ -108,8 +106,7 @@ std::optional<std::vector<PairwiseTest>> TestPairwise(std::span<const PairwiseDi
             continue;
         }
         const long double level = CorrectedLevel(alpha, count, rank, correction);
-        // Phi^-1(1 - level / 2) == -Phi^-1(level / 2), with level / 2 <= 1/2.
-        const long double quantile = -detail::LowerTailQuantile(level / 2.0L);
+        const long double quantile = detail::TwoSidedQuantile(level);
         test.critical =
             static_cast<double>(quantile * std::sqrt(2.0L - pair.reliability1 - pair.reliability2));
         test.significant = adjusted[i] < alpha;

@@ -16,8 +16,6 @@ namespace mirelo
 namespace
 {
 
-constexpr long double kSqrt2 = 1.414213562373095048801688724209698079L;
-
 bool IsValid(const ProfileScore& s)
 {
     return std::isfinite(s.score) && std::isfinite(s.mean) && std::isfinite(s.sd) && s.sd > 0.0 &&
@@ -68,8 +66,7 @@ std::optional<std::vector<IpsativeDeviation>> IpsativeAnalysis(std::span<const P
         }
         // > 0: the first term is, for k >= 3 and r < 1.
         w.standardError = std::sqrt(ownWeight * (1.0L - scores[i].reliability) + sharedTerm);
-        // 2 * Phi(-t) == erfc(t / sqrt(2)).
-        w.probability = std::erfc(std::fabs(w.deviation) / w.standardError / kSqrt2);
+        w.probability = detail::TwoSidedProbability(w.deviation, w.standardError);
     }
 
     std::vector<long double> probabilities(k);
@@ -88,8 +85,7 @@ std::optional<std::vector<IpsativeDeviation>> IpsativeAnalysis(std::span<const P
         const bool significant = adjusted[i] < alpha;
         const bool tested = correction != Correction::Holm || stepping;
         stepping = stepping && significant;
-        // Phi^-1(1 - level / 2) == -Phi^-1(level / 2), with level / 2 <= 1/2.
-        const long double quantile = -detail::LowerTailQuantile(level / 2.0L);
+        const long double quantile = detail::TwoSidedQuantile(level);
         IpsativeDeviation& out = result[i];
         out.deviation = static_cast<double>(w.deviation);
         out.standardError = static_cast<double>(w.standardError);

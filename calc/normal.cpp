@@ -65,6 +65,16 @@ double NormalCdf(double x)
 namespace detail
 {
 
+long double TwoSidedProbability(long double value, long double se)
+{
+    return std::erfc(std::fabs(value) / se / kSqrt2);
+}
+
+long double TwoSidedQuantile(long double level)
+{
+    return -LowerTailQuantile(level / 2.0L);
+}
+
 long double LowerTailQuantile(long double q)
 {
     long double x = StartingQuantile(q);

@@ -46,6 +46,12 @@ namespace detail
 // For the number core's own calculations, in extended precision:
 // Phi^-1(q) for 0 < q <= 1/2 (so the result is <= 0); the caller checks the range.
 long double LowerTailQuantile(long double q);
+// The two-sided p of `value` against a normal spread `se` > 0: 2 * Phi(-|value| / se), as
+// erfc(|value| / se / sqrt(2)).
+long double TwoSidedProbability(long double value, long double se);
+// The two-sided quantile of the level `level` (0 < level <= 1): Phi^-1(1 - level / 2), as
+// -Phi^-1(level / 2).
+long double TwoSidedQuantile(long double level);
 
 } // namespace detail
 
