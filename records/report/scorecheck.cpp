@@ -61,7 +61,9 @@ QString AgreeingBoundText(double bound, int decimals, double cutoff, const QStri
         decimals, CarriedDecimals(bound, kMostShownDecimals),
         direction == CutoffDirection::Below ? -1 : 1, beyond, TieReading::NotBeyond, [&](int d) {
             const std::optional<double> rounded = RoundedToDigit(bound, -d);
-            return rounded ? SideOfBound(*rounded, text(d).toStdString(), cutoff, typed) : 0;
+            return rounded
+                       ? SideOfBound(*rounded, BoundText(*rounded, d).toStdString(), cutoff, typed)
+                       : 0;
         });
     return text(shown);
 }
