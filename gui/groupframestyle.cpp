@@ -24,6 +24,27 @@ namespace
 constexpr int kTitleIndent = 6;  // from the group's left edge to the gap in the frame line
 constexpr int kTitlePadding = 2; // between the frame line and the title text, on each side
 constexpr int kFrameMargin = 2;  // inside the frame lines
+constexpr int kFocusFrameWidth = 2;
+
+// Whether `option` is of an enabled input field that has the keyboard focus.
+bool FocusedField(const QStyleOption* option)
+{
+    return (option->state & QStyle::State_HasFocus) && (option->state & QStyle::State_Enabled);
+}
+
+// The focus frame along the inside of `rect`.
+void DrawFocusFrame(QPainter* painter, const QRect& rect, const QPalette& palette)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(palette.color(QPalette::Active, QPalette::Highlight), kFocusFrameWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    const qreal half = kFocusFrameWidth / 2.0;
+    painter->drawRect(QRectF(rect).adjusted(half, half, -half, -half));
+    painter->restore();
+}
 
 // The group boxes drawn here: a title and no check box.
 const QStyleOptionGroupBox* PlainTitledGroup(const QStyleOptionComplex* option)
@@ -115,6 +136,8 @@ void GroupFrameStyle::drawComplexControl(ComplexControl control, const QStyleOpt
     const QStyleOptionGroupBox* group = control == CC_GroupBox ? PlainTitledGroup(option) : nullptr;
     if (group == nullptr) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if ((control == CC_SpinBox || control == CC_ComboBox) && FocusedField(option))
+            DrawFocusFrame(painter, option->rect, option->palette);
         return;
     }
     const QRect title = subControlRect(control, option, SC_GroupBoxLabel, widget);
@@ -131,6 +154,14 @@ void GroupFrameStyle::drawComplexControl(ComplexControl control, const QStyleOpt
                      (group->state & State_Enabled) != 0, group->text, QPalette::WindowText);
     }
     painter->restore();
+}
+
+void GroupFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                    QPainter* painter, const QWidget* widget) const
+{
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element == PE_FrameLineEdit && FocusedField(option))
+        DrawFocusFrame(painter, option->rect, option->palette);
 }
 
 void GroupFrameStyle::drawControl(ControlElement element, const QStyleOption* option,

@@ -30,6 +30,12 @@ public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget = nullptr) const override;
 
+    // An input field that has the focus (a line edit, a spin box, a combo box) gets a frame
+    // two pixels wide in the highlight colour over Fusion's own, so that the user sees at a
+    // glance where typing goes; Fusion's one-pixel tint is easily missed.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+
     // As Fusion's, but the icons of the tool bar and menu bar extension buttons are made only
     // when they are first drawn: every menu bar asks for one when it is built, and reading its
     // image file loads all of the toolkit's image-format plugins, although a menu bar whose

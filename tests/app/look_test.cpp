@@ -4,9 +4,12 @@
 // by side.
 #include "tests/support/testwindows.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
 
@@ -45,6 +48,7 @@ private slots:
     void groupFramesAboveTheirControls_data();
     void groupFramesAboveTheirControls();
     void statusPanelsSideBySide();
+    void focusedFieldIsFramed();
 
 private:
     std::unique_ptr<TestWindows> windows;
@@ -107,6 +111,49 @@ void LookTest::statusPanelsSideBySide()
                     window->findChild<QStatusBar*>()->size());
     QVERIFY(bar.contains(first));
     QVERIFY(bar.contains(second));
+}
+
+// Every input field of the main window that takes the focus shows it: its left and right edge
+// are drawn in the highlight colour, two pixels wide, while it has the focus, and not while
+// another field has it.
+void LookTest::focusedFieldIsFramed()
+{
+    QWidget* window = &windows->MainProg();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QList<QWidget*> fields;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const auto* edit = qobject_cast<QLineEdit*>(w);
+        const bool field = (edit != nullptr && edit->hasFrame()) ||
+                           qobject_cast<QAbstractSpinBox*>(w) != nullptr ||
+                           qobject_cast<QComboBox*>(w) != nullptr;
+        if (field && w->isVisibleTo(window) && w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
+            fields << w;
+    }
+    QVERIFY(fields.size() >= 8);
+    const QRgb highlight = window->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const auto edgesHighlighted = [&](QWidget* field) {
+        const QImage image = field->grab().toImage();
+        const qreal scale = image.devicePixelRatio();
+        const int y = image.height() / 2;
+        const int right = image.width() - 1;
+        for (int x : {0, static_cast<int>(scale), right, right - static_cast<int>(scale)}) {
+            if (image.pixel(x, y) != highlight)
+                return false;
+        }
+        return true;
+    };
+    for (QWidget* field : fields) {
+        const QString name = field->objectName();
+        field->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY2(field->hasFocus() || field->isAncestorOf(QApplication::focusWidget()),
+                     qPrintable(name));
+        QVERIFY2(edgesHighlighted(field), qPrintable(name + " shows no focus frame"));
+        QWidget* other = fields.front() == field ? fields.back() : fields.front();
+        other->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!field->hasFocus());
+        QVERIFY2(!edgesHighlighted(field), qPrintable(name + " keeps its frame without focus"));
+    }
 }
 
 MIRELO_WINDOW_TEST_MAIN(LookTest)
