@@ -169,6 +169,7 @@ TMainProg::TMainProg(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
         {ui_->FallSpeichern, CaseCommand::Save},
         {ui_->FallSpeichernUnter, CaseCommand::SaveAs}};
     for (const auto& [action, command] : caseItems) {
+        action->setShortcutContext(Qt::ApplicationShortcut); // the case's keys in every window
         connect(action, &QAction::triggered, this, [this, command = command] {
             Guarded([this, command] {
                 if (caseCommands_)

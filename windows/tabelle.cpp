@@ -238,7 +238,7 @@ void TFTabelle::addCheckAction()
     checkAction_ = new QAction(QStringLiteral("Testwert prüfen …"), grid);
     checkAction_->setObjectName(QStringLiteral("TestwertPruefen"));
     // "T" for Testwert and Trennwert.
-    checkAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    checkAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
     checkAction_->setShortcutContext(Qt::WindowShortcut);
     checkAction_->setShortcutVisibleInContextMenu(true);
     // Before comparing two rows, which stays the menu's last item.

@@ -10,6 +10,7 @@
 #include "records/resulttables.h"
 #include "tests/support/recordfiles.h"
 #include "tests/support/testwindows.h"
+#include "windows/tabelle.h"
 
 #include <QAction>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 using namespace mirelo;
 
@@ -62,6 +64,9 @@ private slots:
 
     void menuItemsAndTheirKeys();
     void noTwoItemsShareAKey();
+    void oneMeaningPerKey();
+    void caseKeysInEveryWindow_data();
+    void caseKeysInEveryWindow();
     void savedRowsNeedNoQuestionAtTheEnd();
     void endWithoutQuestion_data();
     void caseSavedByAnotherProgram_data();
@@ -145,6 +150,98 @@ void CaseFileWindowTest::noTwoItemsShareAKey()
     once.removeDuplicates();
     QCOMPARE(keys.size(), once.size());
     QVERIFY(keys.contains(QStringLiteral("Ctrl+S")));
+}
+
+// Across all windows of the program a key means one thing: the keys every window has for its
+// own copy and close are the only ones found in more than one window, and each of them means
+// the same there.
+void CaseFileWindowTest::oneMeaningPerKey()
+{
+    addRows();
+    TFTabelle& classification = windows->FTabelle2();
+    classification.show();
+    classification.findChild<QAction*>(QStringLiteral("ProfilAnzeigen"))->trigger();
+    QTRY_VERIFY(classification.findChild<QWidget*>(QStringLiteral("FProfil")) != nullptr);
+    windows->FTabelle().show();
+    const QList<QWidget*> all = QApplication::topLevelWidgets();
+    QHash<QString, QSet<QString>> meanings; // key -> what it does
+    const QSet<QString> shared{QStringLiteral("Ctrl+C"), QStringLiteral("Esc")};
+    const auto meaning = [](const QString& text) {
+        return QString(text).remove(u'&').remove(QStringLiteral(" …")).trimmed();
+    };
+    for (QWidget* top : all) {
+        for (QAction* action : top->findChildren<QAction*>()) {
+            for (const QKeySequence& key : action->shortcuts())
+                meanings[key.toString(QKeySequence::PortableText)] << meaning(action->text());
+        }
+    }
+    QHash<QString, int> windowsWithKey;
+    for (QWidget* top : all) {
+        QSet<QString> keys;
+        for (QAction* action : top->findChildren<QAction*>()) {
+            for (const QKeySequence& key : action->shortcuts())
+                keys << key.toString(QKeySequence::PortableText);
+        }
+        for (QShortcut* shortcut : top->findChildren<QShortcut*>())
+            keys << shortcut->key().toString(QKeySequence::PortableText);
+        for (const QString& key : keys)
+            ++windowsWithKey[key];
+    }
+    for (auto it = meanings.cbegin(); it != meanings.cend(); ++it) {
+        QVERIFY2(it.value().size() == 1 || shared.contains(it.key()),
+                 qPrintable(it.key() + QStringLiteral(": ") +
+                            QStringList(it.value().values()).join(u'/')));
+    }
+    for (auto it = windowsWithKey.cbegin(); it != windowsWithKey.cend(); ++it)
+        QVERIFY2(it.value() == 1 || shared.contains(it.key()), qPrintable(it.key()));
+    QVERIFY(meanings.contains(QStringLiteral("Ctrl+Shift+T")));
+    QCOMPARE(meanings.value(QStringLiteral("Ctrl+T")),
+             QSet<QString>{QStringLiteral("Test wählen")});
+}
+
+// The case's keys work from the table windows and the profile as from the main window: Ctrl+S
+// saves (asking for a name the first time), Ctrl+Shift+S asks again, Ctrl+N starts a new case.
+void CaseFileWindowTest::caseKeysInEveryWindow_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("invariance table") << QStringLiteral("invariance");
+    QTest::newRow("classification table") << QStringLiteral("classification");
+    QTest::newRow("profile") << QStringLiteral("profile");
+}
+
+void CaseFileWindowTest::caseKeysInEveryWindow()
+{
+    QFETCH(QString, window);
+    Answering asker;
+    asker.answer = QStringLiteral("Verwerfen");
+    ScopedAsker installed(asker);
+    const QString path = windows->StatePath(QStringLiteral("Fall Schmidt.mirelo"));
+    answerFilesWith(path);
+    addRows();
+    QWidget* active = nullptr;
+    if (window == QLatin1String("invariance")) {
+        active = &windows->FTabelle();
+    } else {
+        active = &windows->FTabelle2();
+    }
+    active->show();
+    if (window == QLatin1String("profile")) {
+        active->findChild<QAction*>(QStringLiteral("ProfilAnzeigen"))->trigger();
+        active = active->findChild<QWidget*>(QStringLiteral("FProfil"));
+        QVERIFY(active != nullptr);
+    }
+    active->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(active));
+
+    QTest::keyClick(active, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(fileQuestions, 1);
+    QVERIFY(ReadCaseFile(path).tables);
+    QVERIFY(windows->MainProg().windowTitle().endsWith(QStringLiteral("Fall Schmidt.mirelo[*]")));
+    QTest::keyClick(active, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(fileQuestions, 2);
+    QTest::keyClick(active, Qt::Key_N, Qt::ControlModifier);
+    QTRY_COMPARE(windows->MainProg().windowTitle(), kTitle);
+    QCOMPARE(windows->Tables().Classification().RecordCount(), 0);
 }
 
 void CaseFileWindowTest::savedRowsNeedNoQuestionAtTheEnd()

@@ -107,7 +107,7 @@ void ScoreCheckWindowTest::keyboardRouteCutoffLevelDirectionAndCopy()
     // Nothing of the window exists before it is first asked for.
     QVERIFY(f.table.findChild<ScoreCheckWindow*>() == nullptr);
     QVERIFY(f.check->isEnabled());
-    QTest::keyClick(f.grid, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(f.grid, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
     ScoreCheckWindow* window = f.openWindow();
     QVERIFY(window != nullptr);
     QCOMPARE(window->windowTitle(), QStringLiteral("Testwert prüfen"));
@@ -231,7 +231,7 @@ void ScoreCheckWindowTest::copiedReportAgreesWithItsVerdicts()
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
                       grid->visualRect(grid->model()->index(1, 1)).center());
     QTest::keyClick(grid, Qt::Key_Up);
-    QTest::keyClick(grid, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(grid, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
     ScoreCheckWindow* window = nullptr;
     QVERIFY(QTest::qWaitFor([&] {
         window = table.findChild<ScoreCheckWindow*>();
@@ -290,7 +290,7 @@ void ScoreCheckWindowTest::onlyOneRow()
     f.clickRow(0);
     f.clickRow(1, Qt::ControlModifier);
     QVERIFY(!f.check->isEnabled());
-    QTest::keyClick(f.grid, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(f.grid, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::qWait(50);
     QVERIFY(f.table.findChild<ScoreCheckWindow*>() == nullptr);
     f.clickRow(1, Qt::ControlModifier); // one left
@@ -312,7 +312,7 @@ void ScoreCheckWindowTest::rowThatCannotBeChecked()
     QVERIFY(reading.tables);
     f.table.RestoreRecords((*reading.tables)[KindNumber(TableKind::Classification)]);
     f.clickRow(0);
-    QTest::keyClick(f.grid, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(f.grid, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
     ScoreCheckWindow* window = f.openWindow();
     QVERIFY(window != nullptr);
     QCOMPARE(f.text(window, "LRel"), QStringLiteral("nicht gespeichert"));
