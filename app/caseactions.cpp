@@ -10,9 +10,9 @@
 #include "records/report/wording.h"
 #include "records/resulttables.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace mirelo
 {
@@ -69,7 +69,7 @@ void CaseActions::Open()
         return;
     if (const std::optional<QString> name =
             AskFileName(&main_, OpenQuestion(QStringLiteral("Fall öffnen"), {kCaseType, kAllFiles},
-                                             dialogStart())))
+                                             tables_.Case().FilePath())))
         (void)OpenFile(*name);
 }
 
@@ -133,7 +133,7 @@ bool CaseActions::SaveAs()
     const std::optional<QString> name = AskFileName(
         &main_,
         SaveQuestion({kCaseType}, QStringLiteral("Fall speichern – enthält Namen und Testwerte"),
-                     dialogStart()));
+                     saveStart()));
     return name && saveTo(*name);
 }
 
@@ -198,17 +198,24 @@ void CaseActions::showState()
                  CellText(name).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) +
                  QStringLiteral("[*]");
     main_.setWindowTitle(title);
+    SetCaseFile(open.FilePath());
     // On every change of a row: a comparison that stops at the first difference, and at once
     // when a row was added or deleted.
     main_.setWindowModified(!name.isEmpty() && !open.MatchesSaved(TableCompare::Everything));
 }
 
-QString CaseActions::dialogStart() const
+QString CaseActions::saveStart() const
 {
     if (const QString& path = tables_.Case().FilePath(); !path.isEmpty())
         return path;
-    // The user's own documents, never a shared or temporary folder.
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The user's own documents, never a shared or temporary folder; a name that says what the
+    // file is, and no file of that name yet, so that Enter neither replaces nor asks.
+    const QDir folder(UserDocumentsFolder());
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QString name = QStringLiteral("Fall %1.mirelo").arg(day);
+    for (int n = 2; QFileInfo::exists(folder.filePath(name)) && n < 1000; ++n)
+        name = QStringLiteral("Fall %1 (%2).mirelo").arg(day).arg(n);
+    return folder.filePath(name);
 }
 
 } // namespace mirelo

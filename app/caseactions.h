@@ -58,8 +58,9 @@ private:
     void setCase(const QString& path, TableStores saved);
     // The title: the window's caption, the case's file name and the mark of unsaved changes.
     void showState();
-    // Where a dialog starts: the case's file, or the user's documents folder.
-    QString dialogStart() const;
+    // Where the save dialog starts: the case's file, or "Fall <date>.mirelo" (ISO date, a
+    // number added when that file exists) in the user's documents folder.
+    QString saveStart() const;
 
     ResultTables& tables_; // with the case they belong to
     TMainProg& main_;

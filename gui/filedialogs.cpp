@@ -5,8 +5,10 @@
 
 #include "gui/asker.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace mirelo
 {
@@ -175,6 +177,8 @@ private:
 
 ShownFileDialogs shownDialogs;
 FileDialogs* installed = &shownDialogs;
+QString caseFolder; // beside the open case
+QString lastFolder; // of the last file named in a dialog
 
 } // namespace
 
@@ -195,9 +199,37 @@ FileQuestion OpenQuestion(QString title, std::vector<FileType> types, QString st
     return {FileQuestion::Purpose::Open, std::move(title), std::move(start), std::move(types)};
 }
 
+QString UserDocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+QString DialogStartFolder()
+{
+    for (const QString& folder : {caseFolder, lastFolder}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return UserDocumentsFolder();
+}
+
+void SetCaseFile(const QString& path)
+{
+    caseFolder = path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+}
+
 std::optional<QString> AskFileName(QWidget* parent, const FileQuestion& question)
 {
-    return installed->AskFileName(parent, question);
+    FileQuestion asked = question;
+    if (asked.start.isEmpty())
+        asked.start = DialogStartFolder();
+    std::optional<QString> answer = installed->AskFileName(parent, asked);
+    if (answer)
+        lastFolder = QFileInfo(*answer).absolutePath();
+    return answer;
 }
 
 ScopedFileDialogs::ScopedFileDialogs(FileDialogs& dialogs) : previous_(installed)

@@ -42,7 +42,7 @@ struct FileQuestion {
     Purpose purpose = Purpose::Save;
     QString title; // the dialog's title; empty: "Speichern unter", or the dialog's own to open
     QString start; // a folder, or a file whose folder is shown with its name proposed; empty:
-                   // the dialog's own choice
+                   // DialogStartFolder()
     std::vector<FileType> types; // in the dialog's list, the first chosen at the start; saving
                                  // with none offers HtmFileType()
 };
@@ -53,6 +53,16 @@ struct FileQuestion {
 //   OpenQuestion("Fall öffnen", {caseType, allFiles}, folder)
 FileQuestion SaveQuestion(std::vector<FileType> types, QString title = {}, QString start = {});
 FileQuestion OpenQuestion(QString title, std::vector<FileType> types, QString start = {});
+
+// Where a dialog begins that is not given a start: beside the open case (SetCaseFile), else in
+// the folder of the last file named in a dialog of this run, else the user's documents folder
+// (UserDocumentsFolder()). The last folder is kept in memory only: a folder's name may name a
+// client.
+QString DialogStartFolder();
+// The open case's file, for DialogStartFolder(); empty when no case is open.
+void SetCaseFile(const QString& path);
+// The user's documents folder, or the home folder when there is none.
+QString UserDocumentsFolder();
 
 class FileDialogs
 {
