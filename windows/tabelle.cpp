@@ -191,7 +191,7 @@ void TFTabelle::SetMode(TableKind kind)
 void TFTabelle::addProfileAction()
 {
     // The classification rows can be seen together as a profile: "P" for Profil.
-    profileAction_ = new QAction(QStringLiteral("Profil anzeigen …"), ui->STabelle);
+    profileAction_ = new QAction(QStringLiteral("&Profil anzeigen …"), ui->STabelle);
     profileAction_->setObjectName(QStringLiteral("ProfilAnzeigen"));
     profileAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     profileAction_->setShortcutContext(Qt::WindowShortcut);
@@ -217,7 +217,7 @@ void TFTabelle::addCompareAction()
     QTableView* grid = ui->STabelle;
     auto* separator = new QAction(grid);
     separator->setSeparator(true);
-    compare_ = new QAction(QStringLiteral("Testwerte vergleichen …"), grid);
+    compare_ = new QAction(QStringLiteral("Testwerte &vergleichen …"), grid);
     compare_->setObjectName(QStringLiteral("TestwerteVergleichen"));
     // "D" for Differenz; shown in the menu, so the way by keyboard is where the item is.
     compare_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
@@ -235,7 +235,7 @@ void TFTabelle::addCompareAction()
 void TFTabelle::addCheckAction()
 {
     QTableView* grid = ui->STabelle;
-    checkAction_ = new QAction(QStringLiteral("Testwert prüfen …"), grid);
+    checkAction_ = new QAction(QStringLiteral("&Testwert prüfen …"), grid);
     checkAction_->setObjectName(QStringLiteral("TestwertPruefen"));
     // "T" for Testwert and Trennwert.
     checkAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));

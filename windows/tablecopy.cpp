@@ -19,8 +19,8 @@ namespace mirelo
 
 TableCopy::TableCopy(QAbstractItemView* view, std::function<int()> recordCount)
     : QObject(view), view_(view), recordCount_(std::move(recordCount)),
-      copy_(new QAction(QStringLiteral("Kopieren"), view)),
-      copyAll_(new QAction(QStringLiteral("Alles kopieren"), view))
+      copy_(new QAction(QStringLiteral("&Kopieren"), view)),
+      copyAll_(new QAction(QStringLiteral("&Alles kopieren"), view))
 {
     copy_->setObjectName(QStringLiteral("Kopieren"));
     copy_->setShortcut(QKeySequence::Copy);

@@ -139,6 +139,7 @@ private slots:
     void importReportsBadLinesAndAsksOnce_data();
     void importReportsBadLinesAndAsksOnce();
     void exportThenImportInTheWindows();
+    void accessKeys();
 
 private:
     template <class T> T* child(const char* name) { return Control<T>(window, name); }
@@ -637,6 +638,33 @@ void CatalogueTest::exportThenImportInTheWindows()
     action("KatalogImportieren")->trigger();
     QCOMPARE(box.count, 0);
     QCOMPARE(stored(), entries);
+}
+
+// Every caption of the three catalogue windows has an access key of its own, which reaches it.
+void CatalogueTest::accessKeys()
+{
+    put({Entry("Intelligenztest A", "Rechnen", "10", "3", 87, 1200)});
+    child<QLineEdit>("Medit")->setText("10");
+    child<QLineEdit>("SDedit")->setText("3");
+    QStringList problems;
+    ModalScript script;
+    script.Then([&](QWidget* picker) {
+        problems << AccessKeyProblems(picker);
+        picker->close();
+    });
+    script.Then([&](QWidget* dialog) {
+        problems << AccessKeyProblems(dialog);
+        dialog->close();
+    });
+    QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier);
+    action("KatalogAufnehmen")->trigger();
+    QVERIFY(script.Done());
+    QCOMPARE(script.unexpected, QStringList());
+    action("KatalogBearbeiten")->trigger();
+    auto& editor = windows->Catalogue().Editor();
+    QVERIFY(ShowActive(editor));
+    problems << AccessKeyProblems(&editor);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
 MIRELO_WINDOW_TEST_MAIN(CatalogueTest)

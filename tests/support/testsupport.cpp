@@ -3,7 +3,12 @@
 #include "tests/support/testsupport.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -144,6 +149,108 @@ QString FocusedControl()
         focus = focus->parentWidget();
     }
     return focus ? focus->objectName() : QString();
+}
+
+namespace
+{
+
+// Catches the shortcut events that would press a button, and remembers who got one.
+class ShortcutCatcher : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Shortcut && qobject_cast<QAbstractButton*>(watched)) {
+            reached = watched;
+            return true;
+        }
+        return false;
+    }
+    QObject* reached = nullptr;
+};
+
+QString ControlName(const QWidget* w, const QString& caption)
+{
+    return QStringLiteral("%1 „%2“").arg(w->objectName(), caption);
+}
+
+} // namespace
+
+QStringList AccessKeyProblems(QWidget* window)
+{
+    struct Keyed {
+        QWidget* control;
+        QString caption;
+        QWidget* target; // what the key must reach
+    };
+    std::vector<Keyed> controls;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty())
+            controls.push_back({w, button->text(), w});
+        else if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
+            controls.push_back({w, label->text(), label->buddy()});
+        else if (auto* group = qobject_cast<QGroupBox*>(w); group && group->isCheckable())
+            controls.push_back({w, group->title(), w});
+    }
+    QStringList problems;
+    QHash<int, QString> taken;
+    for (const Keyed& keyed : controls) {
+        const QKeySequence key = QKeySequence::mnemonic(keyed.caption);
+        const QString name = ControlName(keyed.control, keyed.caption);
+        if (key.isEmpty()) {
+            problems << name + QStringLiteral(": no access key");
+            continue;
+        }
+        const int letter = key[0].key();
+        if (taken.contains(letter)) {
+            problems << name + QStringLiteral(": same key as ") + taken.value(letter);
+            continue;
+        }
+        taken.insert(letter, name);
+    }
+    ShortcutCatcher catcher;
+    for (const Keyed& keyed : controls) {
+        const QKeySequence key = QKeySequence::mnemonic(keyed.caption);
+        if (key.isEmpty() || !keyed.control->isEnabled() || !keyed.target->isEnabled())
+            continue;
+        keyed.control->installEventFilter(&catcher);
+        catcher.reached = nullptr;
+        QWidget* from = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        QTest::keyClick(from, key[0].key(), Qt::AltModifier);
+        keyed.control->removeEventFilter(&catcher);
+        QWidget* focus = QApplication::focusWidget();
+        const bool reached =
+            catcher.reached == keyed.control ||
+            (focus != nullptr && (focus == keyed.target || keyed.target->isAncestorOf(focus) ||
+                                  focus == keyed.target->focusProxy()));
+        if (!reached) {
+            problems << ControlName(keyed.control, keyed.caption) +
+                            QStringLiteral(": Alt and its key do not reach it");
+        }
+    }
+    return problems;
+}
+
+QStringList AccessKeyProblems(const QList<QAction*>& entries)
+{
+    QStringList problems;
+    QHash<int, QString> taken;
+    for (const QAction* entry : entries) {
+        if (entry->isSeparator() || entry->text().isEmpty())
+            continue;
+        const QKeySequence key = QKeySequence::mnemonic(entry->text());
+        if (key.isEmpty()) {
+            problems << entry->text() + QStringLiteral(": no access key");
+        } else if (taken.contains(key[0].key())) {
+            problems << entry->text() + QStringLiteral(": same key as ") +
+                            taken.value(key[0].key());
+        } else {
+            taken.insert(key[0].key(), entry->text());
+        }
+    }
+    return problems;
 }
 
 bool ShowActive(QWidget& window)

@@ -127,5 +127,14 @@ template <class T> T* Control(QWidget* window, const char* name)
 // the field).
 QString FocusedControl();
 
+// The access keys of `window`, which must be shown and active: every shown button, check box,
+// radio button and checkable group with a caption, and every label with a buddy, has one
+// ("&Kopieren"), no two share one, and Alt with the key reaches the control: a label gives the
+// focus to its buddy, a button would be pressed (the press is caught on its way, so that nothing
+// is done). Answers the problems found, one line each; none when all is well.
+QStringList AccessKeyProblems(QWidget* window);
+// The same for the entries of a menu: every entry with a text has an access key of its own.
+QStringList AccessKeyProblems(const QList<QAction*>& entries);
+
 // Shows `window` and waits until it is the active window; false when it never becomes active.
 [[nodiscard]] bool ShowActive(QWidget& window);

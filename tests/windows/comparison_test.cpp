@@ -130,6 +130,7 @@ private slots:
     void windowIsModalFixedAndClosesWithEnterOrEscape();
     void longestTextsFit();
     void invarianceTableHasNoComparison();
+    void accessKeys();
 };
 
 void ComparisonTest::contextMenuComparesTwoClickedRows()
@@ -140,9 +141,10 @@ void ComparisonTest::contextMenuComparesTwoClickedRows()
     QVERIFY(f.compare->isEnabled());
 
     const QStringList items = ChooseLastMenuItem(f.grid);
-    QCOMPARE(items, (QStringList{"Kopieren\tCtrl+C", "Alles kopieren", "",
-                                 "Profil anzeigen …\tCtrl+Shift+P", "Testwert prüfen …\tCtrl+T",
-                                 "Testwerte vergleichen …\tCtrl+D"}));
+    QCOMPARE(
+        items,
+        (QStringList{"&Kopieren\tCtrl+C", "&Alles kopieren", "", "&Profil anzeigen …\tCtrl+Shift+P",
+                     "&Testwert prüfen …\tCtrl+Shift+T", "Testwerte &vergleichen …\tCtrl+D"}));
     ComparisonWindow* window = f.openWindow();
     QVERIFY(window != nullptr);
     QCOMPARE(window->windowTitle(), QStringLiteral("Testwerte vergleichen"));
@@ -338,6 +340,18 @@ void ComparisonTest::invarianceTableHasNoComparison()
     TFTabelle table(records);
     table.SetMode(TableKind::Invariance);
     QVERIFY(table.findChild<QAction*>(QStringLiteral("TestwerteVergleichen")) == nullptr);
+}
+
+// Each label and button of the window has an access key of its own, which reaches it.
+void ComparisonTest::accessKeys()
+{
+    ComparisonFixture f;
+    f.clickRow(0);
+    f.clickRow(1, Qt::ControlModifier);
+    f.compare->trigger();
+    ComparisonWindow* window = f.openWindow();
+    QVERIFY(window != nullptr);
+    QCOMPARE(AccessKeyProblems(window), QStringList());
 }
 
 QTEST_MAIN(ComparisonTest)

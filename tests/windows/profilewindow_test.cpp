@@ -770,7 +770,7 @@ void ProfileWindowTest::followsTheTable()
     // The context menu names it.
     bool named = false;
     for (QAction* action : table.findChild<QTableView*>("STabelle")->actions())
-        named = named || action->text() == QString("Profil anzeigen …");
+        named = named || action->text() == QString("&Profil anzeigen …");
     QVERIFY(named);
 }
 

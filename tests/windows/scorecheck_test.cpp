@@ -97,6 +97,7 @@ private slots:
     void rowThatCannotBeChecked();
     void windowIsModalFixedAndClosesWithEnterOrEscape();
     void longestTextsFit();
+    void accessKeys();
 };
 
 void ScoreCheckWindowTest::keyboardRouteCutoffLevelDirectionAndCopy()
@@ -397,6 +398,17 @@ void ScoreCheckWindowTest::longestTextsFit()
             QVERIFY2(label->geometry().bottom() < window.height(), qPrintable(what));
         }
     }
+}
+
+// Each label and button of the window has an access key of its own, which reaches it.
+void ScoreCheckWindowTest::accessKeys()
+{
+    CheckFixture f;
+    f.clickRow(0);
+    f.check->trigger();
+    ScoreCheckWindow* window = f.openWindow();
+    QVERIFY(window != nullptr);
+    QCOMPARE(AccessKeyProblems(window), QStringList());
 }
 
 QTEST_MAIN(ScoreCheckWindowTest)

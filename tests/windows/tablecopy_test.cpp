@@ -109,9 +109,9 @@ void TableCopyTest::contextMenuHoldsBothActions()
     QCOMPARE(window.grid->contextMenuPolicy(), Qt::ActionsContextMenu);
     const QList<QAction*> actions = window.grid->actions();
     QCOMPARE(actions.size(), 2);
-    QCOMPARE(actions[0]->text(), QStringLiteral("Kopieren"));
+    QCOMPARE(actions[0]->text(), QStringLiteral("&Kopieren"));
     QCOMPARE(actions[0]->shortcut(), QKeySequence(QKeySequence::Copy));
-    QCOMPARE(actions[1]->text(), QStringLiteral("Alles kopieren"));
+    QCOMPARE(actions[1]->text(), QStringLiteral("&Alles kopieren"));
 }
 
 void TableCopyTest::ctrlCCopiesTheSelectedRows_data()
@@ -273,8 +273,10 @@ void TableCopyTest::tableWindowCopiesAllFromItsContextMenu()
     }
     // The classification table's menu ends with its profile and comparing two rows, after a
     // separator.
-    QCOMPARE(texts, QStringList({"Kopieren", "Alles kopieren", "", "Profil anzeigen …",
-                                 "Testwert prüfen …", "Testwerte vergleichen …"}));
+    QCOMPARE(texts, QStringList({"&Kopieren", "&Alles kopieren", "", "&Profil anzeigen …",
+                                 "&Testwert prüfen …", "Testwerte &vergleichen …"}));
+    // Each entry has an access key of its own.
+    QCOMPARE(AccessKeyProblems(table.grid->actions()), QStringList());
     table.clickRow(0);
     PutMarker();
     table.window.findChild<QAction*>(QStringLiteral("AllesKopieren"))->trigger();
