@@ -13,12 +13,16 @@
 #include "windows/tabelle.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
+#include <QTemporaryDir>
 
 using namespace mirelo;
 
@@ -67,6 +71,9 @@ private slots:
     void oneMeaningPerKey();
     void caseKeysInEveryWindow_data();
     void caseKeysInEveryWindow();
+    void saveProposesADatedName_data();
+    void saveProposesADatedName();
+    void dialogsStartBesideTheCase();
     void savedRowsNeedNoQuestionAtTheEnd();
     void endWithoutQuestion_data();
     void caseSavedByAnotherProgram_data();
@@ -242,6 +249,77 @@ void CaseFileWindowTest::caseKeysInEveryWindow()
     QTest::keyClick(active, Qt::Key_N, Qt::ControlModifier);
     QTRY_COMPARE(windows->MainProg().windowTitle(), kTitle);
     QCOMPARE(windows->Tables().Classification().RecordCount(), 0);
+}
+
+// The first save of a case proposes a name that says what the file is, in the user's documents
+// folder (the home folder when there is none), and never the name of a file already there.
+void CaseFileWindowTest::saveProposesADatedName_data()
+{
+    QTest::addColumn<bool>("documents");    // the home folder has a documents folder
+    QTest::addColumn<QStringList>("taken"); // files already in it
+    QTest::addColumn<QString>("proposed");  // %1: the day's date
+    QTest::newRow("documents folder") << true << QStringList() << "Documents/Fall %1.mirelo";
+    QTest::newRow("no documents folder") << false << QStringList() << "Fall %1.mirelo";
+    QTest::newRow("name taken twice") << true << QStringList{"Fall %1.mirelo", "Fall %1 (2).mirelo"}
+                                      << "Documents/Fall %1 (3).mirelo";
+}
+
+void CaseFileWindowTest::saveProposesADatedName()
+{
+    QFETCH(bool, documents);
+    QFETCH(QStringList, taken);
+    QFETCH(QString, proposed);
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        if (oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString folder = documents ? home.filePath(QStringLiteral("Documents")) : home.path();
+    QVERIFY(QDir().mkpath(folder));
+    for (const QString& name : taken) {
+        QFile file(QDir(folder).filePath(name.arg(day)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    FileDialogAnswerer asked(std::nullopt); // the user cancels
+    addRows();
+    QVERIFY(!windows->Case().Save());
+    QCOMPARE(asked.Asked(), 1);
+    QCOMPARE(asked.questions.front().start, home.filePath(proposed.arg(day)));
+}
+
+// Once a case is open, the export and import dialogs start in its folder; before that, in the
+// folder of the last file named in a dialog.
+void CaseFileWindowTest::dialogsStartBesideTheCase()
+{
+    QTemporaryDir elsewhere;
+    const QString caseFile = windows->StatePath(QStringLiteral("Fall Weber.mirelo"));
+    addRows();
+    TFTabelle& table = windows->FTabelle2();
+    QVERIFY(ShowActive(table));
+    auto* save = Control<QPushButton>(&table, "BSave");
+    {
+        FileDialogAnswerer asked(elsewhere.filePath(QStringLiteral("bericht.htm")));
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(asked.Asked(), 2);
+        QCOMPARE(asked.questions[1].start, elsewhere.path()); // where the user just was
+    }
+    answerFilesWith(caseFile);
+    QVERIFY(windows->Case().Save());
+    FileDialogAnswerer asked(std::nullopt);
+    QTest::mouseClick(save, Qt::LeftButton);
+    windows->MainProg().findChild<QAction*>(QStringLiteral("KatalogImportieren"))->trigger();
+    QCOMPARE(asked.Asked(), 2);
+    for (const FileQuestion& question : asked.questions)
+        QCOMPARE(question.start, QFileInfo(caseFile).absolutePath());
 }
 
 void CaseFileWindowTest::savedRowsNeedNoQuestionAtTheEnd()
