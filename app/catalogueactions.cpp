@@ -5,9 +5,15 @@
 
 #include "gui/asker.h"
 #include "gui/busycursor.h"
+#include "gui/confirmation.h"
 #include "gui/errorreport.h"
 #include "gui/filedialogs.h"
 #include "records/catalogue/catalogueimport.h"
+#include "records/report/wording.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace mirelo
 {
@@ -107,9 +113,17 @@ void CatalogueActions::AddCurrent()
                       QStringLiteral("Ersetzen"), QStringLiteral("Behalten")))
             return;
     }
+    const bool replacing =
+        std::any_of(store_.Entries().begin(), store_.Entries().end(),
+                    [&](const CatalogueEntry& present) { return SameSubtest(present, *entry); });
     const FileResult result = model_.Put(*entry);
-    if (!result)
+    if (!result) {
         ShowErrorBox(&main_, result.reason);
+        return;
+    }
+    Confirm((replacing ? QStringLiteral("%1 im Katalog ersetzt")
+                       : QStringLiteral("%1 in den Katalog aufgenommen"))
+                .arg(Quoted(DisplayName(*entry))));
 }
 
 void CatalogueActions::Edit()
@@ -177,7 +191,17 @@ bool CatalogueActions::TakeImport(QWidget* parent, const CsvImport& read)
     CatalogueMerge merge = MergeImport(store_.Entries(), read.entries, replace);
     if (merge.taken == 0)
         return false;
-    return Save(parent, std::move(merge.entries));
+    const int taken = merge.taken;
+    if (!Save(parent, std::move(merge.entries)))
+        return false;
+    QString text = Counted(taken, QStringLiteral("Eintrag"), QStringLiteral("Einträge")) +
+                   QStringLiteral(" importiert");
+    if (present > 0) {
+        text += replace ? QStringLiteral(", %1 ersetzt").arg(present)
+                        : QStringLiteral(", %1 schon vorhandene behalten").arg(present);
+    }
+    Confirm(text);
+    return true;
 }
 
 void CatalogueActions::Export(QWidget* parent)
@@ -189,8 +213,14 @@ void CatalogueActions::Export(QWidget* parent)
     std::optional<BusyCursor> busy(std::in_place);
     const FileResult result = WriteFileReplacing(*name, CatalogueCsv(store_.Entries()));
     busy.reset();
-    if (!result)
+    if (!result) {
         ShowErrorBox(parent, result.reason);
+        return;
+    }
+    Confirm(QStringLiteral("%1 als %2 exportiert")
+                .arg(Counted(static_cast<qsizetype>(store_.Entries().size()),
+                             QStringLiteral("Eintrag"), QStringLiteral("Einträge")),
+                     Quoted(QFileInfo(*name).fileName())));
 }
 
 bool CatalogueActions::Save(QWidget* parent, std::vector<CatalogueEntry> entries)

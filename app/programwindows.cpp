@@ -4,8 +4,10 @@
 #include "app/programwindows.h"
 
 #include "app/mireloversion.h"
+#include "gui/confirmation.h"
 
 #include <QGuiApplication>
+#include <QStatusBar>
 
 namespace mirelo
 {
@@ -43,6 +45,16 @@ ProgramWindows::ProgramWindows(const QString& journalFolder, const QString& cata
     // The desktop session ending: the same question, when the session lets the program ask.
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &Guard,
                      &mirelo::SessionGuard::commitData, Qt::DirectConnection);
+    // A file written or read, figures taken into the catalogue: said for a while where the
+    // record counts stand, which come back after it.
+    SetConfirmationSink([this](const QString& text) {
+        MainProg.statusBar()->showMessage(text, kConfirmationMilliseconds);
+    });
+}
+
+ProgramWindows::~ProgramWindows()
+{
+    SetConfirmationSink({});
 }
 
 } // namespace mirelo

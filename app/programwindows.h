@@ -23,6 +23,10 @@ struct ProgramWindows {
     // mirelo::JournalFolder(), a test a folder of its own. `catalogueFolder`: where the test
     // catalogue is kept, mirelo::CatalogueFolder() for the program.
     ProgramWindows(const QString& journalFolder, const QString& catalogueFolder);
+    // The confirmations go nowhere once the main window is gone.
+    ~ProgramWindows();
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
 
     // The data, with its journal; each table window is given the model it shows.
     mirelo::ResultTables Tables;

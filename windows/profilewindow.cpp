@@ -5,6 +5,7 @@
 
 #include "calc/difference.h"
 #include "gui/busycursor.h"
+#include "gui/confirmation.h"
 #include "gui/enterpressesbutton.h"
 #include "gui/errorreport.h"
 #include "gui/fonts.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QListWidget>
@@ -365,8 +367,10 @@ bool ProfileWindow::SaveTo(const QString& fileName)
 
 void ProfileWindow::BSpeichernClick()
 {
-    if (const std::optional<QString> fileName = AskFileName(this, SaveQuestion(FileTypes())))
-        SaveTo(*fileName);
+    const std::optional<QString> fileName = AskFileName(this, SaveQuestion(FileTypes()));
+    if (fileName && SaveTo(*fileName))
+        Confirm(QStringLiteral("Profil als %1 gespeichert")
+                    .arg(Quoted(QFileInfo(*fileName).fileName())));
 }
 
 void ProfileWindow::showEvent(QShowEvent* event)

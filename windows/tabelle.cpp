@@ -4,6 +4,7 @@
 #include "windows/tabelle.h"
 
 #include "gui/busycursor.h"
+#include "gui/confirmation.h"
 #include "gui/enterpressesbutton.h"
 #include "gui/errorreport.h"
 #include "gui/filedialogs.h"
@@ -11,6 +12,7 @@
 #include "records/files/filereplace.h"
 #include "records/recordmodel.h"
 #include "records/report/scorecomparison.h"
+#include "records/report/wording.h"
 #include "records/tablemode.h"
 #include "ui_tabelle.h"
 #include "windows/comparisonwindow.h"
@@ -22,6 +24,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QShowEvent>
@@ -386,6 +389,8 @@ bool TFTabelle::ExportHtml(const QString& fileName)
     if (written.ok) {
         model_->MarkExported();
         hide();
+        Confirm(QStringLiteral("Tabelle als %1 gespeichert")
+                    .arg(Quoted(QFileInfo(fileName).fileName())));
         return true;
     }
     const QString& error = written.reason;

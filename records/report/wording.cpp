@@ -203,6 +203,11 @@ QString Amount(const QString& number, DifferenceUnits units)
            (number == QLatin1String("1") ? QStringLiteral(" Punkt") : QStringLiteral(" Punkte"));
 }
 
+QString Counted(qsizetype count, const QString& singular, const QString& plural)
+{
+    return QString::number(count) + u'\u00A0' + (count == 1 ? singular : plural);
+}
+
 int CarriedDecimals(double value, int decimals)
 {
     const int carried = std::max(0, kShownSignificantDigits - IntegerDigits(value));

@@ -93,6 +93,9 @@ enum class DifferenceUnits { ScalePoints, ZUnits };
 
 // A number with its unit: "1 Punkt", "12 Punkte", "0.20 z-Einheiten".
 QString Amount(const QString& number, DifferenceUnits units);
+// A count with its noun, held on one line: Counted(1, "Eintrag", "Einträge") == "1\u00A0Eintrag",
+// Counted(12, …) == "12\u00A0Einträge".
+QString Counted(qsizetype count, const QString& singular, const QString& plural);
 
 // How many digits after the point a number may show when the program writes it with
 // kShownSignificantDigits significant digits: no more than the number carries.

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 using namespace mirelo;
@@ -311,6 +312,8 @@ void CaseFileWindowTest::dialogsStartBesideTheCase()
         QTest::mouseClick(save, Qt::LeftButton);
         QCOMPARE(asked.Asked(), 2);
         QCOMPARE(asked.questions[1].start, elsewhere.path()); // where the user just was
+        QCOMPARE(windows->MainProg().statusBar()->currentMessage(),
+                 QStringLiteral("Tabelle als „bericht.htm“ gespeichert"));
     }
     answerFilesWith(caseFile);
     QVERIFY(windows->Case().Save());

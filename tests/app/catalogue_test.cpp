@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 
@@ -382,6 +383,8 @@ void CatalogueTest::sampleSizeOnlyWhenGiven()
     QCOMPARE(script.unexpected, QStringList());
     QCOMPARE(int(stored().size()), 1);
     QCOMPARE(stored().front().sampleSize, sample);
+    QCOMPARE(window->statusBar()->currentMessage(),
+             QStringLiteral("„Intelligenztest A“ in den Katalog aufgenommen"));
 }
 
 void CatalogueTest::badFiguresAreNotAsked()
@@ -398,16 +401,19 @@ void CatalogueTest::badFiguresAreNotAsked()
 void CatalogueTest::sameSubtestAsksBeforeReplacing_data()
 {
     QTest::addColumn<QString>("answer");
-    QTest::addColumn<int>("reliability"); // in the catalogue afterwards
+    QTest::addColumn<int>("reliability");   // in the catalogue afterwards
+    QTest::addColumn<QString>("confirmed"); // in the status bar
 
-    QTest::newRow("replace") << "Ersetzen" << 78;
-    QTest::newRow("keep") << "Behalten" << 87;
+    QTest::newRow("replace") << "Ersetzen" << 78
+                             << "„intelligenztest a – rechnen“ im Katalog ersetzt";
+    QTest::newRow("keep") << "Behalten" << 87 << "";
 }
 
 void CatalogueTest::sameSubtestAsksBeforeReplacing()
 {
     QFETCH(QString, answer);
     QFETCH(int, reliability);
+    QFETCH(QString, confirmed);
     put({Entry("Intelligenztest A", "Rechnen", "10", "3", 87)});
     child<QLineEdit>("Medit")->setText("10");
     child<QLineEdit>("SDedit")->setText("3");
@@ -430,6 +436,7 @@ void CatalogueTest::sameSubtestAsksBeforeReplacing()
                          "Angaben die alten ersetzen?"});
     QCOMPARE(int(stored().size()), 1);
     QCOMPARE(stored().front().reliability, reliability);
+    QCOMPARE(window->statusBar()->currentMessage(), confirmed);
 }
 
 void CatalogueTest::damagedCatalogueIsSetAsideAndWorkGoesOn()
@@ -572,19 +579,23 @@ void CatalogueTest::importReportsBadLinesAndAsksOnce_data()
 {
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QStringList>("tests"); // "test/subtest reliability" in the catalogue after
+    QTest::addColumn<QString>("confirmed"); // in the status bar
 
     // The catalogue holds A/1 (0.87); the file: A/1 (0.78), a bad line 3, B (0.80), A/2 (0.70).
     QTest::newRow("good ones, replace")
-        << QStringList{"3 gute übernehmen", "Ersetzen"} << QStringList{"A/1 78", "B/ 80", "A/2 70"};
+        << QStringList{"3 gute übernehmen", "Ersetzen"} << QStringList{"A/1 78", "B/ 80", "A/2 70"}
+        << "3\u00A0Einträge importiert, 1 ersetzt";
     QTest::newRow("good ones, keep")
-        << QStringList{"3 gute übernehmen", "Behalten"} << QStringList{"A/1 87", "B/ 80", "A/2 70"};
-    QTest::newRow("none") << QStringList{"Keine übernehmen"} << QStringList{"A/1 87"};
+        << QStringList{"3 gute übernehmen", "Behalten"} << QStringList{"A/1 87", "B/ 80", "A/2 70"}
+        << "2\u00A0Einträge importiert, 1 schon vorhandene behalten";
+    QTest::newRow("none") << QStringList{"Keine übernehmen"} << QStringList{"A/1 87"} << "";
 }
 
 void CatalogueTest::importReportsBadLinesAndAsksOnce()
 {
     QFETCH(QStringList, answers);
     QFETCH(QStringList, tests);
+    QFETCH(QString, confirmed);
     put({Entry("A", "1", "10", "3", 87)});
     const QString csv = windows->StatePath("import.csv");
     QFile file(csv);
@@ -621,6 +632,7 @@ void CatalogueTest::importReportsBadLinesAndAsksOnce()
     for (const CatalogueEntry& e : stored())
         after << QStringLiteral("%1/%2 %3").arg(e.test, e.subtest).arg(e.reliability);
     QCOMPARE(after, tests);
+    QCOMPARE(window->statusBar()->currentMessage(), confirmed);
 }
 
 void CatalogueTest::exportThenImportInTheWindows()
@@ -633,11 +645,14 @@ void CatalogueTest::exportThenImportInTheWindows()
     FileDialogAnswerer files(csv);
     action("KatalogExportieren")->trigger();
     QVERIFY(QFile::exists(csv));
+    QCOMPARE(window->statusBar()->currentMessage(),
+             QStringLiteral("2\u00A0Einträge als „katalog.csv“ exportiert"));
     put({});
     BoxAnswerer box;
     action("KatalogImportieren")->trigger();
     QCOMPARE(box.count, 0);
     QCOMPARE(stored(), entries);
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("2\u00A0Einträge importiert"));
 }
 
 // Every caption of the three catalogue windows has an access key of its own, which reaches it.
