@@ -6,6 +6,7 @@
 #include "calc/difference.h"
 #include "gui/fonts.h"
 #include "gui/resultdialog.h"
+#include "records/report/wording.h"
 #include "ui_comparisonwindow.h"
 
 #include <QApplication>
@@ -68,13 +69,14 @@ void ComparisonWindow::showComparison(const ScoreComparison& comparison)
     ui->LDiff->setText(comparison.difference);
     ui->LKritDiff->setText(comparison.critical);
     ui->LUrteil->setText(comparison.verdict);
-    ui->LSatz->setText(comparison.sentence);
+    sentence_ = comparison.sentence;
+    ui->LSatz->setText(KeptTogether(sentence_));
 }
 
 void ComparisonWindow::BKopierenClick()
 {
-    if (!ui->LSatz->text().isEmpty())
-        QApplication::clipboard()->setText(ui->LSatz->text());
+    if (!sentence_.isEmpty())
+        QApplication::clipboard()->setText(sentence_);
 }
 
 } // namespace mirelo

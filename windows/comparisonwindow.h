@@ -39,6 +39,7 @@ private:
     void showComparison(const ScoreComparison& comparison);
 
     std::unique_ptr<Ui::TFVergleich> ui;
+    QString sentence_; // as copied; the label keeps its numbers on one line (KeptTogether)
     ComparedRow first_;
     ComparedRow second_;
 };

@@ -5,6 +5,7 @@
 
 #include "gui/fonts.h"
 #include "gui/resultdialog.h"
+#include "records/report/wording.h"
 #include "records/textrule.h"
 #include "ui_scorecheckwindow.h"
 
@@ -109,7 +110,7 @@ void ScoreCheckWindow::showCheck(const ScoreCheck& check)
         caption->setVisible(checkable);
     ui->BKopieren->setEnabled(checkable);
 
-    ui->LStufe->setText(check.levelNote);
+    ui->LStufe->setText(KeptTogether(check.levelNote));
     ui->irrsel->setToolTip(check.levelNote);
     ui->LTrennProblem->setText(check.cutoffProblem);
     const std::array<std::array<QLabel*, 7>, 2> cells{{
@@ -126,7 +127,7 @@ void ScoreCheckWindow::showCheck(const ScoreCheck& check)
         }
     }
     ui->LHinweis->setText(check.note);
-    ui->LSatz->setText(check.sentence);
+    ui->LSatz->setText(KeptTogether(check.sentence));
 }
 
 void ScoreCheckWindow::BKopierenClick()

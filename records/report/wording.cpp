@@ -7,6 +7,8 @@
 #include "records/report/reportsentences.h"
 #include "records/textrule.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -76,6 +78,20 @@ QString CellText(const QString& cell)
         return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
     });
     return line;
+}
+
+QString KeptTogether(const QString& sentence)
+{
+    static const QRegularExpression around(QStringLiteral(" ([=<>≤≥±]) "));
+    static const QRegularExpression before(QStringLiteral("(\\d) %"));
+    static const QRegularExpression after(QStringLiteral("\\bPR (?=[<>\\d])"));
+    static const QRegularExpression leading(QStringLiteral("(^|[^\\d])([.,\\-−])(?=\\d)"));
+    QString kept = sentence;
+    kept.replace(around, QStringLiteral("\u00A0\\1\u00A0"));
+    kept.replace(before, QStringLiteral("\\1\u00A0%"));
+    kept.replace(after, QStringLiteral("PR\u00A0"));
+    kept.replace(leading, QStringLiteral("\\1\\2\u2060"));
+    return kept;
 }
 
 QString PercentText(int percent)

@@ -36,6 +36,14 @@ QString QuotedRowName(const QString& name, int number);
 //   CellText("A\tB") == "A B",  CellText("x\u202Eyz") == "xyz"
 QString CellText(const QString& cell);
 
+// A sentence as a window shows it in a label that wraps: a number stays on one line with its
+// symbols. The spaces around "=", "<", ">", "≤", "≥" and "±", before "%" and between "PR" and
+// its number become non-breaking; a word joiner holds a point or a minus that begins
+// a number to its digits (".95" would otherwise wrap before "95"). Copies keep the sentence as
+// it is.
+//   KeptTogether("(rtt = .95)") == "(rtt\u00A0=\u00A0.\u206095)"
+QString KeptTogether(const QString& sentence);
+
 // A whole percent with a non-breaking space before the sign: PercentText(5) == "5 %".
 QString PercentText(int percent);
 // The corrections as the window lists them: "keine", "Bonferroni", "Bonferroni-Holm".

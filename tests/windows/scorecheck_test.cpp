@@ -6,6 +6,7 @@
 #include "records/files/sessionjournal.h"
 #include "records/recordcompose.h"
 #include "records/recordmodel.h"
+#include "records/report/wording.h"
 #include "records/tablemode.h"
 #include "tests/support/classificationrows.h"
 #include "tests/support/testsupport.h"
@@ -23,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace mirelo;
 
@@ -83,6 +85,34 @@ struct CheckFixture {
     QAction* check = nullptr;
 };
 
+// The breaks where a label `width` pixels wide wraps `text` that stand inside a number with its
+// symbols ("rtt = ." | "95)", "99" | "%"), each as "before|after".
+QStringList BreaksInsideNumbers(const QString& text, const QFont& font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList bad;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const int start = line.textStart();
+        if (start == 0)
+            continue;
+        const QString before = text.left(start).trimmed();
+        const QChar next = text.at(start);
+        const bool inside = QStringLiteral("=<>(").contains(before.back()) ||
+                            QStringLiteral("%=<>").contains(next) ||
+                            (QStringLiteral(".-−").contains(before.back()) && next.isDigit()) ||
+                            (before.endsWith(QLatin1String("PR")) && next.isDigit());
+        if (inside)
+            bad << before.right(8) + u'|' + text.mid(start, 8);
+    }
+    layout.endLayout();
+    return bad;
+}
+
 } // namespace
 
 class ScoreCheckWindowTest : public QObject
@@ -98,6 +128,7 @@ private slots:
     void windowIsModalFixedAndClosesWithEnterOrEscape();
     void longestTextsFit();
     void accessKeys();
+    void sentenceWrapsBetweenNumbers();
 };
 
 void ScoreCheckWindowTest::keyboardRouteCutoffLevelDirectionAndCopy()
@@ -165,14 +196,16 @@ void ScoreCheckWindowTest::keyboardRouteCutoffLevelDirectionAndCopy()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(FocusedControl(), QStringLiteral("satzsel"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    const QString sentence = f.text(window, "LSatz");
-    QVERIFY(sentence.startsWith("Unter der Äquivalenzhypothese liegt der wahre Wert von "
-                                "„Gesamt-IQ“ (Testwert 62; M = 100, SD = 15, rtt = .95) mit 99" +
-                                kNbsp + "% Sicherheit zwischen 53 und 71"));
+    // The label keeps each number with its symbols on one line; the copy has the plain sentence.
+    const QString sentence = QStringLiteral(
+        "Unter der Äquivalenzhypothese liegt der wahre Wert von „Gesamt-IQ“ (Testwert 62; "
+        "M = 100, SD = 15, rtt = .95) mit 99\u00A0% Sicherheit zwischen 53 und 71");
+    QVERIFY(f.text(window, "LSatz").startsWith(KeptTogether(sentence)));
     QApplication::clipboard()->setText(QStringLiteral("marker"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
     const QMimeData* copied = QApplication::clipboard()->mimeData();
-    QVERIFY(copied->text().startsWith(sentence + "\n\nHypothese\t"));
+    QVERIFY(copied->text().startsWith(sentence));
+    QVERIFY(copied->text().contains(".\n\nHypothese\t"));
     QVERIFY(copied->text().contains("\nRegressionshypothese\t63.90\t"));
     QVERIFY(QString::fromUtf8(copied->data("text/html")).contains("<td>Äquivalenzhypothese</td>"));
 
@@ -354,7 +387,8 @@ void ScoreCheckWindowTest::windowIsModalFixedAndClosesWithEnterOrEscape()
             copy->setFocus();
             QApplication::clipboard()->setText(QStringLiteral("marker"));
             QTest::keyClick(copy, key, modifier);
-            QVERIFY(QApplication::clipboard()->text().startsWith(f.text(window, "LSatz")));
+            QVERIFY(KeptTogether(QApplication::clipboard()->text())
+                        .startsWith(f.text(window, "LSatz")));
             QVERIFY(window->isVisible());
             auto* close = Control<QPushButton>(window, "BClose");
             close->setFocus();
@@ -409,6 +443,32 @@ void ScoreCheckWindowTest::accessKeys()
     ScoreCheckWindow* window = f.openWindow();
     QVERIFY(window != nullptr);
     QCOMPARE(AccessKeyProblems(window), QStringList());
+}
+
+// The sentence wraps only between words at every width of its label: a number stays with its
+// symbols. The sentence as copied would break inside one.
+void ScoreCheckWindowTest::sentenceWrapsBetweenNumbers()
+{
+    CheckFixture f;
+    f.clickRow(0);
+    f.check->trigger();
+    ScoreCheckWindow* window = f.openWindow();
+    QVERIFY(window != nullptr);
+    QTest::keyClicks(Control<QLineEdit>(window, "trennwert"), "70");
+    auto* label = Control<QLabel>(window, "LSatz");
+    const QString shown = label->text();
+    QVERIFY(shown.contains(u'%'));
+    QStringList plainBreaks;
+    for (int width = 60; width <= 700; width += 7) {
+        {
+            const QStringList b = BreaksInsideNumbers(shown, label->font(), width);
+            QVERIFY2(b.isEmpty(), qPrintable(QString::number(width) + u' ' + b.join(u'/')));
+        }
+        plainBreaks << BreaksInsideNumbers(
+            QString(shown).remove(QChar(0x2060)).replace(kNbsp, QStringLiteral(" ")), label->font(),
+            width);
+    }
+    QVERIFY(!plainBreaks.isEmpty());
 }
 
 QTEST_MAIN(ScoreCheckWindowTest)

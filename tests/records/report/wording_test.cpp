@@ -39,6 +39,8 @@ private slots:
     void differences();
     void differencesTellTheVerdict();
     void amounts();
+    void keptTogether_data();
+    void keptTogether();
     void pTexts_data();
     void pTexts();
     void probabilitiesAgainstConfidence_data();
@@ -208,6 +210,34 @@ void WordingTest::differencesTellTheVerdict()
         }
     }
     QVERIFY(checked > 10000);
+}
+
+// A label wraps a sentence only between words, never inside a number with its symbols; the
+// text between stays as it was.
+void WordingTest::keptTogether_data()
+{
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QString>("kept"); // "~" a non-breaking space, "^" a word joiner
+    QTest::newRow("coefficient") << "(Testwert 62; M = 50, SD = 10, rtt = .95)"
+                                 << "(Testwert 62; M~=~50, SD~=~10, rtt~=~.^95)";
+    QTest::newRow("negative z") << "z = -1.04 und z = −0.5"
+                                << "z~=~-^1.04 und z~=~−^0.5";
+    QTest::newRow("percent and ranks") << "mit 95 % Sicherheit (PR 84 bis 98, PR <1)"
+                                       << "mit 95~% Sicherheit (PR~84 bis 98, PR~<1)";
+    QTest::newRow("p below") << "p < .001, p ≤ .05"
+                             << "p~<~.^001, p~≤~.^05";
+    QTest::newRow("words and hyphens stay") << "Bonferroni-Holm, 1.5-fach"
+                                            << "Bonferroni-Holm, 1.5-fach";
+    QTest::newRow("already kept") << QString("95") + kNbsp + "%"
+                                  << "95~%";
+}
+
+void WordingTest::keptTogether()
+{
+    QFETCH(QString, sentence);
+    QFETCH(QString, kept);
+    kept.replace(u'~', kNbsp).replace(u'^', QChar(0x2060));
+    QCOMPARE(KeptTogether(sentence), kept);
 }
 
 void WordingTest::amounts()
