@@ -60,8 +60,6 @@ ScoreCheckWindow::ScoreCheckWindow(ComparedRow row, QWidget* parent)
     ui->satzsel->addItem(QStringLiteral("Regressionshypothese"));
     ui->satzsel->setCurrentIndex(1);
     ui->trennwert->setValidator(new CutoffValidator(ui->trennwert));
-    ui->LWahrText->setToolTip(QStringLiteral("Wahrscheinlichkeit, dass der wahre Wert in der "
-                                             "gewählten Richtung jenseits des Trennwerts liegt"));
 
     connect(ui->irrsel, &QComboBox::currentIndexChanged, this, &ScoreCheckWindow::recompute);
     connect(ui->richtung, &QComboBox::currentIndexChanged, this, &ScoreCheckWindow::recompute);
@@ -126,6 +124,14 @@ void ScoreCheckWindow::showCheck(const ScoreCheck& check)
             cells[i][k]->setVisible(checkable);
         }
     }
+    // The probability's caption says what it is of where that fits the caption's column.
+    const QString caption = check.probabilityShort + u':';
+    ui->LWahrText->setText(!check.probabilityShort.isEmpty() &&
+                                   ui->LWahrText->fontMetrics().horizontalAdvance(caption) <=
+                                       ui->LWahrText->width()
+                               ? caption
+                               : QStringLiteral("Wahrscheinlichkeit:"));
+    ui->LWahrText->setToolTip(check.probabilityOf);
     ui->LHinweis->setText(check.note);
     ui->LSatz->setText(KeptTogether(check.sentence));
 }

@@ -168,6 +168,12 @@ ScoreCheck CheckScore(const ComparedRow& row, int level, const QString& cutoff,
                 QStringLiteral("Der Trennwert ist keine Zahl: „%1“.").arg(CellText(cutoffText));
         }
     }
+    if (cutoffValue) {
+        const QString where = DirectionWord(direction) + QLatin1Char(' ') + CellText(cutoffText);
+        check.probabilityOf =
+            QStringLiteral("Wahrscheinlichkeit, dass der wahre Wert %1 liegt").arg(where);
+        check.probabilityShort = QStringLiteral("Wahrer Wert %1").arg(where);
+    }
 
     struct Basis {
         Hypothesis hypothesis;
@@ -257,21 +263,21 @@ ScoreCheck CheckScore(const ComparedRow& row, int level, const QString& cutoff,
                                       ? QStringLiteral("obere Grenze")
                                       : QStringLiteral("untere Grenze");
         sentence += QStringLiteral(" und bei einer Irrtumswahrscheinlichkeit von %1 %2 %3 %4 "
-                                   "(einseitig, %5 %6; Wahrscheinlichkeit %7)")
+                                   "(einseitig, %5 %6; %7: %8)")
                         .arg(PercentText(probability.percent), Judgement(chosen.significant),
                              DirectionWord(direction), CellText(cutoffText), boundName,
-                             chosen.bound, chosen.probability);
+                             chosen.bound, check.probabilityOf, chosen.probability);
     }
     check.sentence = sentence + QLatin1Char('.');
     return check;
 }
 
-QStringList ScoreCheckHeaders()
+QStringList ScoreCheckHeaders(const ScoreCheck& check)
 {
-    return {QStringLiteral("Hypothese"),      QStringLiteral("Zentrum"),
+    return {QStringLiteral("Hypothese"),      QStringLiteral("Mittelpunkt"),
             QStringLiteral("Standardfehler"), QStringLiteral("Intervall"),
             QStringLiteral("Prozentränge"),   QStringLiteral("Einseitige Grenze"),
-            QStringLiteral("Urteil"),         QStringLiteral("Wahrscheinlichkeit")};
+            QStringLiteral("Urteil"),         check.probabilityOf};
 }
 
 std::vector<TabRecord> ScoreCheckRows(const ScoreCheck& check)
@@ -290,7 +296,7 @@ std::unique_ptr<QMimeData> ScoreCheckMimeData(const ScoreCheck& check)
 {
     if (!check.checkable())
         return nullptr;
-    const QStringList headers = ScoreCheckHeaders();
+    const QStringList headers = ScoreCheckHeaders(check);
     const std::vector<TabRecord> rows = ScoreCheckRows(check);
     QString html = TableHtml(headers, rows);
     const QString body = QStringLiteral("<body>\n");

@@ -91,7 +91,12 @@ struct ScoreCheck {
     std::array<HypothesisColumn, 2> columns; // Equivalence, Regression
     QString cutoffProblem;
     QString sentence; // the report sentence for the chosen hypothesis, one line
-    QString note;     // that the regression hypothesis pulls extreme scores towards the mean
+    // What the probability is of: "Wahrscheinlichkeit, dass der wahre Wert unter 70 liegt",
+    // "Wahrscheinlichkeit" while no cut-off is given; and the same short, for a caption:
+    // "Wahrer Wert unter 70", empty while no cut-off is given.
+    QString probabilityOf = QStringLiteral("Wahrscheinlichkeit");
+    QString probabilityShort;
+    QString note; // that the regression hypothesis pulls extreme scores towards the mean
 
     bool checkable() const { return reason.isEmpty(); }
     const HypothesisColumn& column(Hypothesis h) const
@@ -139,8 +144,9 @@ ScoreCheck CheckScore(const ComparedRow& row, int level, const QString& cutoff,
 
 // The two columns as a small table for the report: the header and one row per hypothesis
 // (hypothesis, centre, standard error, interval, percentile ranks, one-sided bound, verdict,
-// probability).
-QStringList ScoreCheckHeaders();
+// probability). The header names the centre "Mittelpunkt", as the window does, and says what
+// the probability is of (ScoreCheck::probabilityOf).
+QStringList ScoreCheckHeaders(const ScoreCheck& check);
 std::vector<TabRecord> ScoreCheckRows(const ScoreCheck& check);
 
 // What "Kopieren" puts on the clipboard: the sentence, then the table, as "text/html" (a

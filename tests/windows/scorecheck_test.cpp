@@ -455,6 +455,8 @@ void ScoreCheckWindowTest::sentenceWrapsBetweenNumbers()
     ScoreCheckWindow* window = f.openWindow();
     QVERIFY(window != nullptr);
     QTest::keyClicks(Control<QLineEdit>(window, "trennwert"), "70");
+    // The probability's caption says of what.
+    QCOMPARE(f.text(window, "LWahrText"), QStringLiteral("Wahrer Wert unter 70:"));
     auto* label = Control<QLabel>(window, "LSatz");
     const QString shown = label->text();
     QVERIFY(shown.contains(u'%'));

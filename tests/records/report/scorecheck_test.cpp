@@ -311,8 +311,8 @@ void ScoreCheckTest::sentence()
                  "% Sicherheit zwischen 60 und 73 (PR <1 bis 4) und bei einer "
                  "Irrtumswahrscheinlichkeit von 5" +
                  kNbsp +
-                 "% nicht bedeutsam unter 70 (einseitig, obere Grenze 72; Wahrscheinlichkeit "
-                 "84.0" +
+                 "% nicht bedeutsam unter 70 (einseitig, obere Grenze 72; Wahrscheinlichkeit, "
+                 "dass der wahre Wert unter 70 liegt: 84.0" +
                  kNbsp + "%).");
     const ScoreCheck equivalence =
         CheckScore(row, k5, QString(), CutoffDirection::Above, Hypothesis::Equivalence);
@@ -333,7 +333,9 @@ void ScoreCheckTest::report()
     const std::unique_ptr<QMimeData> data = ScoreCheckMimeData(check);
     QVERIFY(data != nullptr);
     const QString text = data->text();
-    QVERIFY(text.startsWith(check.sentence + "\n\nHypothese\tZentrum\t"));
+    QVERIFY(text.startsWith(check.sentence + "\n\nHypothese\tMittelpunkt\t"));
+    // The header says what the probability is of.
+    QVERIFY(text.contains("\tUrteil\tWahrscheinlichkeit, dass der wahre Wert unter 70 liegt\n"));
     QVERIFY(text.contains("\nRegressionshypothese\t66.75\t3.2692\t60 bis 73\tPR <1 bis 4\t72\t"
                           "nicht bedeutsam unter 70\t84.0" +
                           kNbsp + "%\n"));
