@@ -48,9 +48,9 @@ QString SignedNumber(double value, int decimals)
 QString Verdict(int direction)
 {
     if (direction > 0)
-        return QStringLiteral("Stärke");
+        return QStringLiteral("relative Stärke");
     if (direction < 0)
-        return QStringLiteral("Schwäche");
+        return QStringLiteral("relative Schwäche");
     return QStringLiteral("–");
 }
 

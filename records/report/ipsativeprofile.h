@@ -66,7 +66,7 @@ IpsativeFindings AnalyseIpsative(const std::vector<ProfileRow>& rows,
 // The table below the picture: a header row and one row per row taking part:
 //   Name | Testwert | Abweichung vom eigenen Mittelwert (Punkte) | kritische Abweichung | p |
 //   Bewertung
-// with "Stärke", "Schwäche" or "–"; in z units the header says "(z-Einheiten)". Each row shows
+// with "relative Stärke", "relative Schwäche" (against the person's own mean) or "–"; in z units the header says "(z-Einheiten)". Each row shows
 // the numbers its verdict comes from, so that a reader reaches it: the p is the correction's
 // adjusted p (its header "p (korrigiert: Bonferroni-Holm)", "p (korrigiert: Bonferroni)"),
 // compared with alpha and printed to agree with the verdict (PText); the deviation against
@@ -85,7 +85,7 @@ QString IpsativeTableHtml(const IpsativeTable& table);
 // The sentences: a heading with the person's mean and the correction, one sentence per
 // strength or weakness (or one saying there is none), where Holm's step-down ended, and the
 // rows left out with their reasons:
-//   „Wortschatz“ (118) ist eine Stärke: 25.5 Punkte über dem eigenen Mittelwert, kritische
+//   „Wortschatz“ (118) ist eine relative Stärke: 25.5 Punkte über dem eigenen Mittelwert, kritische
 //   Abweichung 7.1 Punkte.
 QString IpsativeText(const std::vector<ProfileRow>& rows, const IpsativeFindings& findings,
                      int percent, Correction correction);

@@ -860,7 +860,8 @@ void ProfileWindowTest::strengthsAndWeaknesses()
              QStringList({"Wortschatz", "Allgemeines Wissen", "Rechnen", "Zahlen nachsprechen"}));
     QCOMPARE(controls.column(2), QStringList({"+25.5", "+14.5", "-15.5", "-24.5"}));
     QCOMPARE(controls.column(3), critical);
-    QCOMPARE(controls.column(5), QStringList({"Stärke", "Stärke", "Schwäche", "Schwäche"}));
+    QCOMPARE(controls.column(5), QStringList({"relative Stärke", "relative Stärke",
+                                              "relative Schwäche", "relative Schwäche"}));
 
     const QString sentences = window.StrengthsText();
     QCOMPARE(controls.text->toPlainText(), QString(sentences).replace(QChar(0xa0), ' '));
@@ -868,9 +869,10 @@ void ProfileWindowTest::strengthsAndWeaknesses()
                                   "bei einer Irrtumswahrscheinlichkeit von 5\u00a0% (Korrektur: " +
                                   controls.correction->currentText() + "):"),
              qPrintable(sentences));
-    QVERIFY2(sentences.contains("„Zahlen nachsprechen“ (68) ist eine Schwäche: 24.5 Punkte unter "
-                                "dem eigenen Mittelwert, kritische Abweichung " +
-                                critical[3] + " Punkte."),
+    QVERIFY2(sentences.contains(
+                 "„Zahlen nachsprechen“ (68) ist eine relative Schwäche: 24.5 Punkte unter "
+                 "dem eigenen Mittelwert, kritische Abweichung " +
+                 critical[3] + " Punkte."),
              qPrintable(sentences));
     QVERIFY2(sentences.endsWith("Nicht einbezogen, weil abgewählt: „Fragebogen Angst“."),
              qPrintable(sentences));
@@ -898,21 +900,22 @@ void ProfileWindowTest::strengthsAndWeaknesses()
     QVERIFY(data != nullptr);
     const QString text = data->text();
     QVERIFY2(text.startsWith(window.PairsText() + "\n\nName\tTestwert\t"), qPrintable(text));
-    QVERIFY2(text.contains("\nWortschatz\t118\t+25.5\t" + critical[0] + "\t< .001\tStärke\n"),
-             qPrintable(text));
+    QVERIFY2(
+        text.contains("\nWortschatz\t118\t+25.5\t" + critical[0] + "\t< .001\trelative Stärke\n"),
+        qPrintable(text));
     QVERIFY2(text.contains("\nZahlen nachsprechen\t68\t-24.5\t" + critical[3] +
-                           "\t< .001\tSchwäche\n\n"),
+                           "\t< .001\trelative Schwäche\n\n"),
              qPrintable(text));
     QVERIFY(!text.contains("Fragebogen Angst\t"));
     QVERIFY(text.endsWith(sentences));
     QVERIFY(data->hasHtml());
     const QString html = QString::fromUtf8(data->data("text/html"));
     QVERIFY2(html.contains("<tr><td>Rechnen</td><td>77</td><td>-15.5</td><td>" + critical[2] +
-                           "</td><td>&lt; .001</td><td>Schwäche</td></tr>"),
+                           "</td><td>&lt; .001</td><td>relative Schwäche</td></tr>"),
              qPrintable(html));
     QVERIFY2(html.contains("<th>Abweichung vom eigenen Mittelwert (Punkte)</th>"),
              qPrintable(html));
-    QVERIFY2(html.contains("<br>\n„Wortschatz“ (118) ist eine Stärke"), qPrintable(html));
+    QVERIFY2(html.contains("<br>\n„Wortschatz“ (118) ist eine relative Stärke"), qPrintable(html));
     QVERIFY(html.startsWith("<!DOCTYPE html>"));
     auto* profile = qobject_cast<const ProfileMimeData*>(data);
     QVERIFY(profile != nullptr);
@@ -1030,7 +1033,7 @@ void ProfileWindowTest::strengthsInThePdfAndPng()
     QVERIFY(words);
     for (const char* expected :
          {"Stärke", "Schwäche", "eigener Mittelwert (92.5)", "Abweichung vom eigenen Mittelwert",
-          "+25.5", "ist eine Schwäche", "Nicht einbezogen, weil abgewählt"}) {
+          "+25.5", "ist eine relative Schwäche", "Nicht einbezogen, weil abgewählt"}) {
         QVERIFY2(words->contains(QString::fromUtf8(expected)), expected);
     }
 

@@ -104,10 +104,11 @@ void IpsativeProfileTest::workedExample()
     const QString text = IpsativeText(rows, findings, 5, static_cast<Correction>(correction));
     QVERIFY2(text.startsWith("Stärken und Schwächen gegenüber dem eigenen Mittelwert (92.5) "),
              qPrintable(text));
-    QVERIFY2(text.contains("„Sprachverständnis“ (118) ist eine Stärke: 25.5 Punkte über dem "
-                           "eigenen Mittelwert"),
-             qPrintable(text));
-    QVERIFY2(text.contains("„Verarbeitung“ (68) ist eine Schwäche: 24.5 Punkte unter dem "
+    QVERIFY2(
+        text.contains("„Sprachverständnis“ (118) ist eine relative Stärke: 25.5 Punkte über dem "
+                      "eigenen Mittelwert"),
+        qPrintable(text));
+    QVERIFY2(text.contains("„Verarbeitung“ (68) ist eine relative Schwäche: 24.5 Punkte unter dem "
                            "eigenen Mittelwert"),
              qPrintable(text));
     QCOMPARE(text.count("ist eine "), 4);
@@ -165,7 +166,8 @@ void IpsativeProfileTest::mixedScalesInZUnits()
     QCOMPARE(table.cells[1][2], QString("0.00"));
     QCOMPARE(table.cells[2][2], QString("-2.00"));
     const QString text = IpsativeText(rows, findings, 5, Correction::None);
-    QVERIFY2(text.contains("„IQ“ (130; M = 100, SD = 15) ist eine Stärke: 2.00 z-Einheiten über"),
+    QVERIFY2(text.contains(
+                 "„IQ“ (130; M = 100, SD = 15) ist eine relative Stärke: 2.00 z-Einheiten über"),
              qPrintable(text));
     QVERIFY2(text.contains("Angaben in z-Einheiten"), qPrintable(text));
 }
@@ -219,15 +221,15 @@ void IpsativeProfileTest::tableShowsWhatDecides_data()
                                 << "";
     QTest::newRow("no correction")
         << QStringList{"109", "91", "100"} << int(Correction::None) << "p"
-        << QList<QStringList>{{"+9.0", "7.6", ".020", "Stärke"},
-                              {"-9.0", "7.6", ".020", "Schwäche"},
+        << QList<QStringList>{{"+9.0", "7.6", ".020", "relative Stärke"},
+                              {"-9.0", "7.6", ".020", "relative Schwäche"},
                               {"0.0", "7.6", "1.000", "–"}}
         << "";
     // p .04973 would read ".050", the level itself, beside a strength: one digit more.
     QTest::newRow("p just below the level")
         << QStringList{"107.6", "92.4", "100"} << int(Correction::None) << "p"
-        << QList<QStringList>{{"+7.60", "7.59", ".0497", "Stärke"},
-                              {"-7.60", "7.59", ".0497", "Schwäche"},
+        << QList<QStringList>{{"+7.60", "7.59", ".0497", "relative Stärke"},
+                              {"-7.60", "7.59", ".0497", "relative Schwäche"},
                               {"0.00", "7.59", "1.000", "–"}}
         << "";
 }
@@ -274,8 +276,8 @@ void IpsativeProfileTest::tableAsTsvAndHtml()
     QCOMPARE(result.cells[0][2], QString("+25.5"));
     QCOMPARE(result.cells[0][3], QString("7.1"));
     QCOMPARE(result.cells[0][4], QString("< .001"));
-    QCOMPARE(result.cells[0][5], QString("Stärke"));
-    QCOMPARE(result.cells[3][5], QString("Schwäche"));
+    QCOMPARE(result.cells[0][5], QString("relative Stärke"));
+    QCOMPARE(result.cells[3][5], QString("relative Schwäche"));
 
     const QStringList lines = IpsativeTableTsv(result).split('\n');
     QCOMPARE(lines.size(), 6); // header, four rows, the closing line break
