@@ -3,7 +3,7 @@
 // The profile: its layout on its own and drawn at scale 1 and 2, the pairs it lists, what
 // "Kopieren" puts on the clipboard, the PDF it writes, the window following its table, and the
 // strengths and weaknesses against the person's own mean: rows chosen, the correction, the
-// marks in the picture, the table and sentences copied and written.
+// marks in the picture, the table and sentences copied and written; the access keys.
 #include "calc/difference.h"
 #include "records/recordmodel.h"
 #include "records/report/ipsativeprofile.h"
@@ -21,7 +21,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -221,6 +223,7 @@ private slots:
     void strengthsInThePdfAndPng();
     void marksHaveTheirOwnColumn_data();
     void marksHaveTheirOwnColumn();
+    void accessKeys();
 };
 
 void ProfileWindowTest::layout_data()
@@ -1097,6 +1100,66 @@ void ProfileWindowTest::marksHaveTheirOwnColumn()
     QCOMPARE(LayoutProfile(rows, CommonAxis(rows), metrics, width, LongNames::Elide, {}).scale.left,
              plain.scale.left);
     QVERIFY(!plain.meanX && plain.legend.isEmpty() && plain.lines[0].markBox.isNull());
+}
+
+// Every labelled control and every button of the window has an access key of its own, and
+// Alt with that letter reaches it: the focus goes to a label's control, a button is pressed.
+void ProfileWindowTest::accessKeys()
+{
+    auto&& [model, window, controls] = OpenProfile(kIqAndQuestionnaire, Shown::No);
+    controls.on->setChecked(true); // every control shown and enabled
+    QVERIFY(ShowActive(window));
+    QApplication::clipboard()->clear();
+    FileDialogAnswerer cancel(std::nullopt); // "Speichern unter …" asks for a name: cancelled
+
+    QMap<QString, QWidget*> keys; // the key as text, its control
+    const auto take = [&keys](QWidget* control, const QString& text) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        QVERIFY2(!key.isEmpty(), qPrintable(control->objectName() + " has no access key"));
+        const QString name = key.toString();
+        const QWidget* before = keys.value(name);
+        QVERIFY2(before == nullptr,
+                 qPrintable(name + " for " + control->objectName() + " and " +
+                            (before != nullptr ? before->objectName() : QString())));
+        keys.insert(name, control);
+    };
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->isVisible() && label->buddy() != nullptr)
+            take(label, label->text());
+    }
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        // The toolkit's own parts (a table's corner button) have no name and no text.
+        if (button->isVisible() && !button->objectName().isEmpty() &&
+            !button->objectName().startsWith("qt_"))
+            take(button, button->text());
+    }
+    for (QGroupBox* box : window.findChildren<QGroupBox*>()) {
+        if (box->isVisible() && box->isCheckable())
+            take(box, box->title());
+    }
+    QVERIFY(keys.size() >= 8);
+
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+        const QKeySequence key = QKeySequence::fromString(it.key());
+        QWidget* control = it.value();
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            window.setFocus();
+            QTest::keySequence(&window, key);
+            QVERIFY2(label->buddy()->hasFocus(), qPrintable(it.key() + " misses its control"));
+            continue;
+        }
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        QVERIFY(button != nullptr);
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        QTest::keySequence(&window, key);
+        QTRY_COMPARE(clicked.count(), 1);
+        // Back as before: the window shown again, the analysis on.
+        if (!window.isVisible())
+            QVERIFY(ShowActive(window));
+        controls.on->setChecked(true);
+    }
+    QCOMPARE(cancel.Asked(), 1);
+    QVERIFY(QApplication::clipboard()->mimeData()->hasText());
 }
 
 QTEST_MAIN(ProfileWindowTest)
