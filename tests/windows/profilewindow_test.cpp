@@ -30,6 +30,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTableView>
@@ -154,13 +157,15 @@ enum class Shown { Yes, No };
 // A profile window on a classification table of `rows`, made once the rows are in, and the
 // controls of its strengths and weaknesses. Shown and exposed unless `shown` says no: a window
 // that is only saved or asked for its text stays hidden. Stops the test program when the window
-// is never exposed. A test binds the three parts to names of its own:
+// is never exposed. `opener`, when given, is the window it is opened from and must outlive it.
+// A test binds the three parts to names of its own:
 //
 //     auto&& [model, window, controls] = OpenProfile(kIqAndQuestionnaire);
 //     controls.on->setChecked(true);
 struct OpenProfile {
-    explicit OpenProfile(const std::vector<Row>& rows, Shown shown = Shown::Yes)
-        : window(Filled(model, rows)), controls(window)
+    explicit OpenProfile(const std::vector<Row>& rows, Shown shown = Shown::Yes,
+                         QWidget* opener = nullptr)
+        : window(Filled(model, rows), opener), controls(window)
     {
         if (shown == Shown::No)
             return;
@@ -173,6 +178,27 @@ struct OpenProfile {
     ProfileWindow window;
     const StrengthControls controls;
 };
+
+// Where `window` is, frame included, against the available area of its screen.
+QString Placement(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect area = window.screen()->availableGeometry();
+    return QString("frame %1,%2 %3x%4 in the area %5,%6 %7x%8")
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height())
+        .arg(area.x())
+        .arg(area.y())
+        .arg(area.width())
+        .arg(area.height());
+}
+
+bool Inside(const QWidget& window)
+{
+    return window.screen()->availableGeometry().contains(window.frameGeometry());
+}
 
 std::vector<Row> Many(int count)
 {
@@ -223,6 +249,8 @@ private slots:
     void strengthsInThePdfAndPng();
     void marksHaveTheirOwnColumn_data();
     void marksHaveTheirOwnColumn();
+    void fitsTheScreen_data();
+    void fitsTheScreen();
     void accessKeys();
 };
 
@@ -1100,6 +1128,68 @@ void ProfileWindowTest::marksHaveTheirOwnColumn()
     QCOMPARE(LayoutProfile(rows, CommonAxis(rows), metrics, width, LongNames::Elide, {}).scale.left,
              plain.scale.left);
     QVERIFY(!plain.meanX && plain.legend.isEmpty() && plain.lines[0].markBox.isNull());
+}
+
+void ProfileWindowTest::fitsTheScreen_data()
+{
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<int>("openerTop"); // the top of the window it is opened from; -1: none
+    QTest::addColumn<int>("added");     // rows added once the analysis is on
+
+    // With the analysis on, the windows of 12 rows and more need more than the offscreen
+    // screen's 800 x 800 pixels; on the small screen of 800 x 600 (CMakeLists.txt) all of them.
+    QTest::newRow("6 rows") << 6 << -1 << 0;
+    QTest::newRow("12 rows") << 12 << -1 << 0;
+    QTest::newRow("40 rows") << 40 << -1 << 0;
+    QTest::newRow("opened from a window near the bottom") << 10 << 450 << 0;
+    QTest::newRow("34 rows added while open") << 6 << -1 << 34;
+}
+
+// The window opens inside the screen's available area and stays inside when the analysis and
+// rows are added: the picture keeps room for all of its lines up to twelve, legend included,
+// and the part below scrolls, whole and unsqueezed.
+void ProfileWindowTest::fitsTheScreen()
+{
+    QFETCH(int, rowCount);
+    QFETCH(int, openerTop);
+    QFETCH(int, added);
+
+    QWidget opener; // before the profile: it outlives it
+    if (openerTop >= 0) {
+        opener.setGeometry(250, openerTop, 500, 300);
+        opener.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&opener));
+    }
+    auto&& [model, window, controls] =
+        OpenProfile(Many(rowCount), Shown::Yes, openerTop >= 0 ? &opener : nullptr);
+    QVERIFY2(Inside(window), qPrintable(Placement(window)));
+    if (openerTop >= 0) {
+        // Over the window it came from, as far as the screen allows.
+        QVERIFY(window.frameGeometry().intersects(opener.frameGeometry()));
+    }
+
+    controls.on->click();
+    QCoreApplication::processEvents();
+    QVERIFY2(Inside(window), qPrintable(Placement(window)));
+    if (added > 0) {
+        Fill(model, Many(added));
+        QTRY_COMPARE(controls.rows->count(), rowCount + added);
+        QCoreApplication::processEvents();
+        QVERIFY2(Inside(window), qPrintable(Placement(window)));
+    }
+
+    const int lines = std::min(rowCount + added, ProfileScroll::kLinesAsked);
+    const auto* picture = window.findChild<QScrollArea*>("ProfilScroll");
+    QVERIFY(picture->viewport()->height() >= ProfileHeight(lines, ProfileFont(), true));
+    if (rowCount + added <= ProfileScroll::kLinesAsked)
+        QCOMPARE(picture->verticalScrollBar()->maximum(), 0);
+    const auto* lower = window.findChild<QScrollArea*>("UnterScroll");
+    QCOMPARE(lower->viewport()->height() + lower->verticalScrollBar()->maximum(),
+             lower->widget()->height());
+    // While the part below scrolls, the picture takes no more than it asks for.
+    if (lower->verticalScrollBar()->maximum() > 0)
+        QCOMPARE(picture->height(), picture->sizeHint().height());
+    QVERIFY(controls.part->height() >= controls.part->sizeHint().height());
 }
 
 // Every labelled control and every button of the window has an access key of its own, and
