@@ -9,6 +9,7 @@
 #include "gui/errorreport.h"
 #include "gui/fonts.h"
 #include "records/files/filereplace.h"
+#include "records/files/usersettings.h"
 #include "records/recordmodel.h"
 #include "records/report/ipsativeprofile.h"
 #include "records/report/profile.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QListWidget>
 #include <QMimeData>
 #include <QScreen>
@@ -43,6 +45,8 @@ namespace
 constexpr int kOpeningWidth = 680;
 // The part below the picture keeps at least this many lines when the window is short.
 constexpr int kLowerLinesAtLeast = 3;
+const QString kGeometryKey = QStringLiteral("profile/geometry");
+const QString kStrengthsKey = QStringLiteral("profile/strengths");
 // Drawn at twice the screen's pixel ratio, the picture stays sharp when a report is printed.
 constexpr qreal kClipboardScale = 2.0;
 constexpr int kHeaderLineLength = 18; // characters of a line of the table's header
@@ -184,9 +188,15 @@ ProfileWindow::ProfileWindow(RecordModel& model, QWidget* parent)
     connect(model_, &QAbstractItemModel::modelReset, this, &ProfileWindow::TableChanged);
     EnterPressesButton::ApplyTo(this);
     RefreshIfStale(true);
+    RestoreSettings();
 }
 
-ProfileWindow::~ProfileWindow() = default;
+ProfileWindow::~ProfileWindow()
+{
+    // The program ends with the window open: it is not hidden before it goes.
+    if (isVisible())
+        KeepSettings();
+}
 
 std::vector<FileType> ProfileWindow::FileTypes()
 {
@@ -322,6 +332,7 @@ QString ProfileWindow::StrengthsText() const
 void ProfileWindow::StrengthsToggled(bool on)
 {
     ApplyStrengths(on);
+    KeepSettings();
 }
 
 void ProfileWindow::ApplyStrengths(bool on)
@@ -432,15 +443,31 @@ void ProfileWindow::showEvent(QShowEvent* event)
 {
     // Changes made while the window was hidden show at once, before the first paint.
     RefreshIfStale(true);
-    if (!sized_) {
+    const bool first = !sized_;
+    if (first) {
         sized_ = true;
         FitToRows();
-        PlaceOverParent();
+        if (!geometryRestored_)
+            PlaceOverParent();
     }
     // The screens may have changed since the window was last shown.
     if (!event->spontaneous())
         KeepInside();
+    // Opened with the box on: switching it off gives back what it added to the height the
+    // window would have without it.
+    if (first && StrengthsShown()) {
+        const int growth = StrengthsGrowth();
+        grownBy_ = std::clamp(height() - (WantedHeight() - growth), 0, growth);
+    }
     QWidget::showEvent(event);
+}
+
+void ProfileWindow::hideEvent(QHideEvent* event)
+{
+    // Not when the window is only minimised.
+    if (!event->spontaneous())
+        KeepSettings();
+    QWidget::hideEvent(event);
 }
 
 void ProfileWindow::FitToRows()
@@ -449,7 +476,9 @@ void ProfileWindow::FitToRows()
     scroll->setMinimumHeight(
         std::min(scroll->sizeHint().height(), ProfileHeight(2, ui->ProfilBild->font())));
     layout()->activate();
-    resize(kOpeningWidth, WantedHeight());
+    // A size read from the settings is the user's.
+    if (!geometryRestored_)
+        resize(kOpeningWidth, WantedHeight());
 }
 
 int ProfileWindow::WantedHeight() const
@@ -511,6 +540,32 @@ void ProfileWindow::KeepInside()
     const QRect wanted = outer.marginsRemoved(frame);
     if (wanted != geometry())
         setGeometry(wanted);
+}
+
+void ProfileWindow::RestoreSettings()
+{
+    UserSettings settings;
+    settings.Load();
+    const bool strengths = settings.Bool(kStrengthsKey, false);
+    if (strengths != StrengthsShown()) {
+        // Shown as the user left it, without writing back what was just read.
+        const QSignalBlocker quiet(ui->StaerkenSchwaechen);
+        ui->StaerkenSchwaechen->setChecked(strengths);
+        ApplyStrengths(strengths);
+    }
+    const QByteArray geometry = settings.Bytes(kGeometryKey);
+    geometryRestored_ = !geometry.isEmpty() && restoreGeometry(geometry);
+}
+
+void ProfileWindow::KeepSettings() const
+{
+    UserSettings settings;
+    settings.Load();
+    settings.SetBool(kStrengthsKey, StrengthsShown());
+    // A window never shown has no place of its own yet.
+    if (sized_)
+        settings.SetBytes(kGeometryKey, saveGeometry());
+    (void)settings.Save();
 }
 
 } // namespace mirelo

@@ -17,7 +17,10 @@
 // The window opens over the window it was opened from, inside the available area of the screen,
 // and never grows past that area: the picture gets room for up to twelve lines first (its
 // legend is never cut for lack of room), and the part below it (the pairs, the strengths and
-// weaknesses) scrolls when the rest is short.
+// weaknesses) scrolls when the rest is short. Its place, size and the state of "Stärken und
+// Schwächen" are kept in the user's settings (records/files/usersettings.h), written when the
+// window is hidden or goes and when the box is switched, and read back when it is made; a place
+// off every screen is moved inside one.
 #pragma once
 
 #include "gui/filedialogs.h"
@@ -85,6 +88,7 @@ private:
     void FillRowChoice();
     // The analysis anew from the rows, the choice, the probability and the correction.
     void ShowStrengths();
+    // Switched by the user: shown, then kept in the settings.
     void StrengthsToggled(bool on);
     // The part below the picture and the window's height for the box's new state.
     void ApplyStrengths(bool on);
@@ -106,10 +110,15 @@ private:
     void PlaceOverParent();
     // Moves and, where it must, shrinks the window into the available area of its screen.
     void KeepInside();
+    // Reads the place, size and the box's state (before the window is first shown) and writes
+    // them. A settings file that cannot be written costs the window its memory, never a message.
+    void RestoreSettings();
+    void KeepSettings() const;
 
     std::unique_ptr<Ui::TFProfil> ui;
     RecordModel* model_ = nullptr;
-    bool sized_ = false; // shown at least once: the size and place are the window's
+    bool sized_ = false;            // shown at least once: the size and place are the window's
+    bool geometryRestored_ = false; // from the settings, before the first show
     bool stale_ = true;
     bool refreshQueued_ = false;
     bool refreshed_ = false;              // the picture and the pairs were made at least once
@@ -120,6 +129,7 @@ private:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 };
 
 } // namespace mirelo

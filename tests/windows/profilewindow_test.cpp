@@ -3,8 +3,10 @@
 // The profile: its layout on its own and drawn at scale 1 and 2, the pairs it lists, what
 // "Kopieren" puts on the clipboard, the PDF it writes, the window following its table, and the
 // strengths and weaknesses against the person's own mean: rows chosen, the correction, the
-// marks in the picture, the table and sentences copied and written; the access keys.
+// marks in the picture, the table and sentences copied and written; the window kept inside the
+// screen, its place, size and analysis kept in the settings, and its access keys.
 #include "calc/difference.h"
+#include "records/files/usersettings.h"
 #include "records/recordmodel.h"
 #include "records/report/ipsativeprofile.h"
 #include "records/report/reportsentences.h"
@@ -42,6 +44,8 @@
 
 #include <memory>
 #include <optional>
+
+#include <sys/stat.h>
 
 using namespace mirelo;
 
@@ -179,6 +183,16 @@ struct OpenProfile {
     const StrengthControls controls;
 };
 
+// The permission bits of `path`.
+mode_t ModeOf(const QString& path)
+{
+    struct stat info {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & 07777;
+}
+
 // Where `window` is, frame included, against the available area of its screen.
 QString Placement(const QWidget& window)
 {
@@ -222,7 +236,14 @@ class ProfileWindowTest : public QObject
 {
     Q_OBJECT
 
+    // Each test's windows keep their settings in a folder of its own: none reads what another
+    // left, and none writes into the user's.
+    std::unique_ptr<QTemporaryDir> config_;
+    std::optional<QByteArray> configBefore_; // XDG_CONFIG_HOME as the test program found it
+
 private slots:
+    void init();
+    void cleanup();
     void layout_data();
     void layout();
     void drawing_data();
@@ -251,8 +272,31 @@ private slots:
     void marksHaveTheirOwnColumn();
     void fitsTheScreen_data();
     void fitsTheScreen();
+    void remembersAcrossStarts_data();
+    void remembersAcrossStarts();
+    void brokenSettingsAreNone_data();
+    void brokenSettingsAreNone();
     void accessKeys();
 };
+
+void ProfileWindowTest::init()
+{
+    if (qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+        configBefore_ = qgetenv("XDG_CONFIG_HOME");
+    config_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(config_->isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_->path()));
+}
+
+void ProfileWindowTest::cleanup()
+{
+    if (configBefore_)
+        qputenv("XDG_CONFIG_HOME", *configBefore_);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+    configBefore_.reset();
+    config_.reset();
+}
 
 void ProfileWindowTest::layout_data()
 {
@@ -1190,6 +1234,110 @@ void ProfileWindowTest::fitsTheScreen()
     if (lower->verticalScrollBar()->maximum() > 0)
         QCOMPARE(picture->height(), picture->sizeHint().height());
     QVERIFY(controls.part->height() >= controls.part->sizeHint().height());
+}
+
+void ProfileWindowTest::remembersAcrossStarts_data()
+{
+    QTest::addColumn<QRect>("left"); // where the first window was when it was closed
+    QTest::addColumn<bool>("strengths");
+    QTest::addColumn<bool>("onScreen");
+
+    QTest::newRow("analysis on") << QRect(40, 30, 620, 480) << true << true;
+    QTest::newRow("analysis off, smaller") << QRect(100, 80, 600, 380) << false << true;
+    QTest::newRow("off every screen") << QRect(3000, 2000, 620, 480) << true << false;
+}
+
+// Closed at one place and size with the analysis on or off, the window opens the next time as
+// it was left (moved inside the screen when that place is on none); the box's state is written
+// as soon as it is switched, into a folder and file for the user alone.
+void ProfileWindowTest::remembersAcrossStarts()
+{
+    QFETCH(QRect, left);
+    QFETCH(bool, strengths);
+    QFETCH(bool, onScreen);
+
+    const QString folder = config_->filePath("mirelo");
+    {
+        auto&& [model, window, controls] = OpenProfile(kIqAndQuestionnaire);
+        if (strengths) {
+            controls.on->click();
+            UserSettings written(folder);
+            written.Load();
+            QCOMPARE(written.Bool("profile/strengths"), true);
+        }
+        window.setGeometry(left);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.geometry(), left);
+        window.close();
+    }
+    QCOMPARE(ModeOf(folder), mode_t(0700));
+    QCOMPARE(ModeOf(folder + "/einstellungen.json"), mode_t(0600));
+
+    auto&& [model, window, controls] = OpenProfile(kIqAndQuestionnaire, Shown::No);
+    QCOMPARE(controls.on->isChecked(), strengths);
+    QCOMPARE(controls.correction->isEnabled(), strengths);
+    QCOMPARE(window.StrengthsText().isEmpty(), !strengths);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(controls.part->isVisible(), strengths);
+    QCOMPARE(window.size(), left.size());
+    if (onScreen)
+        QCOMPARE(window.geometry(), left);
+    QVERIFY2(Inside(window), qPrintable(Placement(window)));
+    if (strengths) {
+        // Switched off, the window gives back what the analysis adds, not more.
+        controls.on->click();
+        QVERIFY(window.height() < left.height());
+        QVERIFY(window.height() >= window.minimumHeight());
+    }
+}
+
+void ProfileWindowTest::brokenSettingsAreNone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("no JSON") << "file" << QByteArray("profile/strengths = ja\n\x01\xff");
+    QTest::newRow("cut short") << "file"
+                               << QByteArray(R"({"format": "mirelo-einstellungen", "vers)");
+    QTest::newRow("a folder in its place") << "folder" << QByteArray();
+}
+
+// A settings file that cannot be read is no settings: the window opens as the first time, the
+// file stays as it is until the window writes its own, and one that cannot be written costs
+// nothing but the memory.
+void ProfileWindowTest::brokenSettingsAreNone()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+
+    const QString folder = config_->filePath("mirelo");
+    const QString path = folder + "/einstellungen.json";
+    QVERIFY(QDir().mkpath(folder));
+    if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    {
+        auto&& [model, window, controls] = OpenProfile(kIqAndQuestionnaire);
+        QVERIFY(!controls.on->isChecked());
+        QCOMPARE(window.width(), 680);
+        QVERIFY2(Inside(window), qPrintable(Placement(window)));
+        if (kind == "file") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), bytes);
+        }
+        window.close();
+    }
+    UserSettings written(folder);
+    written.Load();
+    QCOMPARE(written.IsEmpty(), kind == "folder");
+    QCOMPARE(written.Bool("profile/strengths", true), kind == "folder");
 }
 
 // Every labelled control and every button of the window has an access key of its own, and
