@@ -421,7 +421,7 @@ bool ProfileWindow::SaveTo(const QString& fileName)
     std::optional<ProfileStrengths> strengths;
     if (StrengthsShown())
         strengths = ProfileStrengths{StrengthsTable(), StrengthsText()};
-    const QByteArray bytes = pdf ? ProfilePdf(rows, width, marks, strengths)
+    const QByteArray bytes = pdf ? ProfilePdf(rows, width, marks, PairsText(), strengths)
                                  : ProfilePng(rows, width, kClipboardScale, marks);
     const FileResult written = WriteFileReplacing(fileName, bytes);
     busy.reset();

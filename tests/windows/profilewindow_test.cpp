@@ -260,6 +260,8 @@ private slots:
     void refreshesOnlyWhenNeeded_data();
     void refreshesOnlyWhenNeeded();
     void savesPdfAndPng();
+    void pdfOnA4_data();
+    void pdfOnA4();
     void followsTheTable();
     void strengthsOffLeavesTheWindowAsItWas();
     void strengthsAndWeaknesses_data();
@@ -808,6 +810,82 @@ void ProfileWindowTest::savesPdfAndPng()
     QVERIFY2(box.text.startsWith("Das Profil konnte nicht in die Datei"), qPrintable(box.text));
 }
 
+void ProfileWindowTest::pdfOnA4_data()
+{
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<bool>("strengths");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<bool>("morePages");
+
+    QTest::newRow("6 rows") << 6 << 680 << false << false << false;
+    QTest::newRow("6 rows with the analysis") << 6 << 680 << true << false << false;
+    QTest::newRow("a wide window") << 6 << 1100 << true << true << false;
+    QTest::newRow("40 rows with the analysis") << 40 << 680 << true << false << true;
+    QTest::newRow("100 rows") << 100 << 680 << false << false << true;
+}
+
+// The PDF is on A4 pages, upright or, for a wide picture, on its side; below the picture it
+// holds every line of the pairs as the window lists them and, with the analysis on, every row
+// of the table and every sentence, going on to further pages rather than cutting them off.
+void ProfileWindowTest::pdfOnA4()
+{
+    QFETCH(int, rowCount);
+    QFETCH(int, windowWidth);
+    QFETCH(bool, strengths);
+    QFETCH(bool, landscape);
+    QFETCH(bool, morePages);
+
+    // Shown: the picture is written as wide as the window shows it.
+    auto&& [model, window, controls] = OpenProfile(Many(rowCount));
+    controls.on->setChecked(strengths);
+    window.resize(windowWidth, 500);
+    QCoreApplication::processEvents();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pdf = dir.filePath("profil.pdf");
+    QVERIFY(window.SaveTo(pdf));
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty() ||
+        QStandardPaths::findExecutable("pdftotext").isEmpty())
+        QSKIP("pdfinfo or pdftotext (poppler-utils) is not installed");
+
+    const std::optional<QString> info = Output("pdfinfo", {pdf});
+    QVERIFY(info);
+    // A4 in points, to the point (as this toolkit writes it) or to its fraction.
+    const QString across = "595(\\.276)?";
+    const QString down = "(842|841\\.89)";
+    const QString size = landscape ? down + " x " + across : across + " x " + down;
+    QVERIFY2(info->contains(QRegularExpression("Page size:\\s+" + size + " pts \\(A4\\)\n")),
+             qPrintable(*info));
+    const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)\n").match(*info);
+    QVERIFY2(pages.hasMatch(), qPrintable(*info));
+    QCOMPARE(pages.captured(1).toInt() > 1, morePages);
+
+    // Lines broken at the margin or at a page's end read as one: blanks of any kind are one.
+    const auto plain = [](QString text) {
+        return text.replace(QChar(0xa0), QChar(' ')).simplified();
+    };
+    const std::optional<QString> words = Output("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY(words);
+    const QString text = plain(*words);
+    const QStringList pairLines = window.PairsText().split('\n');
+    QVERIFY(pairLines.size() > (rowCount > 6 ? 20 : 1));
+    for (const QString& line : pairLines)
+        QVERIFY2(text.contains(plain(line)), qPrintable(line));
+    if (!strengths)
+        return;
+    const IpsativeTable table = window.StrengthsTable();
+    QVERIFY(!table.cells.empty());
+    for (const QStringList& cells : table.cells)
+        QVERIFY2(text.contains(plain(cells.join(' '))), qPrintable(cells.join(' ')));
+    for (const QString& line : window.StrengthsText().split('\n'))
+        QVERIFY2(text.contains(plain(line)), qPrintable(line));
+    // The pairs come before the table, the table before the sentences.
+    QVERIFY(text.indexOf(plain(pairLines.last())) < text.indexOf(plain(table.cells[0].join(' '))));
+    QVERIFY(text.indexOf(plain(table.cells.back().join(' '))) <
+            text.indexOf(plain(window.StrengthsText().split('\n').first())));
+}
+
 // Opened from the table window's context menu by its shortcut, the profile follows an add, a
 // delete and a restore of the table.
 void ProfileWindowTest::followsTheTable()
@@ -1103,10 +1181,14 @@ void ProfileWindowTest::strengthsInThePdfAndPng()
         QSKIP("pdftotext (poppler-utils) is not installed");
     const std::optional<QString> words = Output("pdftotext", {"-layout", pdf, "-"});
     QVERIFY(words);
-    for (const char* expected :
-         {"Stärke", "Schwäche", "eigener Mittelwert (92.5)", "Abweichung vom eigenen Mittelwert",
-          "+25.5", "ist eine Schwäche", "Nicht einbezogen, weil abgewählt"}) {
+    for (const char* expected : {"Stärke", "Schwäche", "eigener Mittelwert (92.5)", "+25.5",
+                                 "ist eine Schwäche", "Nicht einbezogen, weil abgewählt"}) {
         QVERIFY2(words->contains(QString::fromUtf8(expected)), expected);
+    }
+    // The header's words, its lines broken (at blanks or hyphens) where the page is narrow.
+    for (const QString& head : window.StrengthsTable().header) {
+        for (const QString& word : head.split(QRegularExpression("[ -]")))
+            QVERIFY2(words->contains(word), qPrintable(word));
     }
 
     // The table's header is set in bold, which the picture alone never is.
