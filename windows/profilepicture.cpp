@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
 #include <utility>
 
 namespace mirelo
@@ -197,6 +198,20 @@ void ProfilePicture::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     PaintProfile(painter, rows_, axis_, currentLayout(), palette(), font(), true);
+}
+
+ProfileScroll::ProfileScroll(QWidget* parent) : QScrollArea(parent) {}
+
+QSize ProfileScroll::sizeHint() const
+{
+    const auto* picture = qobject_cast<const ProfilePicture*>(widget());
+    if (picture == nullptr)
+        return QScrollArea::sizeHint();
+    // Not QScrollArea's hint: it keeps the picture's first size for good.
+    const int frame = 2 * frameWidth();
+    const int lines = std::clamp(static_cast<int>(picture->rows().size()), 1, kLinesAsked);
+    return {picture->sizeHint().width() + frame,
+            ProfileHeight(lines, picture->font(), picture->marks().shown) + frame};
 }
 
 } // namespace mirelo

@@ -9,7 +9,9 @@
 // scale and the remarks, and a legend line below the caption names the dashed line.
 // The drawing of a layout (ProfileLayout, windows/profilelayout.h) is the same on the screen,
 // in the image on the clipboard and in the PNG and PDF files (windows/profilefiles.h); the bars
-// are drawn with the pieces of the main window's interval picture.
+// are drawn with the pieces of the main window's interval picture. In the window the picture
+// stands in a scroll area of its own (ProfileScroll) that asks for room for the whole picture,
+// up to twelve lines.
 #pragma once
 
 #include "records/report/profile.h"
@@ -17,6 +19,7 @@
 
 #include <QFont>
 #include <QPalette>
+#include <QScrollArea>
 #include <QSize>
 #include <QWidget>
 
@@ -65,6 +68,22 @@ private:
     std::vector<ProfileRow> rows_;
     ProfileAxis axis_;
     ProfileMarks marks_;
+};
+
+// The scroll area the window's picture (a ProfilePicture) stands in. It asks for room for the
+// whole picture with its axis, caption and legend, but for no more than kLinesAsked of its
+// lines: a longer profile scrolls within it instead of making the window taller. Its hint
+// follows the picture's rows and marks once updateGeometry() is called after they changed.
+class ProfileScroll : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kLinesAsked = 12;
+
+    explicit ProfileScroll(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
 };
 
 } // namespace mirelo

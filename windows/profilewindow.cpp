@@ -10,6 +10,7 @@
 #include "gui/errorreport.h"
 #include "gui/fonts.h"
 #include "records/files/filereplace.h"
+#include "records/files/usersettings.h"
 #include "records/recordmodel.h"
 #include "records/report/ipsativeprofile.h"
 #include "records/report/profile.h"
@@ -26,11 +27,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QListWidget>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <optional>
@@ -41,8 +44,11 @@ namespace mirelo
 namespace
 {
 
-constexpr int kLinesShownAtOpening = 12;
 constexpr int kOpeningWidth = 680;
+// The part below the picture keeps at least this many lines when the window is short.
+constexpr int kLowerLinesAtLeast = 3;
+const QString kGeometryKey = QStringLiteral("profile/geometry");
+const QString kStrengthsKey = QStringLiteral("profile/strengths");
 // Drawn at twice the screen's pixel ratio, the picture stays sharp when a report is printed.
 constexpr qreal kClipboardScale = 2.0;
 constexpr int kHeaderLineLength = 18; // characters of a line of the table's header
@@ -99,6 +105,43 @@ QString Wrapped(const QString& text, int width)
     return lines.join(QLatin1Char('\n'));
 }
 
+// The margins the window manager's frame adds around `window`: its own once it is framed;
+// before, those of the window it was opened from, which the same manager framed alike.
+QMargins FrameMargins(const QWidget& window)
+{
+    const auto of = [](const QWidget& w) {
+        const QRect frame = w.frameGeometry();
+        const QRect inner = w.geometry();
+        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                        frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    };
+    const QMargins own = of(window);
+    if (!own.isNull() || window.parentWidget() == nullptr)
+        return own;
+    return of(*window.parentWidget()->window());
+}
+
+// The available area (the screen less panels and docks) of the screen that holds most of
+// `frame`; when no screen holds any of it, that of the screen `window` or its parent is on.
+QRect AvailableAreaFor(const QRect& frame, const QWidget& window)
+{
+    QScreen* best = nullptr;
+    qint64 most = 0;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect common = screen->availableGeometry() & frame;
+        const qint64 size = qint64(common.width()) * common.height();
+        if (size > most) {
+            most = size;
+            best = screen;
+        }
+    }
+    if (best == nullptr)
+        best = window.parentWidget() != nullptr ? window.parentWidget()->screen() : window.screen();
+    if (best == nullptr)
+        best = QGuiApplication::primaryScreen();
+    return best != nullptr ? best->availableGeometry() : QRect();
+}
+
 } // namespace
 
 ProfileWindow::ProfileWindow(RecordModel& model, QWidget* parent)
@@ -123,6 +166,9 @@ ProfileWindow::ProfileWindow(RecordModel& model, QWidget* parent)
     ui->IpsativTeil->setVisible(false);
     ui->IpsativTabelle->verticalHeader()->setVisible(false);
     ui->IpsativTabelle->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    ui->UnterScroll->setMinimumHeight(kLowerLinesAtLeast * fontMetrics().lineSpacing() +
+                                      2 * ui->UnterScroll->frameWidth());
+    FitLowerPart();
 
     auto* copy = new QAction(QStringLiteral("Kopieren"), this);
     copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -144,9 +190,15 @@ ProfileWindow::ProfileWindow(RecordModel& model, QWidget* parent)
     connect(model_, &QAbstractItemModel::modelReset, this, &ProfileWindow::TableChanged);
     EnterPressesButton::ApplyTo(this);
     RefreshIfStale(true);
+    RestoreSettings();
 }
 
-ProfileWindow::~ProfileWindow() = default;
+ProfileWindow::~ProfileWindow()
+{
+    // The program ends with the window open: it is not hidden before it goes.
+    if (isVisible())
+        KeepSettings();
+}
 
 std::vector<FileType> ProfileWindow::FileTypes()
 {
@@ -176,6 +228,7 @@ void ProfileWindow::RefreshIfStale(bool force)
         return;
     refreshed_ = true;
     ui->ProfilBild->setRows(std::move(rows));
+    PictureChanged();
     ShowPairs();
     if (StrengthsShown()) {
         FillRowChoice();
@@ -227,6 +280,7 @@ void ProfileWindow::ShowStrengths()
     if (!StrengthsShown()) {
         strengths_ = {};
         ui->ProfilBild->setMarks({});
+        PictureChanged();
         return;
     }
     const std::vector<ProfileRow>& rows = ui->ProfilBild->rows();
@@ -236,6 +290,7 @@ void ProfileWindow::ShowStrengths()
     strengths_ = AnalyseIpsative(rows, chosen, ChosenProbability(*ui->alphasel).percent,
                                  ChosenCorrection(*ui->korrektursel));
     ui->ProfilBild->setMarks(MarksOf(rows, strengths_));
+    PictureChanged();
 
     const IpsativeTable table = StrengthsTable();
     QTableWidget* grid = ui->IpsativTabelle;
@@ -278,22 +333,37 @@ QString ProfileWindow::StrengthsText() const
 
 void ProfileWindow::StrengthsToggled(bool on)
 {
+    ApplyStrengths(on);
+    KeepSettings();
+}
+
+void ProfileWindow::ApplyStrengths(bool on)
+{
     ui->korrektursel->setEnabled(on);
     ui->LKorrektur->setEnabled(on);
     if (on)
         FillRowChoice();
-    // The window grows by the part below when it is switched on and gives the room back
-    // when it is switched off; the picture keeps its height.
+    // The window grows by the part below and the picture's legend when it is switched on, as
+    // far as the screen has room, and gives back what it took when it is switched off; the
+    // picture keeps its height.
     const bool resizeWindow = isVisible() && !isMaximized() && !isFullScreen();
-    if (on)
-        grownBy_ = resizeWindow ? ui->IpsativTeil->sizeHint().height() + layout()->spacing() : 0;
+    if (on) {
+        const QMargins frame = FrameMargins(*this);
+        const QRect area = AvailableAreaFor(frameGeometry(), *this);
+        const int room = area.isEmpty() ? StrengthsGrowth()
+                                        : area.height() - frame.top() - frame.bottom() - height();
+        grownBy_ = resizeWindow ? std::clamp(StrengthsGrowth(), 0, std::max(0, room)) : 0;
+    }
     // Taken before the layout's new minimum may already have changed the height.
     const int target = height() + (on ? grownBy_ : -grownBy_);
     ui->IpsativTeil->setVisible(on);
     ShowStrengths();
+    FitLowerPart();
     layout()->activate();
-    if (resizeWindow)
+    if (resizeWindow) {
         resize(width(), std::max(target, minimumHeight()));
+        KeepInside();
+    }
     if (!on)
         grownBy_ = 0;
 }
@@ -353,7 +423,7 @@ bool ProfileWindow::SaveTo(const QString& fileName)
     std::optional<ProfileStrengths> strengths;
     if (StrengthsShown())
         strengths = ProfileStrengths{StrengthsTable(), StrengthsText()};
-    const QByteArray bytes = pdf ? ProfilePdf(rows, width, marks, strengths)
+    const QByteArray bytes = pdf ? ProfilePdf(rows, width, marks, PairsText(), strengths)
                                  : ProfilePng(rows, width, kClipboardScale, marks);
     const FileResult written = WriteFileReplacing(fileName, bytes);
     busy.reset();
@@ -377,22 +447,129 @@ void ProfileWindow::showEvent(QShowEvent* event)
 {
     // Changes made while the window was hidden show at once, before the first paint.
     RefreshIfStale(true);
-    if (!sized_) {
-        FitToRows();
+    const bool first = !sized_;
+    if (first) {
         sized_ = true;
+        FitToRows();
+        if (!geometryRestored_)
+            PlaceOverParent();
+    }
+    // The screens may have changed since the window was last shown.
+    if (!event->spontaneous())
+        KeepInside();
+    // Opened with the box on: switching it off gives back what it added to the height the
+    // window would have without it.
+    if (first && StrengthsShown()) {
+        const int growth = StrengthsGrowth();
+        grownBy_ = std::clamp(height() - (WantedHeight() - growth), 0, growth);
     }
     QWidget::showEvent(event);
 }
 
+void ProfileWindow::hideEvent(QHideEvent* event)
+{
+    // Not when the window is only minimised.
+    if (!event->spontaneous())
+        KeepSettings();
+    QWidget::hideEvent(event);
+}
+
 void ProfileWindow::FitToRows()
 {
-    const int lines = std::clamp(model_->RecordCount(), 1, kLinesShownAtOpening);
-    const int pictureHeight = ProfileHeight(lines, ui->ProfilBild->font());
     QScrollArea* scroll = ui->ProfilScroll;
-    const int others = layout()->sizeHint().height() - scroll->sizeHint().height();
-    const int scrollHeight = pictureHeight + 2 * scroll->frameWidth();
-    scroll->setMinimumHeight(std::min(scrollHeight, ProfileHeight(2, ui->ProfilBild->font())));
-    resize(kOpeningWidth, others + scrollHeight);
+    scroll->setMinimumHeight(
+        std::min(scroll->sizeHint().height(), ProfileHeight(2, ui->ProfilBild->font())));
+    layout()->activate();
+    // A size read from the settings is the user's.
+    if (!geometryRestored_)
+        resize(kOpeningWidth, WantedHeight());
+}
+
+int ProfileWindow::WantedHeight() const
+{
+    QLayout* box = layout();
+    const auto itemHeight = [box](QWidget* widget) {
+        return box->itemAt(box->indexOf(widget))->sizeHint().height();
+    };
+    const int others =
+        box->sizeHint().height() - itemHeight(ui->ProfilScroll) - itemHeight(ui->UnterScroll);
+    return others + itemHeight(ui->ProfilScroll) + ui->UnterScroll->maximumHeight();
+}
+
+int ProfileWindow::StrengthsGrowth() const
+{
+    const QFont& font = ui->ProfilBild->font();
+    const int legend = ProfileHeight(1, font, true) - ProfileHeight(1, font, false);
+    return ui->IpsativTeil->sizeHint().height() + ui->UnterTeil->layout()->spacing() + legend;
+}
+
+void ProfileWindow::FitLowerPart()
+{
+    const int wanted = ui->UnterTeil->sizeHint().height();
+    // Never squeezed: rather than each text and the table growing shorter, the part scrolls.
+    ui->UnterTeil->setMinimumHeight(wanted);
+    ui->UnterScroll->setMaximumHeight(wanted + 2 * ui->UnterScroll->frameWidth());
+}
+
+void ProfileWindow::PictureChanged()
+{
+    ui->ProfilScroll->updateGeometry();
+}
+
+void ProfileWindow::PlaceOverParent()
+{
+    const QMargins frame = FrameMargins(*this);
+    QRect outer = QRect(QPoint(), size()).marginsAdded(frame);
+    const QWidget* opener = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    outer.moveCenter(opener != nullptr ? opener->frameGeometry().center()
+                                       : AvailableAreaFor(QRect(), *this).center());
+    setGeometry(outer.marginsRemoved(frame));
+}
+
+void ProfileWindow::KeepInside()
+{
+    if (isMaximized() || isFullScreen())
+        return;
+    const QMargins frame = FrameMargins(*this);
+    const QRect area = AvailableAreaFor(geometry().marginsAdded(frame), *this);
+    if (area.isEmpty())
+        return;
+    const QSize most = area.size().shrunkBy(frame);
+    const QSize inner = size().boundedTo(most).expandedTo(minimumSize());
+    QRect outer = QRect(geometry().topLeft(), inner).marginsAdded(frame);
+    outer.moveLeft(std::clamp(outer.left(), area.left(),
+                              std::max(area.left(), area.right() + 1 - outer.width())));
+    outer.moveTop(std::clamp(outer.top(), area.top(),
+                             std::max(area.top(), area.bottom() + 1 - outer.height())));
+    const QRect wanted = outer.marginsRemoved(frame);
+    if (wanted != geometry())
+        setGeometry(wanted);
+}
+
+void ProfileWindow::RestoreSettings()
+{
+    UserSettings settings;
+    settings.Load();
+    const bool strengths = settings.Bool(kStrengthsKey, false);
+    if (strengths != StrengthsShown()) {
+        // Shown as the user left it, without writing back what was just read.
+        const QSignalBlocker quiet(ui->StaerkenSchwaechen);
+        ui->StaerkenSchwaechen->setChecked(strengths);
+        ApplyStrengths(strengths);
+    }
+    const QByteArray geometry = settings.Bytes(kGeometryKey);
+    geometryRestored_ = !geometry.isEmpty() && restoreGeometry(geometry);
+}
+
+void ProfileWindow::KeepSettings() const
+{
+    UserSettings settings;
+    settings.Load();
+    settings.SetBool(kStrengthsKey, StrengthsShown());
+    // A window never shown has no place of its own yet.
+    if (sized_)
+        settings.SetBytes(kGeometryKey, saveGeometry());
+    (void)settings.Save();
 }
 
 } // namespace mirelo

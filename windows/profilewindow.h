@@ -14,6 +14,13 @@
 // the table changes): the picture marks the mean and every strength and weakness, the table and
 // the sentences stand below, and the copy (as text and as an HTML page) and the PDF hold them
 // too. With the box off, the window shows, copies and writes exactly what it did without it.
+// The window opens over the window it was opened from, inside the available area of the screen,
+// and never grows past that area: the picture gets room for up to twelve lines first (its
+// legend is never cut for lack of room), and the part below it (the pairs, the strengths and
+// weaknesses) scrolls when the rest is short. Its place, size and the state of "Stärken und
+// Schwächen" are kept in the user's settings (records/files/usersettings.h), written when the
+// window is hidden or goes and when the box is switched, and read back when it is made; a place
+// off every screen is moved inside one.
 #pragma once
 
 #include "gui/filedialogs.h"
@@ -56,7 +63,8 @@ public:
     // drawn and encoded when it is first asked for (ProfileMimeData).
     std::unique_ptr<QMimeData> ClipboardData() const;
 
-    // Writes the picture to `fileName`: a PDF when the name ends in ".pdf" (in any case), a PNG
+    // Writes the picture to `fileName`: a PDF when the name ends in ".pdf" (in any case, with the
+    // pairs and the strengths and weaknesses below the picture, see ProfilePdf), a PNG
     // otherwise. An existing file keeps its identity (WriteFileReplacing); a failure is shown
     // in a German error box. Answers whether the file was written.
     bool SaveTo(const QString& fileName);
@@ -80,17 +88,37 @@ private:
     void FillRowChoice();
     // The analysis anew from the rows, the choice, the probability and the correction.
     void ShowStrengths();
+    // Switched by the user: shown, then kept in the settings.
     void StrengthsToggled(bool on);
+    // The part below the picture and the window's height for the box's new state.
+    void ApplyStrengths(bool on);
     void RowChoiceChanged();
     void alphaselChange();
     void BKopierenClick();
     void BSpeichernClick();
-    // The window's size for the rows there are: up to about twelve lines without scrolling.
+    // The window's size for the rows there are: up to twelve lines without scrolling.
     void FitToRows();
+    // The height that shows the picture (up to twelve lines) and the part below it whole.
+    int WantedHeight() const;
+    // What "Stärken und Schwächen" adds to that height: its part below and the legend.
+    int StrengthsGrowth() const;
+    // The part below the picture scrolls as a whole: as tall as it asks for, no taller.
+    void FitLowerPart();
+    // The picture's rows or marks changed: its scroll area asks for room anew.
+    void PictureChanged();
+    // Centres the window over the one it was opened from (or on the screen) and keeps it inside.
+    void PlaceOverParent();
+    // Moves and, where it must, shrinks the window into the available area of its screen.
+    void KeepInside();
+    // Reads the place, size and the box's state (before the window is first shown) and writes
+    // them. A settings file that cannot be written costs the window its memory, never a message.
+    void RestoreSettings();
+    void KeepSettings() const;
 
     std::unique_ptr<Ui::TFProfil> ui;
     RecordModel* model_ = nullptr;
-    bool sized_ = false;
+    bool sized_ = false;            // shown at least once: the size and place are the window's
+    bool geometryRestored_ = false; // from the settings, before the first show
     bool stale_ = true;
     bool refreshQueued_ = false;
     bool refreshed_ = false;              // the picture and the pairs were made at least once
@@ -101,6 +129,7 @@ private:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 };
 
 } // namespace mirelo

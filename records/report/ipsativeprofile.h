@@ -66,12 +66,12 @@ IpsativeFindings AnalyseIpsative(const std::vector<ProfileRow>& rows,
 // The table below the picture: a header row and one row per row taking part:
 //   Name | Testwert | Abweichung vom eigenen Mittelwert (Punkte) | kritische Abweichung | p |
 //   Bewertung
-// with "relative Stärke", "relative Schwäche" (against the person's own mean) or "–"; in z units the header says "(z-Einheiten)". Each row shows
-// the numbers its verdict comes from, so that a reader reaches it: the p is the correction's
-// adjusted p (its header "p (korrigiert: Bonferroni-Holm)", "p (korrigiert: Bonferroni)"),
-// compared with alpha and printed to agree with the verdict (PText); the deviation against
-// the critical deviation likewise (ShowDifference). Rows Holm's step-down did not reach have
-// the critical deviation "–": the sentences say where it ended.
+// with "relative Stärke", "relative Schwäche" (against the person's own mean) or "–"; in z units
+// the header says "(z-Einheiten)". Each row shows the numbers its verdict comes from, so that a
+// reader reaches it: the p is the correction's adjusted p (its header "p (korrigiert:
+// Bonferroni-Holm)", "p (korrigiert: Bonferroni)"), compared with alpha and printed to agree with
+// the verdict (PText); the deviation against the critical deviation likewise (ShowDifference). Rows
+// Holm's step-down did not reach have the critical deviation "–": the sentences say where it ended.
 struct IpsativeTable {
     QStringList header;
     std::vector<QStringList> cells;

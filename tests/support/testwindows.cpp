@@ -7,10 +7,13 @@ TestWindows::TestWindows()
     if (!state_.isValid()) {
         qFatal("no temporary state folder for the windows");
     }
-    // Whatever reads the data folder on its own finds the fixture's.
+    // Whatever reads the data or settings folder on its own finds the fixture's.
     hadDataHome_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
     dataHome_ = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(state_.filePath(QStringLiteral("data"))));
+    hadConfigHome_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    configHome_ = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(state_.filePath(QStringLiteral("config"))));
 }
 
 TestWindows::~TestWindows()
@@ -20,6 +23,10 @@ TestWindows::~TestWindows()
         qputenv("XDG_DATA_HOME", dataHome_);
     else
         qunsetenv("XDG_DATA_HOME");
+    if (hadConfigHome_)
+        qputenv("XDG_CONFIG_HOME", configHome_);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
 }
 
 void TestWindows::Create()
@@ -47,6 +54,11 @@ QString TestWindows::JournalFolder() const
 QString TestWindows::CatalogueFolder() const
 {
     return state_.filePath(QStringLiteral("data/mirelo"));
+}
+
+QString TestWindows::SettingsFolder() const
+{
+    return state_.filePath(QStringLiteral("config/mirelo"));
 }
 
 QString TestWindows::StatePath(const QString& name) const

@@ -16,9 +16,9 @@
 #include <memory>
 
 // Owns a temporary state folder, removed with everything in it when the fixture goes, and the
-// program's windows on it: the windows a test creates never write into the user's state or
-// data folder, whether the test runs under CTest or by hand. Tests reach the windows through the
-// accessors below, so that how the program holds its windows stays the fixture's business.
+// program's windows on it: the windows a test creates never write into the user's state, data
+// or settings folder, whether the test runs under CTest or by hand. Tests reach the windows through
+// the accessors below, so that how the program holds its windows stays the fixture's business.
 //
 //     void init() { windows = std::make_unique<TestWindows>(); QVERIFY(windows->Open()); }
 //     void cleanup() { windows.reset(); }
@@ -48,6 +48,9 @@ public:
     // Where the test catalogue is kept: "mirelo" in a data folder of the fixture's own, which is
     // also the process's XDG_DATA_HOME while the fixture lives.
     QString CatalogueFolder() const;
+    // Where the user's settings are kept: "mirelo" in a settings folder of the fixture's own,
+    // which is also the process's XDG_CONFIG_HOME while the fixture lives.
+    QString SettingsFolder() const;
     // A path in the state folder, for files of a test's own (an export, a blocking file).
     QString StatePath(const QString& name) const;
 
@@ -66,6 +69,8 @@ private:
     QTemporaryDir state_;
     QByteArray dataHome_; // XDG_DATA_HOME before the fixture
     bool hadDataHome_ = false;
+    QByteArray configHome_; // XDG_CONFIG_HOME before the fixture
+    bool hadConfigHome_ = false;
     std::unique_ptr<mirelo::ProgramWindows> windows_;
 };
 

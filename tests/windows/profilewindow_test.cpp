@@ -3,8 +3,10 @@
 // The profile: its layout on its own and drawn at scale 1 and 2, the pairs it lists, what
 // "Kopieren" puts on the clipboard, the PDF it writes, the window following its table, and the
 // strengths and weaknesses against the person's own mean: rows chosen, the correction, the
-// marks in the picture, the table and sentences copied and written.
+// marks in the picture, the table and sentences copied and written; the window kept inside the
+// screen, its place, size and analysis kept in the settings, and its access keys.
 #include "calc/difference.h"
+#include "records/files/usersettings.h"
 #include "records/recordmodel.h"
 #include "records/report/ipsativeprofile.h"
 #include "records/report/reportsentences.h"
@@ -21,13 +23,18 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTableView>
@@ -37,6 +44,8 @@
 
 #include <memory>
 #include <optional>
+
+#include <sys/stat.h>
 
 using namespace mirelo;
 
@@ -152,13 +161,15 @@ enum class Shown { Yes, No };
 // A profile window on a classification table of `rows`, made once the rows are in, and the
 // controls of its strengths and weaknesses. Shown and exposed unless `shown` says no: a window
 // that is only saved or asked for its text stays hidden. Stops the test program when the window
-// is never exposed. A test binds the three parts to names of its own:
+// is never exposed. `opener`, when given, is the window it is opened from and must outlive it.
+// A test binds the three parts to names of its own:
 //
 //     auto&& [model, window, controls] = OpenProfile(kIqAndQuestionnaire);
 //     controls.on->setChecked(true);
 struct OpenProfile {
-    explicit OpenProfile(const std::vector<Row>& rows, Shown shown = Shown::Yes)
-        : window(Filled(model, rows)), controls(window)
+    explicit OpenProfile(const std::vector<Row>& rows, Shown shown = Shown::Yes,
+                         QWidget* opener = nullptr)
+        : window(Filled(model, rows), opener), controls(window)
     {
         if (shown == Shown::No)
             return;
@@ -171,6 +182,37 @@ struct OpenProfile {
     ProfileWindow window;
     const StrengthControls controls;
 };
+
+// The permission bits of `path`.
+mode_t ModeOf(const QString& path)
+{
+    struct stat info {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & 07777;
+}
+
+// Where `window` is, frame included, against the available area of its screen.
+QString Placement(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect area = window.screen()->availableGeometry();
+    return QString("frame %1,%2 %3x%4 in the area %5,%6 %7x%8")
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height())
+        .arg(area.x())
+        .arg(area.y())
+        .arg(area.width())
+        .arg(area.height());
+}
+
+bool Inside(const QWidget& window)
+{
+    return window.screen()->availableGeometry().contains(window.frameGeometry());
+}
 
 std::vector<Row> Many(int count)
 {
@@ -194,7 +236,14 @@ class ProfileWindowTest : public QObject
 {
     Q_OBJECT
 
+    // Each test's windows keep their settings in a folder of its own: none reads what another
+    // left, and none writes into the user's.
+    std::unique_ptr<QTemporaryDir> config_;
+    std::optional<QByteArray> configBefore_; // XDG_CONFIG_HOME as the test program found it
+
 private slots:
+    void init();
+    void cleanup();
     void layout_data();
     void layout();
     void drawing_data();
@@ -211,6 +260,8 @@ private slots:
     void refreshesOnlyWhenNeeded_data();
     void refreshesOnlyWhenNeeded();
     void savesPdfAndPng();
+    void pdfOnA4_data();
+    void pdfOnA4();
     void followsTheTable();
     void strengthsOffLeavesTheWindowAsItWas();
     void strengthsAndWeaknesses_data();
@@ -221,7 +272,33 @@ private slots:
     void strengthsInThePdfAndPng();
     void marksHaveTheirOwnColumn_data();
     void marksHaveTheirOwnColumn();
+    void fitsTheScreen_data();
+    void fitsTheScreen();
+    void remembersAcrossStarts_data();
+    void remembersAcrossStarts();
+    void brokenSettingsAreNone_data();
+    void brokenSettingsAreNone();
+    void accessKeys();
 };
+
+void ProfileWindowTest::init()
+{
+    if (qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+        configBefore_ = qgetenv("XDG_CONFIG_HOME");
+    config_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(config_->isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_->path()));
+}
+
+void ProfileWindowTest::cleanup()
+{
+    if (configBefore_)
+        qputenv("XDG_CONFIG_HOME", *configBefore_);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+    configBefore_.reset();
+    config_.reset();
+}
 
 void ProfileWindowTest::layout_data()
 {
@@ -733,6 +810,82 @@ void ProfileWindowTest::savesPdfAndPng()
     QVERIFY2(box.text.startsWith("Das Profil konnte nicht in die Datei"), qPrintable(box.text));
 }
 
+void ProfileWindowTest::pdfOnA4_data()
+{
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<bool>("strengths");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<bool>("morePages");
+
+    QTest::newRow("6 rows") << 6 << 680 << false << false << false;
+    QTest::newRow("6 rows with the analysis") << 6 << 680 << true << false << false;
+    QTest::newRow("a wide window") << 6 << 1100 << true << true << false;
+    QTest::newRow("40 rows with the analysis") << 40 << 680 << true << false << true;
+    QTest::newRow("100 rows") << 100 << 680 << false << false << true;
+}
+
+// The PDF is on A4 pages, upright or, for a wide picture, on its side; below the picture it
+// holds every line of the pairs as the window lists them and, with the analysis on, every row
+// of the table and every sentence, going on to further pages rather than cutting them off.
+void ProfileWindowTest::pdfOnA4()
+{
+    QFETCH(int, rowCount);
+    QFETCH(int, windowWidth);
+    QFETCH(bool, strengths);
+    QFETCH(bool, landscape);
+    QFETCH(bool, morePages);
+
+    // Shown: the picture is written as wide as the window shows it.
+    auto&& [model, window, controls] = OpenProfile(Many(rowCount));
+    controls.on->setChecked(strengths);
+    window.resize(windowWidth, 500);
+    QCoreApplication::processEvents();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pdf = dir.filePath("profil.pdf");
+    QVERIFY(window.SaveTo(pdf));
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty() ||
+        QStandardPaths::findExecutable("pdftotext").isEmpty())
+        QSKIP("pdfinfo or pdftotext (poppler-utils) is not installed");
+
+    const std::optional<QString> info = Output("pdfinfo", {pdf});
+    QVERIFY(info);
+    // A4 in points, to the point (as this toolkit writes it) or to its fraction.
+    const QString across = "595(\\.276)?";
+    const QString down = "(842|841\\.89)";
+    const QString size = landscape ? down + " x " + across : across + " x " + down;
+    QVERIFY2(info->contains(QRegularExpression("Page size:\\s+" + size + " pts \\(A4\\)\n")),
+             qPrintable(*info));
+    const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)\n").match(*info);
+    QVERIFY2(pages.hasMatch(), qPrintable(*info));
+    QCOMPARE(pages.captured(1).toInt() > 1, morePages);
+
+    // Lines broken at the margin or at a page's end read as one: blanks of any kind are one.
+    const auto plain = [](QString text) {
+        return text.replace(QChar(0xa0), QChar(' ')).simplified();
+    };
+    const std::optional<QString> words = Output("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY(words);
+    const QString text = plain(*words);
+    const QStringList pairLines = window.PairsText().split('\n');
+    QVERIFY(pairLines.size() > (rowCount > 6 ? 20 : 1));
+    for (const QString& line : pairLines)
+        QVERIFY2(text.contains(plain(line)), qPrintable(line));
+    if (!strengths)
+        return;
+    const IpsativeTable table = window.StrengthsTable();
+    QVERIFY(!table.cells.empty());
+    for (const QStringList& cells : table.cells)
+        QVERIFY2(text.contains(plain(cells.join(' '))), qPrintable(cells.join(' ')));
+    for (const QString& line : window.StrengthsText().split('\n'))
+        QVERIFY2(text.contains(plain(line)), qPrintable(line));
+    // The pairs come before the table, the table before the sentences.
+    QVERIFY(text.indexOf(plain(pairLines.last())) < text.indexOf(plain(table.cells[0].join(' '))));
+    QVERIFY(text.indexOf(plain(table.cells.back().join(' '))) <
+            text.indexOf(plain(window.StrengthsText().split('\n').first())));
+}
+
 // Opened from the table window's context menu by its shortcut, the profile follows an add, a
 // delete and a restore of the table.
 void ProfileWindowTest::followsTheTable()
@@ -1032,9 +1185,14 @@ void ProfileWindowTest::strengthsInThePdfAndPng()
     const std::optional<QString> words = Output("pdftotext", {"-layout", pdf, "-"});
     QVERIFY(words);
     for (const char* expected :
-         {"Stärke", "Schwäche", "eigener Mittelwert (92.5)", "Abweichung vom eigenen Mittelwert",
-          "+25.5", "ist eine relative Schwäche", "Nicht einbezogen, weil abgewählt"}) {
+         {"Stärke", "Schwäche", "eigener Mittelwert (92.5)", "+25.5", "ist eine relative Schwäche",
+          "Nicht einbezogen, weil abgewählt"}) {
         QVERIFY2(words->contains(QString::fromUtf8(expected)), expected);
+    }
+    // The header's words, its lines broken (at blanks or hyphens) where the page is narrow.
+    for (const QString& head : window.StrengthsTable().header) {
+        for (const QString& word : head.split(QRegularExpression("[ -]")))
+            QVERIFY2(words->contains(word), qPrintable(word));
     }
 
     // The table's header is set in bold, which the picture alone never is.
@@ -1100,6 +1258,232 @@ void ProfileWindowTest::marksHaveTheirOwnColumn()
     QCOMPARE(LayoutProfile(rows, CommonAxis(rows), metrics, width, LongNames::Elide, {}).scale.left,
              plain.scale.left);
     QVERIFY(!plain.meanX && plain.legend.isEmpty() && plain.lines[0].markBox.isNull());
+}
+
+void ProfileWindowTest::fitsTheScreen_data()
+{
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<int>("openerTop"); // the top of the window it is opened from; -1: none
+    QTest::addColumn<int>("added");     // rows added once the analysis is on
+
+    // With the analysis on, the windows of 12 rows and more need more than the offscreen
+    // screen's 800 x 800 pixels; on the small screen of 800 x 600 (CMakeLists.txt) all of them.
+    QTest::newRow("6 rows") << 6 << -1 << 0;
+    QTest::newRow("12 rows") << 12 << -1 << 0;
+    QTest::newRow("40 rows") << 40 << -1 << 0;
+    QTest::newRow("opened from a window near the bottom") << 10 << 450 << 0;
+    QTest::newRow("34 rows added while open") << 6 << -1 << 34;
+}
+
+// The window opens inside the screen's available area and stays inside when the analysis and
+// rows are added: the picture keeps room for all of its lines up to twelve, legend included,
+// and the part below scrolls, whole and unsqueezed.
+void ProfileWindowTest::fitsTheScreen()
+{
+    QFETCH(int, rowCount);
+    QFETCH(int, openerTop);
+    QFETCH(int, added);
+
+    QWidget opener; // before the profile: it outlives it
+    if (openerTop >= 0) {
+        opener.setGeometry(250, openerTop, 500, 300);
+        opener.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&opener));
+    }
+    auto&& [model, window, controls] =
+        OpenProfile(Many(rowCount), Shown::Yes, openerTop >= 0 ? &opener : nullptr);
+    QVERIFY2(Inside(window), qPrintable(Placement(window)));
+    if (openerTop >= 0) {
+        // Over the window it came from, as far as the screen allows.
+        QVERIFY(window.frameGeometry().intersects(opener.frameGeometry()));
+    }
+
+    controls.on->click();
+    QCoreApplication::processEvents();
+    QVERIFY2(Inside(window), qPrintable(Placement(window)));
+    if (added > 0) {
+        Fill(model, Many(added));
+        QTRY_COMPARE(controls.rows->count(), rowCount + added);
+        QCoreApplication::processEvents();
+        QVERIFY2(Inside(window), qPrintable(Placement(window)));
+    }
+
+    const int lines = std::min(rowCount + added, ProfileScroll::kLinesAsked);
+    const auto* picture = window.findChild<QScrollArea*>("ProfilScroll");
+    QVERIFY(picture->viewport()->height() >= ProfileHeight(lines, ProfileFont(), true));
+    if (rowCount + added <= ProfileScroll::kLinesAsked)
+        QCOMPARE(picture->verticalScrollBar()->maximum(), 0);
+    const auto* lower = window.findChild<QScrollArea*>("UnterScroll");
+    QCOMPARE(lower->viewport()->height() + lower->verticalScrollBar()->maximum(),
+             lower->widget()->height());
+    // While the part below scrolls, the picture takes no more than it asks for.
+    if (lower->verticalScrollBar()->maximum() > 0)
+        QCOMPARE(picture->height(), picture->sizeHint().height());
+    QVERIFY(controls.part->height() >= controls.part->sizeHint().height());
+}
+
+void ProfileWindowTest::remembersAcrossStarts_data()
+{
+    QTest::addColumn<QRect>("left"); // where the first window was when it was closed
+    QTest::addColumn<bool>("strengths");
+    QTest::addColumn<bool>("onScreen");
+
+    QTest::newRow("analysis on") << QRect(40, 30, 620, 480) << true << true;
+    QTest::newRow("analysis off, smaller") << QRect(100, 80, 600, 380) << false << true;
+    QTest::newRow("off every screen") << QRect(3000, 2000, 620, 480) << true << false;
+}
+
+// Closed at one place and size with the analysis on or off, the window opens the next time as
+// it was left (moved inside the screen when that place is on none); the box's state is written
+// as soon as it is switched, into a folder and file for the user alone.
+void ProfileWindowTest::remembersAcrossStarts()
+{
+    QFETCH(QRect, left);
+    QFETCH(bool, strengths);
+    QFETCH(bool, onScreen);
+
+    const QString folder = config_->filePath("mirelo");
+    {
+        auto&& [model, window, controls] = OpenProfile(kIqAndQuestionnaire);
+        if (strengths) {
+            controls.on->click();
+            UserSettings written(folder);
+            written.Load();
+            QCOMPARE(written.Bool("profile/strengths"), true);
+        }
+        window.setGeometry(left);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.geometry(), left);
+        window.close();
+    }
+    QCOMPARE(ModeOf(folder), mode_t(0700));
+    QCOMPARE(ModeOf(folder + "/einstellungen.json"), mode_t(0600));
+
+    auto&& [model, window, controls] = OpenProfile(kIqAndQuestionnaire, Shown::No);
+    QCOMPARE(controls.on->isChecked(), strengths);
+    QCOMPARE(controls.correction->isEnabled(), strengths);
+    QCOMPARE(window.StrengthsText().isEmpty(), !strengths);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(controls.part->isVisible(), strengths);
+    QCOMPARE(window.size(), left.size());
+    if (onScreen)
+        QCOMPARE(window.geometry(), left);
+    QVERIFY2(Inside(window), qPrintable(Placement(window)));
+    if (strengths) {
+        // Switched off, the window gives back what the analysis adds, not more.
+        controls.on->click();
+        QVERIFY(window.height() < left.height());
+        QVERIFY(window.height() >= window.minimumHeight());
+    }
+}
+
+void ProfileWindowTest::brokenSettingsAreNone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("no JSON") << "file" << QByteArray("profile/strengths = ja\n\x01\xff");
+    QTest::newRow("cut short") << "file"
+                               << QByteArray(R"({"format": "mirelo-einstellungen", "vers)");
+    QTest::newRow("a folder in its place") << "folder" << QByteArray();
+}
+
+// A settings file that cannot be read is no settings: the window opens as the first time, the
+// file stays as it is until the window writes its own, and one that cannot be written costs
+// nothing but the memory.
+void ProfileWindowTest::brokenSettingsAreNone()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+
+    const QString folder = config_->filePath("mirelo");
+    const QString path = folder + "/einstellungen.json";
+    QVERIFY(QDir().mkpath(folder));
+    if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    {
+        auto&& [model, window, controls] = OpenProfile(kIqAndQuestionnaire);
+        QVERIFY(!controls.on->isChecked());
+        QCOMPARE(window.width(), 680);
+        QVERIFY2(Inside(window), qPrintable(Placement(window)));
+        if (kind == "file") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), bytes);
+        }
+        window.close();
+    }
+    UserSettings written(folder);
+    written.Load();
+    QCOMPARE(written.IsEmpty(), kind == "folder");
+    QCOMPARE(written.Bool("profile/strengths", true), kind == "folder");
+}
+
+// Every labelled control and every button of the window has an access key of its own, and
+// Alt with that letter reaches it: the focus goes to a label's control, a button is pressed.
+void ProfileWindowTest::accessKeys()
+{
+    auto&& [model, window, controls] = OpenProfile(kIqAndQuestionnaire, Shown::No);
+    controls.on->setChecked(true); // every control shown and enabled
+    QVERIFY(ShowActive(window));
+    QApplication::clipboard()->clear();
+    FileDialogAnswerer cancel(std::nullopt); // "Speichern unter …" asks for a name: cancelled
+
+    QMap<QString, QWidget*> keys; // the key as text, its control
+    const auto take = [&keys](QWidget* control, const QString& text) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        QVERIFY2(!key.isEmpty(), qPrintable(control->objectName() + " has no access key"));
+        const QString name = key.toString();
+        const QWidget* before = keys.value(name);
+        QVERIFY2(before == nullptr,
+                 qPrintable(name + " for " + control->objectName() + " and " +
+                            (before != nullptr ? before->objectName() : QString())));
+        keys.insert(name, control);
+    };
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->isVisible() && label->buddy() != nullptr)
+            take(label, label->text());
+    }
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        // The toolkit's own parts (a table's corner button) have no name and no text.
+        if (button->isVisible() && !button->objectName().isEmpty() &&
+            !button->objectName().startsWith("qt_"))
+            take(button, button->text());
+    }
+    for (QGroupBox* box : window.findChildren<QGroupBox*>()) {
+        if (box->isVisible() && box->isCheckable())
+            take(box, box->title());
+    }
+    QVERIFY(keys.size() >= 8);
+
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+        const QKeySequence key = QKeySequence::fromString(it.key());
+        QWidget* control = it.value();
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            window.setFocus();
+            QTest::keySequence(&window, key);
+            QVERIFY2(label->buddy()->hasFocus(), qPrintable(it.key() + " misses its control"));
+            continue;
+        }
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        QVERIFY(button != nullptr);
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        QTest::keySequence(&window, key);
+        QTRY_COMPARE(clicked.count(), 1);
+        // Back as before: the window shown again, the analysis on.
+        if (!window.isVisible())
+            QVERIFY(ShowActive(window));
+        controls.on->setChecked(true);
+    }
+    QCOMPARE(cancel.Asked(), 1);
+    QVERIFY(QApplication::clipboard()->mimeData()->hasText());
 }
 
 QTEST_MAIN(ProfileWindowTest)
