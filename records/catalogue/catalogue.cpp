@@ -163,6 +163,13 @@ bool SameSubtest(const CatalogueEntry& a, const CatalogueEntry& b)
            a.subtest.trimmed().compare(b.subtest.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+QString SubtestKey(const CatalogueEntry& entry)
+{
+    // The unit separator cannot stand in a test's name: names are one line without control
+    // characters.
+    return entry.test.trimmed().toCaseFolded() + u'\x1f' + entry.subtest.trimmed().toCaseFolded();
+}
+
 QByteArray CatalogueJson(const std::vector<CatalogueEntry>& entries)
 {
     QJsonArray list;

@@ -97,6 +97,10 @@ std::optional<int> DigitsValue(QStringView text, int most);
 
 // The same test and subtest (case ignored): one such entry replaces the other.
 bool SameSubtest(const CatalogueEntry& a, const CatalogueEntry& b);
+// The key of an entry's test and subtest: equal for two entries exactly when SameSubtest holds
+// (each trimmed and case-folded), so that a catalogue is matched against another through a hash
+// instead of pair by pair.
+QString SubtestKey(const CatalogueEntry& entry);
 
 // The catalogue file's bytes for `entries`, and what `bytes` hold: the entries that keep the
 // rules and, for each one left out, a German line naming it by its place and its name:

@@ -5,6 +5,7 @@
 
 #include "records/textrule.h"
 
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -252,7 +253,7 @@ CsvImport ReadCatalogueCsv(const QByteArray& bytes)
         return result;
     }
 
-    std::vector<int> linesOfEntries;
+    QHash<QString, int> lineOfKey; // the line of each test and subtest taken
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const Row& row = rows[r];
         bool empty = true;
@@ -305,17 +306,14 @@ CsvImport ReadCatalogueCsv(const QByteArray& bytes)
             problem(reason);
             continue;
         }
-        const auto same =
-            std::find_if(result.entries.begin(), result.entries.end(),
-                         [&](const CatalogueEntry& e) { return SameSubtest(e, entry); });
-        if (same != result.entries.end()) {
+        const QString key = SubtestKey(entry);
+        if (const auto same = lineOfKey.constFind(key); same != lineOfKey.cend()) {
             problem(
-                QStringLiteral("Test und Untertest stehen schon in Zeile %1.")
-                    .arg(linesOfEntries[static_cast<std::size_t>(same - result.entries.begin())]));
+                QStringLiteral("Test und Untertest stehen schon in Zeile %1.").arg(same.value()));
             continue;
         }
+        lineOfKey.insert(key, row.line);
         result.entries.push_back(std::move(entry));
-        linesOfEntries.push_back(row.line);
     }
     return result;
 }

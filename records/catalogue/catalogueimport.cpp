@@ -6,6 +6,8 @@
 #include "records/files/fileread.h"
 
 #include <QDir>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -33,11 +35,13 @@ CsvFileImport ReadCatalogueCsvFile(const QString& path)
 int CountPresent(const std::vector<CatalogueEntry>& present,
                  const std::vector<CatalogueEntry>& imported)
 {
+    QSet<QString> keys;
+    keys.reserve(static_cast<qsizetype>(present.size()));
+    for (const CatalogueEntry& entry : present)
+        keys.insert(SubtestKey(entry));
     int count = 0;
-    for (const CatalogueEntry& entry : imported) {
-        count += std::any_of(present.begin(), present.end(),
-                             [&](const CatalogueEntry& e) { return SameSubtest(e, entry); });
-    }
+    for (const CatalogueEntry& entry : imported)
+        count += keys.contains(SubtestKey(entry));
     return count;
 }
 
@@ -46,14 +50,22 @@ CatalogueMerge MergeImport(std::vector<CatalogueEntry> present,
 {
     CatalogueMerge merge{std::move(present), 0};
     std::vector<CatalogueEntry>& entries = merge.entries;
+    QHash<QString, std::size_t> where; // the first entry of each key
+    where.reserve(static_cast<qsizetype>(entries.size() + imported.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const QString key = SubtestKey(entries[i]);
+        if (!where.contains(key))
+            where.insert(key, i);
+    }
     for (const CatalogueEntry& entry : imported) {
-        auto same = std::find_if(entries.begin(), entries.end(),
-                                 [&](const CatalogueEntry& e) { return SameSubtest(e, entry); });
-        if (same == entries.end()) {
+        const QString key = SubtestKey(entry);
+        const auto same = where.constFind(key);
+        if (same == where.cend()) {
+            where.insert(key, entries.size());
             entries.push_back(entry);
             ++merge.taken;
         } else if (replace) {
-            *same = entry;
+            entries[same.value()] = entry;
             ++merge.taken;
         }
     }

@@ -73,6 +73,8 @@ private slots:
     void fileThatCannotBeSetAsideIsNotOverwritten();
     void filesAreTheUsersAlone();
     void putReplacesTheSameSubtest();
+    void subtestKeyMatchesSameSubtest_data();
+    void subtestKeyMatchesSameSubtest();
     void checkEntry_data();
     void checkEntry();
     void matches_data();
@@ -294,6 +296,42 @@ void CatalogueTest::filesAreTheUsersAlone()
     QVERIFY(result.ok);
     QCOMPARE(Mode(dataFolder()), 0700);
     QCOMPARE(Mode(catalogue.FilePath()), 0600);
+}
+
+// The key the import matches by is equal exactly when the pairwise rule says the same: case and
+// the blanks around are ignored, the letters that fold in more than one way included.
+void CatalogueTest::subtestKeyMatchesSameSubtest_data()
+{
+    QTest::addColumn<QStringList>("a"); // test, subtest
+    QTest::addColumn<QStringList>("b");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("case and blanks") << QStringList{" Intelligenztest A", "Rechnen "}
+                                     << QStringList{"intelligenztest a", "RECHNEN"} << true;
+    QTest::newRow("umlaut") << QStringList{"Ängstlichkeit", ""} << QStringList{"ängstlichkeit", ""}
+                            << true;
+    QTest::newRow("final sigma") << QStringList{"ΣΟΦΙΑ", ""} << QStringList{"σοφιας", ""} << false;
+    QTest::newRow("sigma forms") << QStringList{"Σ", ""} << QStringList{"ς", ""} << true;
+    QTest::newRow("kelvin sign") << QStringList{"\u212A-Test", ""} << QStringList{"k-test", ""}
+                                 << true;
+    QTest::newRow("sharp s") << QStringList{"Maß", ""} << QStringList{"MASS", ""} << false;
+    QTest::newRow("test and subtest not joined")
+        << QStringList{"AB", "C"} << QStringList{"A", "BC"} << false;
+    QTest::newRow("other subtest") << QStringList{"A", "1"} << QStringList{"A", "2"} << false;
+}
+
+void CatalogueTest::subtestKeyMatchesSameSubtest()
+{
+    QFETCH(QStringList, a);
+    QFETCH(QStringList, b);
+    QFETCH(bool, same);
+    CatalogueEntry first;
+    first.test = a[0];
+    first.subtest = a[1];
+    CatalogueEntry second;
+    second.test = b[0];
+    second.subtest = b[1];
+    QCOMPARE(SameSubtest(first, second), same);
+    QCOMPARE(SubtestKey(first) == SubtestKey(second), same);
 }
 
 void CatalogueTest::putReplacesTheSameSubtest()
