@@ -134,14 +134,24 @@ QString CheckEntry(const CatalogueEntry& entry)
 
 bool Matches(const CatalogueEntry& entry, QStringView typed)
 {
-    const QString haystack = SearchForm(entry.test) + u'\n' + SearchForm(entry.subtest) + u'\n' +
-                             SearchForm(entry.shortName);
-    const QString needle = SearchForm(typed);
-    for (const QStringView word : QStringView(needle).split(u' ', Qt::SkipEmptyParts)) {
-        if (!haystack.contains(word))
-            return false;
-    }
-    return true;
+    return MatchesWords(SearchText(entry), SearchWords(typed));
+}
+
+QString SearchText(const CatalogueEntry& entry)
+{
+    return SearchForm(entry.test) + u'\n' + SearchForm(entry.subtest) + u'\n' +
+           SearchForm(entry.shortName);
+}
+
+QStringList SearchWords(QStringView typed)
+{
+    return SearchForm(typed).split(u' ', Qt::SkipEmptyParts);
+}
+
+bool MatchesWords(QStringView searchText, const QStringList& words)
+{
+    return std::all_of(words.begin(), words.end(),
+                       [&](const QString& word) { return searchText.contains(word); });
 }
 
 std::optional<int> DigitsValue(QStringView text, int most)

@@ -84,6 +84,12 @@ QString CheckEntry(const CatalogueEntry& entry);
 //   Matches({test "Wortschatz", subtest "Teil 2"}, "wort 2") == true
 // An empty `typed` matches every entry.
 bool Matches(const CatalogueEntry& entry, QStringView typed);
+// The same in two steps, for a list that is searched at every keystroke: the entry's text as the
+// search reads it, made once per entry, and the words of what was typed, made once per
+// keystroke. Matches(entry, typed) == MatchesWords(SearchText(entry), SearchWords(typed)).
+QString SearchText(const CatalogueEntry& entry);
+QStringList SearchWords(QStringView typed);
+bool MatchesWords(QStringView searchText, const QStringList& words);
 
 // `text` in the form in which typed letters are looked for: lower case, accents and umlauts
 // dropped, "ß" as "ss":  SearchForm(u"Gedächtnis STRASSE Größe") == "gedachtnis strasse grosse"

@@ -7,6 +7,7 @@
 #include "ui_cataloguepicker.h"
 
 #include <QKeyEvent>
+#include <QSignalBlocker>
 
 namespace mirelo
 {
@@ -64,36 +65,56 @@ CataloguePicker::~CataloguePicker() = default;
 std::optional<CatalogueEntry> CataloguePicker::Pick(const std::vector<CatalogueEntry>& entries)
 {
     entries_ = entries;
-    ui->Suche->clear();
+    // The list and the entries' search texts are made once; a keystroke only hides rows.
+    {
+        const QSignalBlocker quiet(ui->Suche);
+        ui->Suche->clear();
+    }
+    ui->Liste->clear();
+    searchTexts_.clear();
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(entries_.size()));
+    searchTexts_.reserve(static_cast<qsizetype>(entries_.size()));
+    for (const CatalogueEntry& entry : entries_) {
+        texts << ListText(entry);
+        searchTexts_ << SearchText(entry);
+    }
+    ui->Liste->addItems(texts);
     SucheChange();
     ui->Suche->setFocus(Qt::OtherFocusReason);
     if (exec() != QDialog::Accepted)
         return std::nullopt;
-    const int row = ui->Liste->currentRow();
+    const int row = shownRow(ui->Liste->currentRow());
     if (row < 0)
         return std::nullopt;
-    return entries_[shown_[static_cast<std::size_t>(row)]];
+    return entries_[static_cast<std::size_t>(row)];
+}
+
+int CataloguePicker::shownRow(int row) const
+{
+    return row >= 0 && row < ui->Liste->count() && !ui->Liste->isRowHidden(row) ? row : -1;
 }
 
 void CataloguePicker::SucheChange()
 {
-    shown_.clear();
-    ui->Liste->clear();
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (Matches(entries_[i], ui->Suche->text())) {
-            shown_.push_back(i);
-            ui->Liste->addItem(ListText(entries_[i]));
-        }
+    const QStringList words = SearchWords(ui->Suche->text());
+    int first = -1;
+    for (int row = 0; row < searchTexts_.size(); ++row) {
+        const bool shown = MatchesWords(searchTexts_[row], words);
+        ui->Liste->setRowHidden(row, !shown);
+        if (shown && first < 0)
+            first = row;
     }
-    ui->Liste->setCurrentRow(shown_.empty() ? -1 : 0);
-    ListeChange(ui->Liste->currentRow());
+    ui->Liste->setCurrentRow(first);
+    ListeChange(first);
 }
 
 void CataloguePicker::ListeChange(int row)
 {
+    row = shownRow(row);
     ui->Uebernehmen->setEnabled(row >= 0);
     if (row >= 0)
-        ui->LDetails->setText(Details(entries_[shown_[static_cast<std::size_t>(row)]]));
+        ui->LDetails->setText(Details(entries_[static_cast<std::size_t>(row)]));
     else if (entries_.empty())
         ui->LDetails->setText(QStringLiteral("Der Katalog ist noch leer."));
     else
@@ -102,7 +123,7 @@ void CataloguePicker::ListeChange(int row)
 
 void CataloguePicker::UebernehmenClick()
 {
-    if (ui->Liste->currentRow() >= 0)
+    if (shownRow(ui->Liste->currentRow()) >= 0)
         accept();
 }
 

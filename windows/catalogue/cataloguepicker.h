@@ -42,8 +42,11 @@ private:
     void UebernehmenClick();
 
     std::unique_ptr<Ui::TFKatalogWahl> ui;
+    // The list holds every entry, in this order; those the search leaves out are hidden.
     std::vector<CatalogueEntry> entries_;
-    std::vector<std::size_t> shown_; // the entries in the list, by their place in entries_
+    QStringList searchTexts_; // SearchText of each entry, made once
+    // The row of the list if it is one the search shows, else -1.
+    int shownRow(int row) const;
 };
 
 } // namespace mirelo
