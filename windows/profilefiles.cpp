@@ -314,12 +314,14 @@ QImage ProfileImage(const std::vector<ProfileRow>& rows, int width, qreal scale,
 }
 
 QByteArray ProfilePng(const std::vector<ProfileRow>& rows, int width, qreal scale,
-                      const ProfileMarks& marks)
+                      const ProfileMarks& marks, PngCompression compression)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    ProfileImage(rows, width, scale, marks).save(&buffer, "PNG");
+    // Qt's PNG writer takes zlib's level from the quality: 85 gives level 1, -1 its default.
+    const int quality = compression == PngCompression::Fast ? 85 : -1;
+    ProfileImage(rows, width, scale, marks).save(&buffer, "PNG", quality);
     return bytes;
 }
 
@@ -398,7 +400,7 @@ QVariant ProfileMimeData::retrieveData(const QString& mimeType, QMetaType type) 
     if (mimeType != QLatin1StringView("image/png"))
         return QMimeData::retrieveData(mimeType, type);
     if (!png_)
-        png_ = ProfilePng(rows_, width_, scale_, marks_);
+        png_ = ProfilePng(rows_, width_, scale_, marks_, PngCompression::Fast);
     return *png_;
 }
 

@@ -28,9 +28,13 @@ namespace mirelo
 // it: every name stands whole), with `scale` device pixels per pixel, with `marks`.
 QImage ProfileImage(const std::vector<ProfileRow>& rows, int width, qreal scale,
                     const ProfileMarks& marks = {});
+// How hard a PNG is compressed: as small as the default makes it (a file), or fast, for a
+// paste that waits for it (the clipboard: a few times quicker, somewhat larger).
+enum class PngCompression { Small, Fast };
 // The same as PNG bytes.
 QByteArray ProfilePng(const std::vector<ProfileRow>& rows, int width, qreal scale,
-                      const ProfileMarks& marks = {});
+                      const ProfileMarks& marks = {},
+                      PngCompression compression = PngCompression::Small);
 
 // The strengths and weaknesses as a PDF writes them below the pairs: the table, its header in
 // bold with a rule below it and its cells in columns as wide as their widest cell (headers and
