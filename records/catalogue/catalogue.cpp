@@ -8,6 +8,7 @@
 #include "records/files/fileerrors.h"
 #include "records/files/fileread.h"
 #include "records/files/jsonnumber.h"
+#include "records/files/userfolders.h"
 #include "records/textrule.h"
 
 #include <QDateTime>
@@ -314,11 +315,7 @@ CatalogueReading ReadCatalogueJson(const QByteArray& bytes)
 
 QString CatalogueFolder()
 {
-    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    const QString base = !data.isEmpty() && QDir::isAbsolutePath(data)
-                             ? data
-                             : QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir::cleanPath(base + QStringLiteral("/mirelo"));
+    return ProgramFolder("XDG_DATA_HOME", QStringLiteral(".local/share"));
 }
 
 Catalogue::Catalogue(QString folder) : folder_(std::move(folder)) {}

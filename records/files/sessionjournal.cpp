@@ -6,6 +6,7 @@
 
 #include "records/files/fileerrors.h"
 #include "records/files/fileread.h"
+#include "records/files/userfolders.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -163,11 +164,7 @@ JournalSummary SummariseJournalFile(const QString& path)
 
 QString JournalFolder()
 {
-    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    const QString base = !state.isEmpty() && QDir::isAbsolutePath(state)
-                             ? state
-                             : QDir::homePath() + QStringLiteral("/.local/state");
-    return QDir::cleanPath(base + QStringLiteral("/mirelo"));
+    return ProgramFolder("XDG_STATE_HOME", QStringLiteral(".local/state"));
 }
 
 SessionJournal::SessionJournal(QString folder) : folder_(std::move(folder)) {}

@@ -5,6 +5,7 @@
 
 #include "records/files/fileerrors.h"
 #include "records/files/fileread.h"
+#include "records/files/userfolders.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -30,11 +31,7 @@ constexpr qint64 kMaxFileSize = 1024 * 1024;
 
 QString SettingsFolder()
 {
-    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    const QString base = !config.isEmpty() && QDir::isAbsolutePath(config)
-                             ? config
-                             : QDir::homePath() + QStringLiteral("/.config");
-    return QDir::cleanPath(base + QStringLiteral("/mirelo"));
+    return ProgramFolder("XDG_CONFIG_HOME", QStringLiteral(".config"));
 }
 
 UserSettings::UserSettings(QString folder) : folder_(std::move(folder)) {}
