@@ -373,13 +373,13 @@ void ProfileWindow::ShowPairs()
     const DifferenceProbability& probability = ChosenProbability(*ui->alphasel);
     findings_ = ComparePairs(ui->ProfilBild->rows(), probability.percent, probability.z,
                              ChosenCorrection(*ui->paarkorrektursel));
-    ui->PaarListe->setPlainText(PairsText());
+    pairsText_ = mirelo::PairsText(ui->ProfilBild->rows(), findings_, probability.percent);
+    ui->PaarListe->setPlainText(pairsText_);
 }
 
 QString ProfileWindow::PairsText() const
 {
-    return mirelo::PairsText(ui->ProfilBild->rows(), findings_,
-                             ChosenProbability(*ui->alphasel).percent);
+    return pairsText_;
 }
 
 void ProfileWindow::alphaselChange()

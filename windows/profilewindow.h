@@ -123,6 +123,7 @@ private:
     bool refreshQueued_ = false;
     bool refreshed_ = false;              // the picture and the pairs were made at least once
     PairFindings findings_;               // of the rows shown, at the chosen error probability
+    QString pairsText_;                   // the text made of them, as shown and copied
     IpsativeFindings strengths_;          // when "Stärken und Schwächen" is on
     std::vector<ProfileRow> leftOutRows_; // the rows the user took out of the analysis
     int grownBy_ = 0; // what the window grew by when the analysis was switched on
