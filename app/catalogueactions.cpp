@@ -105,17 +105,17 @@ void CatalogueActions::AddCurrent()
     const std::optional<CatalogueEntry> entry = EntryWindow().Ask(figures);
     if (!entry)
         return;
-    for (const CatalogueEntry& present : store_.Entries()) {
-        if (SameSubtest(present, *entry) &&
-            !AskYesNo(&main_, QStringLiteral("CatalogueReplaceEntry"),
-                      QStringLiteral("„%1“ steht schon im Katalog.").arg(DisplayName(present)),
-                      QStringLiteral("Sollen die neuen Angaben die alten ersetzen?"),
-                      QStringLiteral("Ersetzen"), QStringLiteral("Behalten")))
-            return;
-    }
-    const bool replacing =
-        std::any_of(store_.Entries().begin(), store_.Entries().end(),
-                    [&](const CatalogueEntry& present) { return SameSubtest(present, *entry); });
+    const std::vector<CatalogueEntry>& entries = store_.Entries();
+    const auto present = std::find_if(entries.begin(), entries.end(), [&](const CatalogueEntry& e) {
+        return SameSubtest(e, *entry);
+    });
+    const bool replacing = present != entries.end();
+    if (replacing &&
+        !AskYesNo(&main_, QStringLiteral("CatalogueReplaceEntry"),
+                  QStringLiteral("„%1“ steht schon im Katalog.").arg(DisplayName(*present)),
+                  QStringLiteral("Sollen die neuen Angaben die alten ersetzen?"),
+                  QStringLiteral("Ersetzen"), QStringLiteral("Behalten")))
+        return;
     const FileResult result = model_.Put(*entry);
     if (!result) {
         ShowErrorBox(&main_, result.reason);
